@@ -1,0 +1,14 @@
+#include "resourceinit.h"
+
+#include <QtGlobal>
+
+static void initResourcesOutsideNamespace()
+{
+    Q_INIT_RESOURCE(resources);
+    Q_INIT_RESOURCE(translations);
+}
+
+void initResources()
+{
+    initResourcesOutsideNamespace();
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+// Binary live frames streamed while the sensor's dynamic wave display is on:
+// 0xB5 0x5B, the length (27 or 24), the fields big-endian, a 16-bit sum.
+
+#include <QByteArray>
+#include <QtGlobal>
+
+struct LiveFrameDecoder {
+    static constexpr int LongLength = 27;
+    static constexpr int ShortLength = 24;
+    static constexpr qint32 LongFrameFactoryId = 30133000; // above it: long frames
+
+    static int frameLength(qint32 factoryId)
+    {
+        return factoryId > LongFrameFactoryId ? LongLength : ShortLength;
+    }
+
+    quint8 Live_Buf[LongLength] = {};
+    int Live_Count = 0;  // frame bytes stored; 0 while searching for the header
+    int Live_Search = 0; // fill of the three-byte header window
+    quint16 Live_Sum = 0;
+
+    struct Result {
+        int goodFrames = 0;
+        int badFrames = 0;
+        int goodLongFrames = 0; // each of them answers a pending command
+    };
+
+    // Feeds the bytes of one read. Good frames go into senser_data and set
+    // frame_valid_flag; bad ones count in bad_frame_count. Sets
+    // frame_data_flowing on every byte.
+    Result feed(const QByteArray &bytes, qint32 factoryId);
+
+    // Forgets a partly assembled frame; the next byte starts a header search.
+    void restart();
+};

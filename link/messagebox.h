@@ -1,0 +1,49 @@
+#pragma once
+
+// Every message box of the program goes through here. By default a box is a
+// modal QMessageBox; the fuzzing harness replaces it with a hook that returns
+// at once, because nobody is there to press its buttons.
+
+#include <QMessageBox>
+#include <functional>
+
+namespace MessageBox {
+
+struct Request {
+    QWidget *parent = nullptr;
+    QMessageBox::Icon icon = QMessageBox::Information;
+    QString title;
+    QString text;
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    int autoAcceptMs = 0; // > 0: accepted by itself after this long
+};
+
+using Hook = std::function<QMessageBox::StandardButton(const Request &)>;
+void setHook(Hook hook);
+
+// Shows the box modally and returns the button pressed.
+QMessageBox::StandardButton show(const Request &request);
+
+inline QMessageBox::StandardButton information(QWidget *parent, const QString &title,
+                                               const QString &text,
+                                               QMessageBox::StandardButtons buttons = QMessageBox::Ok)
+{
+    return show({parent, QMessageBox::Information, title, text, buttons, 0});
+}
+
+inline QMessageBox::StandardButton question(QWidget *parent, const QString &title,
+                                            const QString &text,
+                                            QMessageBox::StandardButtons buttons = QMessageBox::Yes |
+                                                                                   QMessageBox::No)
+{
+    return show({parent, QMessageBox::Question, title, text, buttons, 0});
+}
+
+inline QMessageBox::StandardButton warning(QWidget *parent, const QString &title,
+                                           const QString &text,
+                                           QMessageBox::StandardButtons buttons = QMessageBox::Ok)
+{
+    return show({parent, QMessageBox::Warning, title, text, buttons, 0});
+}
+
+} // namespace MessageBox

@@ -1,0 +1,33 @@
+#pragma once
+
+// Assembly of the byte chunks the serial port delivers into whole sentences.
+
+#include <QByteArray>
+#include <QString>
+
+struct RxAssembly {
+    // What a chunk was taken for; the numbers are the order of the tests.
+    enum Kind {
+        Nothing = 1,      // no "$" and nothing read
+        Start = 2,        // "$" but no CR LF: a sentence starts
+        Continue = 3,     // neither "$" nor CR LF: a sentence continues
+        End = 4,          // CR LF and "*" but no "$": a sentence ends
+        Whole = 5,        // "$", CR LF and "*": a whole sentence
+        LineEndNoStar = 6 // CR LF without "*": nothing completes
+    };
+
+    // Longest text held while a sentence is assembled. Past it the buffer is
+    // emptied and chunks are dropped until one brings a "$".
+    static constexpr int BufferCap = 4096;
+
+    QString Rx_Buffer;   // the sentence being assembled across reads
+    QString Rx_Sentence; // the last completed sentence
+    quint8 Rx_Ready = 0; // 1 after a read completed a sentence
+    bool Rx_Overflow = false;
+
+    // Runs the six tests on one chunk. When the result is End or Whole a
+    // sentence was completed into Rx_Sentence (and "ReadData" was logged).
+    Kind feed(const QByteArray &chunk);
+
+    static bool completes(Kind kind) { return kind == End || kind == Whole; }
+};

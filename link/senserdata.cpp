@@ -1,0 +1,42 @@
+#include "senserdata.h"
+
+SenserData senser_data = {};
+
+quint8 language_flag = 0;
+QString language_word;
+QString record_folder;
+QVector<QPointF> file_points[4];
+qint32 realtime_display_flag = 0;
+quint8 plot_reset_request = 0;
+quint8 frame_data_flowing = 0;
+quint8 frame_valid_flag = 0;
+quint8 bad_frame_count = 0;
+QString last_result_text;
+quint8 result_log_pending = 0;
+quint8 obs_data_flag = 0;
+quint32 cycle_length = 0;
+quint8 magcali_step = 0;
+quint8 magcali_count = 0;
+quint8 magcali_running = 0;
+
+void resetSharedState()
+{
+    senser_data = SenserData{};
+    language_flag = 0;
+    language_word.clear();
+    record_folder.clear();
+    for (auto &series : file_points)
+        series.clear();
+    realtime_display_flag = 0;
+    plot_reset_request = 0;
+    frame_data_flowing = 0;
+    frame_valid_flag = 0;
+    bad_frame_count = 0;
+    last_result_text.clear();
+    result_log_pending = 0;
+    obs_data_flag = 0;
+    cycle_length = 0;
+    magcali_step = 0;
+    magcali_count = 0;
+    magcali_running = 0;
+}

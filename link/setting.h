@@ -1,0 +1,123 @@
+#pragma once
+
+// The settings/communication page: sensor identity, serial port, command
+// buttons, observation results and the log of received sentences. It owns the
+// serial port, the receive path and the compass calibration window.
+
+#include "liveframe.h"
+#include "rxassembly.h"
+
+#include <QSerialPort>
+#include <QWidget>
+
+namespace Ui {
+class Setting;
+}
+class Magcali;
+class QTimerEvent;
+
+class Setting : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Setting(QWidget *parent = nullptr);
+    ~Setting() override;
+
+    // Switches the sensor's dynamic wave display off when it is on and the link
+    // is open; used before a record file is drawn.
+    void RealDis_Stop();
+
+    // --- form -------------------------------------------------------------
+    Ui::Setting *ui = nullptr;
+    Magcali *magcali = nullptr;
+    int Timer_ID = 0;
+
+    // --- serial port and supervision ----------------------------------------
+    static constexpr int MaxPorts = 10;
+    QSerialPort *Serial_Port = nullptr;
+    quint8 Port_Avail_Flag = 0;
+    quint8 Port_Open = 0;
+    QString Port_Names[MaxPorts];
+    quint8 Sync_Request = 0;
+    quint8 Sync_Retry = 0;
+    quint8 CMD_Sent = 0;
+    quint8 CMD_Answered = 0;
+    quint8 CMD_Wait = 0;
+    quint8 Host_CMD_Package = 0;
+    bool Port_Lost_Reported = false; // one warning per lost link
+
+    // --- receive path ---------------------------------------------------------
+    QByteArray Rx_Bytes;
+    RxAssembly Rx;
+    LiveFrameDecoder Live;
+
+    // --- commands and reports ----------------------------------------------
+    quint8 SD_State = 0;
+    quint8 TridSamp_Count = 0;
+    quint8 OriData_Count = 0;
+    quint8 RealDis_Count = 0;
+
+    // Runs assembly, dispatch and, while the display is on, the live-frame
+    // decoder on the bytes of one read. Read_Data calls it with what the port
+    // delivered.
+    void processReceived(const QByteArray &bytes);
+
+    // Texts shown to the operator, chosen by language_flag.
+    static QString pick(const char *chinese, const char *english);
+
+signals:
+    void Signal_formcali();
+
+public slots:
+    void Read_Data();
+    void on_pushButton_Switch_clicked();
+    void on_pushButton_Clear_clicked();
+    void on_pushButton_Syn_clicked();
+    void on_pushButton_TridSamp_clicked();
+    void on_pushButton_OriData_clicked();
+    void on_pushButton_RealDis_clicked();
+    void on_pushButton_ModeSel_clicked();
+    void on_pushButton_Inte_clicked();
+    void on_pushButton_CompassAdj_clicked();
+    void on_pushButton_TimeAdj_clicked();
+    void on_pushButton_Extract_clicked();
+    void on_pushButton_Reset_clicked();
+    void Slot_Formset_Function();
+
+protected:
+    void timerEvent(QTimerEvent *event) override;
+
+private:
+    // setting.cpp: the form's text pass
+    void applyTexts();
+
+    // setting_port.cpp: port list, opening, closing, supervision
+    void listOpenablePorts();
+    void openLink();
+    void closeLink();
+    void supervise();
+    void enumeratePorts();
+    void onPortError(QSerialPort::SerialPortError error);
+    void setCommandButtonsEnabled(bool enabled);
+    void sendSyncRequest(bool logged);
+
+    // setting_receive.cpp: dispatch of completed sentences
+    void dispatch();
+
+    // setting_reports.cpp: answers of the sensor, by pending code
+    void handleTimeAnswer(const QString &sentence);          // code 2
+    void handleIntervalAnswer(const QString &sentence);      // code 3
+    void handleResultAnswer(const QString &sentence);        // code 4
+    void handleLoggerAnswer(const QString &sentence);        // code 5
+    void handleModeAnswer(const QString &sentence);          // code 7
+    void handleAnalysisAnswer(const QString &sentence);      // code 8
+    void handleSyncAnswer(const QString &sentence);          // code 10
+    void showResults(const QString &sentence);               // result boxes
+    void showMessage(const QString &text);                   // "Message" box
+    void showResultBox(const QString &text);                 // closes itself
+
+    // setting_commands.cpp: sending
+    void send(const QString &sentence, bool logged = true);
+    void armCommand();                                       // the entry step
+};

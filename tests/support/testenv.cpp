@@ -1,0 +1,37 @@
+#include "testenv.h"
+
+#include <QDir>
+
+#include <cstdlib>
+#include <unistd.h>
+
+TestEnvironment::TestEnvironment()
+{
+    QByteArray pattern = QDir::tempPath().toLocal8Bit() + "/odv-test-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr)
+        qFatal("cannot make a temporary folder");
+    root = QString::fromLocal8Bit(pattern);
+    QDir().mkpath(root + "/home");
+    QDir().mkpath(root + "/runtime");
+    QFile::setPermissions(root + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                 QFileDevice::ExeOwner);
+    qputenv("HOME", (root + "/home").toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", (root + "/runtime").toLocal8Bit());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+TestEnvironment::~TestEnvironment()
+{
+    QDir(root).removeRecursively();
+}
+
+QString TestEnvironment::home()
+{
+    return qEnvironmentVariable("HOME");
+}
+
+QString TestEnvironment::runtimeDir()
+{
+    return qEnvironmentVariable("XDG_RUNTIME_DIR");
+}

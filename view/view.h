@@ -1,0 +1,70 @@
+#pragma once
+
+// The observation page: sensor clock, countdown bar, lamps, the last wave's
+// values, the attitude dial and two scrolling plots, all sampled from the
+// shared sensor state on a 500 ms timer.
+
+#include <QStringList>
+#include <QTime>
+#include <QVector>
+#include <QWidget>
+
+namespace Ui {
+class View;
+}
+class QwtPlot;
+class QwtPlotCurve;
+class QMouseEvent;
+class QTimerEvent;
+
+class View : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit View(QWidget *parent = nullptr);
+    ~View() override;
+
+    void FilePlot_Start(QTime start);
+    void FilePlot_Show();
+
+    QVector<double> Time_Series;
+    QVector<double> Cycle_Series;
+    QVector<double> Height_Series;
+    QVector<double> RtDir_Series;
+    QVector<double> MainDir_Series;
+    quint32 file_point_count = 0;
+    QString Time_Str;
+    Ui::View *ui = nullptr;
+    int Timer_ID = 0;
+    QStringList Record_Buffer;
+    quint8 Tick_Toggle = 0;
+    float Height_Value = 0;
+    float Cycle_Value = 0;
+    float Heading_Value = 0;
+    float RtHeading_Value = 0;
+    quint8 Record_Start_Flag = 0;
+    quint8 Record_Head_Flag = 0;
+    quint32 Tick_Count = 0;
+    quint32 Interval_Count = 0;
+    quint32 Interval_Percent = 0;
+    quint8 Same_Cycle_Count = 0;
+    quint8 Wave_Count = 0;
+    float Last_Cycle = 0;
+    QwtPlotCurve *Cycle_Curve = nullptr;
+    QwtPlotCurve *Height_Curve = nullptr;
+    QwtPlotCurve *RtDir_Curve = nullptr;
+    QwtPlotCurve *MainDir_Curve = nullptr;
+
+signals:
+    void Signal_attidute();
+
+public slots:
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void on_pushButton_Start_clicked();
+    void on_pushButton_Save_clicked();
+    void Slot_Formview_Function();
+
+protected:
+    void timerEvent(QTimerEvent *event) override;
+};
