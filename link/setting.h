@@ -51,6 +51,7 @@ public:
     QByteArray Rx_Bytes;
     RxAssembly Rx;
     LiveFrameDecoder Live;
+    QByteArray Live_Pending; // bytes read but not yet given to the live-frame decoder
 
     // --- commands and reports ----------------------------------------------
     quint8 SD_State = 0;
@@ -99,6 +100,7 @@ private:
     void supervise();
     void enumeratePorts();
     void onPortError(QSerialPort::SerialPortError error);
+    void dropLostPort();
     void setCommandButtonsEnabled(bool enabled);
     void sendSyncRequest(bool logged);
 

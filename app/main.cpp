@@ -1,0 +1,15 @@
+#include "mainwindow.h"
+#include "resourceinit.h"
+
+#include <QApplication>
+#include <QIcon>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    initResources();
+    MainWindow window;
+    window.setWindowIcon(QIcon(QStringLiteral(":/wave-icon.ico")));
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,110 @@
+#include "mainwindow.h"
+
+#include "about.h"
+#include "datafolder.h"
+#include "record.h"
+#include "senserdata.h"
+#include "setting.h"
+#include "ui_mainwindow.h"
+#include "view.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDesktopServices>
+#include <QDesktopWidget>
+#include <QScreen>
+#include <QTranslator>
+#include <QUrl>
+
+MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWindow)
+{
+    setWindowIcon(QIcon(QStringLiteral(":/wave-icon.ico")));
+    ui->setupUi(this);
+    // The user manual is offered in the Help menu, after About.
+    ui->menu_3->addAction(ui->actionshuoming);
+
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        qDebug() << screen->geometry().width();
+        qDebug() << screen->geometry().height();
+    }
+
+    // The translator lives only while the pages are built, so they come up in
+    // the configured language.
+    QTranslator translator;
+    loadLanguage(translator);
+    record_folder = dataFolder();
+    QCoreApplication::installTranslator(&translator);
+    applyWindowTexts();
+
+    formview = new View();
+    formsetting = new Setting();
+
+    setWindowTitle(QStringLiteral("Ondrel Wave Viewer"));
+    ui->tabWidget->setStyleSheet(QStringLiteral("font:10pt 'Arial Unicode MS'}"));
+    if (language_flag == 1) {
+        ui->tabWidget->insertTab(0, formsetting, tr("Config/Observation"));
+        ui->tabWidget->insertTab(1, formview, tr("Dynamic Waveform"));
+    } else {
+        ui->tabWidget->insertTab(0, formsetting, tr("设置/常规观测"));
+        ui->tabWidget->insertTab(1, formview, tr("动态波形"));
+    }
+    ui->tabWidget->setCurrentIndex(0);
+
+    formabout = new about();
+    formabout->hide();
+    formrecord = new record();
+    formrecord->hide();
+
+    connect(formrecord, &record::Signal_record, this, &MainWindow::SlotFunction_DataRecord);
+    connect(this, &MainWindow::Signal_formsetting, formsetting, &Setting::Slot_Formset_Function);
+    connect(this, &MainWindow::Signal_formview, formview, &View::Slot_Formview_Function);
+    connect(this, &MainWindow::Signal_formrecord, formrecord, &record::Slot_Formrecord_Function);
+}
+
+MainWindow::~MainWindow()
+{
+    // The two independent windows live as long as the main window does, which
+    // is until the event loop has ended.
+    delete formabout;
+    delete formrecord;
+    delete ui;
+}
+
+void MainWindow::applyWindowTexts()
+{
+    // The window's translatable texts: title, the six actions, the four menus.
+    ui->retranslateUi(this);
+}
+
+void MainWindow::on_actionguanyu_triggered()
+{
+    formabout->show();
+}
+
+void MainWindow::on_actionshuoming_triggered()
+{
+    const QString folder = QCoreApplication::applicationDirPath();
+    qDebug() << "runPath" << folder;
+    const QString address = QStringLiteral("file:///") + folder + QStringLiteral("/user-manual.pdf");
+    qDebug() << "runPath" << folder << address;
+    QDesktopServices::openUrl(
+        QUrl::fromLocalFile(folder + QStringLiteral("/user-manual.pdf")));
+}
+
+void MainWindow::on_actiondakai_triggered()
+{
+    // Opening a record file comes with the recorded-file viewer.
+}
+
+void MainWindow::on_actionDatarecord_triggered()
+{
+    formrecord->DataRecord_Show(senser_data.DataRecord_Times);
+    formrecord->show();
+}
+
+void MainWindow::SlotFunction_DataRecord()
+{
+    qDebug() << "save data";
+    LanguageCfg_Save();
+}

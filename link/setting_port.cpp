@@ -1,0 +1,257 @@
+// The serial port of the settings page: the port list, opening and closing
+// with the open/close button, and the one-second supervision of the link.
+
+#include "setting.h"
+
+#include "messagebox.h"
+#include "portlist.h"
+#include "senserdata.h"
+#include "sentence.h"
+#include "ui_setting.h"
+
+#include <QDebug>
+
+namespace {
+const char *const SyncSentence = "$SDGSC,1*hh";
+const char *const OpenLabelZh = "打开串口";
+const char *const CloseLabelZh = "关闭串口";
+} // namespace
+
+void Setting::listOpenablePorts()
+{
+    Port_Avail_Flag = 0;
+    int listed = 0;
+    for (const QString &name : PortList::availablePorts()) {
+        if (listed < MaxPorts) {
+            QSerialPort probe;
+            probe.setPortName(name);
+            if (probe.open(QIODevice::ReadWrite)) {
+                ui->comboBox_Baud->addItem(name);
+                probe.close();
+                Port_Avail_Flag = 1;
+                ++listed;
+            }
+        }
+        qDebug() << "name" << name;
+    }
+}
+
+void Setting::on_pushButton_Switch_clicked()
+{
+    qDebug() << "Port_Avail_Flag" << Port_Avail_Flag;
+    if (Port_Avail_Flag != 1)
+        return;
+    const QString label = ui->pushButton_Switch->text();
+    if (label == QString::fromUtf8(OpenLabelZh) || label == QLatin1String("Open"))
+        openLink();
+    else if (label == QString::fromUtf8(CloseLabelZh) || label == QLatin1String("Close"))
+        closeLink();
+}
+
+void Setting::setCommandButtonsEnabled(bool enabled)
+{
+    for (QPushButton *button :
+         {ui->pushButton_CompassAdj, ui->pushButton_Extract, ui->pushButton_Inte,
+          ui->pushButton_ModeSel, ui->pushButton_OriData, ui->pushButton_RealDis,
+          ui->pushButton_Reset, ui->pushButton_Syn, ui->pushButton_TimeAdj,
+          ui->pushButton_TridSamp})
+        button->setEnabled(enabled);
+    // Clearing the received-data log needs no link.
+    ui->pushButton_Clear->setEnabled(true);
+}
+
+void Setting::openLink()
+{
+    auto *port = new QSerialPort(this);
+    port->setPortName(ui->comboBox_Baud->currentText());
+    if (!port->open(QIODevice::ReadWrite)) {
+        // Showing the open state of a port that did not open would report a
+        // failure as success: say why and stay closed.
+        const QString reason = port->errorString();
+        delete port;
+        MessageBox::information(this, QStringLiteral("Warning"),
+                                pick("无法打开串口 %1：%2", "Cannot open port %1: %2")
+                                    .arg(ui->comboBox_Baud->currentText(), reason));
+        return;
+    }
+    ui->label_5->setStyleSheet(QStringLiteral("QLabel{image: url(:/LED_green.png);}"));
+    Serial_Port = port;
+    Serial_Port->setBaudRate(ui->comboBox_Rate->currentText().toInt(), QSerialPort::AllDirections);
+    Serial_Port->setDataBits(QSerialPort::Data8);
+    Serial_Port->setParity(QSerialPort::NoParity);
+    Serial_Port->setStopBits(QSerialPort::OneStop);
+    Serial_Port->setFlowControl(QSerialPort::NoFlowControl);
+
+    ui->comboBox_Rate->setEnabled(false);
+    ui->comboBox_Baud->setEnabled(false);
+    ui->pushButton_Switch->setText(pick(CloseLabelZh, "Close"));
+    setCommandButtonsEnabled(true);
+
+    Rx.Rx_Ready = 0;
+    Host_CMD_Package = 0;
+    TridSamp_Count = 1;
+    OriData_Count = 1;
+    RealDis_Count = 1;
+    Port_Open = 1;
+    Sync_Request = 0;
+    Sync_Retry = 0;
+    CMD_Sent = 0;
+    Port_Lost_Reported = false;
+    Live.restart();
+    Live_Pending.clear();
+
+    connect(Serial_Port, &QSerialPort::readyRead, this, &Setting::Read_Data);
+    connect(Serial_Port, &QSerialPort::errorOccurred, this, &Setting::onPortError);
+
+    send(Sentence::fixed(QString::fromLatin1(SyncSentence)));
+    Host_CMD_Package = 10;
+    CMD_Answered = 0;
+}
+
+void Setting::closeLink()
+{
+    ui->label_5->setStyleSheet(QStringLiteral("QLabel{image: url(:/LED_red.png);}"));
+    if (Port_Open == 1 && Serial_Port != nullptr) {
+        disconnect(Serial_Port, nullptr, this, nullptr);
+        if (Serial_Port->isOpen()) {
+            Serial_Port->clear(QSerialPort::AllDirections);
+            Serial_Port->close();
+        }
+        Serial_Port->deleteLater();
+        Serial_Port = nullptr;
+    }
+    ui->comboBox_Rate->setEnabled(true);
+    ui->comboBox_Baud->setEnabled(true);
+    ui->pushButton_Switch->setText(pick(OpenLabelZh, "Open"));
+    setCommandButtonsEnabled(false);
+
+    Rx.Rx_Ready = 0;
+    frame_valid_flag = 0;
+    Port_Open = 0;
+    CMD_Sent = 0;
+    CMD_Answered = 0;
+    Live.restart();
+    Live_Pending.clear();
+}
+
+void Setting::onPortError(QSerialPort::SerialPortError error)
+{
+    // A vanished port (adapter pulled, simulator ended) keeps reporting read
+    // errors as fast as the loop runs. Stop listening now and close the port
+    // from the event loop, outside the port's own notification.
+    if (error != QSerialPort::ReadError && error != QSerialPort::ResourceError)
+        return;
+    if (Serial_Port == nullptr || Port_Lost_Reported)
+        return;
+    Port_Lost_Reported = true;
+    disconnect(Serial_Port, &QSerialPort::readyRead, this, &Setting::Read_Data);
+    QMetaObject::invokeMethod(this, &Setting::dropLostPort, Qt::QueuedConnection);
+}
+
+void Setting::dropLostPort()
+{
+    if (Serial_Port != nullptr) {
+        disconnect(Serial_Port, nullptr, this, nullptr);
+        Serial_Port->close();
+    }
+    // The next tick closes the link and rebuilds the list, as for any port
+    // that went missing.
+    Port_Avail_Flag = 0;
+    qDebug() << "port lost";
+    MessageBox::information(this, QStringLiteral("Warning"),
+                            pick("与串口的连接已断开，请检查传感器连接",
+                                 "The link to the serial port was lost, check the connection"));
+}
+
+void Setting::enumeratePorts()
+{
+    const QStringList found = PortList::availablePorts().mid(0, MaxPorts);
+    for (int i = 0; i < MaxPorts; ++i) {
+        Port_Names[i] = i < found.size() ? found.at(i) : QString();
+        if (i < found.size())
+            qDebug() << "countPort" << i << found.at(i);
+    }
+    if (found.isEmpty())
+        Port_Avail_Flag = 0;
+    qDebug() << "count port" << ui->comboBox_Baud->count() << found.size();
+    if (ui->comboBox_Baud->count() != found.size()) {
+        ui->comboBox_Baud->clear();
+        if (!found.isEmpty()) {
+            for (const QString &name : found) {
+                ui->comboBox_Baud->addItem(name);
+                qDebug() << "name" << name;
+            }
+            Port_Avail_Flag = 1;
+        }
+    }
+    qDebug() << "num total" << ui->comboBox_Baud->count();
+}
+
+void Setting::sendSyncRequest(bool logged)
+{
+    send(Sentence::fixed(QString::fromLatin1(SyncSentence)), logged);
+}
+
+void Setting::supervise()
+{
+    // 1. Calibration window refresh.
+    if (magcali_running == 1) {
+        ++magcali_count;
+        emit Signal_formcali();
+    }
+
+    // 2. List rebuild after a lost port or a failed command.
+    bool closedNow = false;
+    if (Port_Avail_Flag == 0) {
+        const int entries = ui->comboBox_Baud->count();
+        qDebug() << "num clear" << entries;
+        for (int i = 0; i < entries; ++i)
+            qDebug() << "clear com";
+        ui->comboBox_Baud->clear();
+        if (entries > 0) {
+            closeLink();
+            closedNow = true;
+        }
+    }
+
+    // 3. Enumeration, every tick while the link is closed.
+    if (closedNow || Port_Open == 0)
+        enumeratePorts();
+
+    // 4. Synchronisation retry. State is settled before a box opens, since
+    // ticks go on inside it.
+    if (Sync_Request == 1) {
+        ++Sync_Retry;
+        if (Sync_Retry <= 4) {
+            sendSyncRequest(false);
+        } else {
+            Sync_Retry = 0;
+            Sync_Request = 0;
+            Port_Avail_Flag = 0;
+            MessageBox::information(this, QStringLiteral("Warning"),
+                                    pick("传感器同步失败，检查通信连接是否正常",
+                                         "Sync Failed,Check is Serial Port Connected ?"));
+        }
+    }
+
+    // 5. Unanswered command.
+    if (CMD_Sent == 1 && Host_CMD_Package != 0 && CMD_Answered == 0) {
+        ++CMD_Wait;
+        if (CMD_Wait > 1) {
+            CMD_Sent = 0;
+            bool warn = true;
+            if (Host_CMD_Package == 9) {
+                ui->pushButton_RealDis->setStyleSheet(
+                    QStringLiteral("border-image: url(:/close.png);"));
+                warn = RealDis_Count % 2 == 0; // only the switch-on is reported
+                RealDis_Count = 1;
+            } else {
+                Port_Avail_Flag = 0;
+            }
+            if (warn)
+                MessageBox::information(this, QStringLiteral("Warning"),
+                                        pick("通信失败，检查传感器是否连接",
+                                             "Communication Failed,ODV is Connected?"));
+        }
+    }
+}

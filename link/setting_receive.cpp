@@ -1,0 +1,111 @@
+// The receive path of the settings page: every byte the sensor sends arrives
+// here, is assembled into sentences, shown, recognised and handed to the
+// handler of the answer the page waits for; live frames go to their decoder.
+
+#include "setting.h"
+
+#include "magcali.h"
+#include "senserdata.h"
+#include "sentence.h"
+#include "ui_setting.h"
+
+#include <QDebug>
+
+#include <utility>
+
+void Setting::Read_Data()
+{
+    if (Serial_Port == nullptr)
+        return;
+    processReceived(Serial_Port->readAll());
+}
+
+void Setting::processReceived(const QByteArray &bytes)
+{
+    Rx_Bytes = bytes;
+    // Message boxes opened by the dispatch run a nested event loop in which
+    // further reads arrive. The bytes wait in Live_Pending, so the live-frame
+    // decoder sees them in the order they came, whichever call drains them.
+    Live_Pending.append(bytes);
+    if (RxAssembly::completes(Rx.feed(bytes)))
+        dispatch();
+    const QByteArray pending = std::exchange(Live_Pending, QByteArray());
+    if (realtime_display_flag == 1 && !pending.isEmpty()) {
+        const LiveFrameDecoder::Result result = Live.feed(pending, senser_data.Factory_ID);
+        if (result.goodLongFrames > 0) {
+            Host_CMD_Package = 0;
+            CMD_Answered = 1;
+        }
+    }
+}
+
+void Setting::dispatch()
+{
+    if (Rx.Rx_Ready != 1)
+        return;
+    QString sentence = Rx.Rx_Sentence;
+    if (sentence.size() > Sentence::MaxReceivedLength)
+        return;
+
+    int star = -1;
+    sentence = Sentence::trimAfterChecksum(sentence, &star);
+    qDebug() << "location_srting" << star;
+
+    ui->textEdit_datarecieve->textCursor().insertText(sentence.toUpper());
+    ui->textEdit_datarecieve->moveCursor(QTextCursor::End);
+
+    const bool isResult = sentence.contains(QLatin1String("$UDWCR")) ||
+                          sentence.contains(QLatin1String("$UDWRS"));
+    if (isResult && Host_CMD_Package != 4) {
+        qDebug() << "get new data";
+        Host_CMD_Package = 4;
+        obs_data_flag = 1;
+        result_log_pending = 1;
+        last_result_text = sentence;
+        if (senser_data.Record_Enable == 1)
+            ++senser_data.Record_Count;
+    } else if (sentence.contains(QLatin1String("$UDMSC,SUCCE"))) {
+        magcali_step = 2;
+        magcali_running = 1;
+    } else if (sentence.contains(QLatin1String("$UDMSC,FAILE"))) {
+        magcali_step = 3;
+        magcali_running = 1;
+    }
+
+    qDebug() << "Host_CMD_Package" << Host_CMD_Package;
+    switch (Host_CMD_Package) {
+    case 1:
+        if (sentence.contains(QLatin1String("START"))) {
+            magcali_running = 1;
+            magcali_step = 1;
+            magcali_count = 0;
+            magcali->show();
+            CMD_Answered = 1;
+            Host_CMD_Package = 0;
+        }
+        break;
+    case 2:
+        handleTimeAnswer(sentence);
+        break;
+    case 3:
+        handleIntervalAnswer(sentence);
+        break;
+    case 4:
+        handleResultAnswer(sentence);
+        break;
+    case 5:
+        handleLoggerAnswer(sentence);
+        break;
+    case 7:
+        handleModeAnswer(sentence);
+        break;
+    case 8:
+        handleAnalysisAnswer(sentence);
+        break;
+    case 10:
+        handleSyncAnswer(sentence);
+        break;
+    default: // 0, 6, 9 and anything above 10: nothing to do
+        break;
+    }
+}
