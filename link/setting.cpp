@@ -50,6 +50,8 @@ void Setting::applyTexts()
     // lists come back at their first entries. Style sheets, the port list,
     // enabled states and text boxes stay as they are.
     ui->retranslateUi(this);
+    for (QComboBox *list : {ui->comboBox_Rate, ui->comboBox_Mode, ui->comboBox_Time})
+        list->setCurrentIndex(0);
     if (Port_Open == 1)
         ui->pushButton_Switch->setText(pick("关闭串口", "Close"));
 }

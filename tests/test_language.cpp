@@ -1,0 +1,287 @@
+// The language configuration file, the language switch and the record
+// settings window, as a user meets them in the main window.
+
+#include "testenv.h"
+
+#include "about.h"
+#include "datafolder.h"
+#include "languageconfig.h"
+#include "mainwindow.h"
+#include "record.h"
+#include "senserdata.h"
+#include "setting.h"
+#include "ui_about.h"
+#include "ui_mainwindow.h"
+#include "ui_record.h"
+#include "ui_setting.h"
+#include "ui_view.h"
+#include "view.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+namespace {
+QStringList debugLines;
+void collect(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtDebugMsg)
+        debugLines << message;
+}
+
+QByteArray readConfig()
+{
+    QFile file(LanguageConfig::filePath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeConfig(const QByteArray &content)
+{
+    QDir().mkpath(dataFolder());
+    QFile file(LanguageConfig::filePath());
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+}
+
+int checkedActions(MainWindow &window)
+{
+    return int(window.ui->actionEnglish->isChecked()) + int(window.ui->actionzhongwen->isChecked());
+}
+} // namespace
+
+class LanguageTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        resetSharedState();
+        QDir(dataFolder()).removeRecursively();
+    }
+
+    void firstStartCreatesChineseFile()
+    {
+        debugLines.clear();
+        qInstallMessageHandler(collect);
+        MainWindow window;
+        qInstallMessageHandler(nullptr);
+
+        QCOMPARE(readConfig(), QByteArray("Chinese\n2"));
+        const int made = debugLines.indexOf(QStringLiteral("dir doesnot exist,creat"));
+        QVERIFY(made > 0);
+        QVERIFY(debugLines.at(made - 1).startsWith(QStringLiteral("mode_bytes")));
+        QVERIFY(debugLines.indexOf(QStringLiteral("bytes \"Chinese\\n\"")) > made);
+
+        QCOMPARE(language_flag, quint8(0));
+        QCOMPARE(senser_data.DataRecord_Times, quint8(2));
+        QCOMPARE(window.windowTitle(), QStringLiteral("Ondrel Wave Viewer"));
+        QCOMPARE(window.ui->tabWidget->tabText(0), QStringLiteral("设置/常规观测"));
+        QCOMPARE(window.ui->tabWidget->tabText(1), QStringLiteral("动态波形"));
+        QCOMPARE(window.ui->tabWidget->currentIndex(), 0);
+        QVERIFY(window.ui->actionzhongwen->isChecked());
+        QVERIFY(!window.ui->actionEnglish->isChecked());
+        // The Chinese catalogue rewords a few texts.
+        QCOMPARE(window.formsetting->ui->pushButton_Clear->text(), QStringLiteral("清除[数据接收]"));
+        QCOMPARE(window.ui->menu_3->actions().first(), window.ui->actionguanyu);
+    }
+
+    void existingFile_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("flag");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("checked"); // 0 none, 1 English, 2 Chinese
+
+        QTest::newRow("english") << QByteArray("English\n7") << 1 << 7 << 1;
+        QTest::newRow("chinese, windows line end") << QByteArray("Chinese\r\n12") << 0 << 12 << 2;
+        QTest::newRow("both words select English") << QByteArray("Chinese English\n3") << 1 << 3 << 1;
+        QTest::newRow("line 2 missing") << QByteArray("English") << 1 << 0 << 1;
+        QTest::newRow("line 2 not a number") << QByteArray("English\nabc") << 1 << 0 << 1;
+        QTest::newRow("line 2 with blanks") << QByteArray("English\n  9 \n") << 1 << 9 << 1;
+        QTest::newRow("line 2 too large is clamped") << QByteArray("English\n300") << 1 << 255 << 1;
+        QTest::newRow("line 2 negative") << QByteArray("English\n-4") << 1 << 0 << 1;
+        QTest::newRow("line 2 cut at a zero byte") << QByteArray("English\n4\0" "5", 11) << 1 << 4 << 1;
+        QTest::newRow("neither language") << QByteArray("Klingon\n5") << 0 << 5 << 0;
+        QTest::newRow("garbage") << QByteArray("\xff\xfe\x00\x01garbage\n\n\n", 14) << 0 << 0 << 0;
+        QTest::newRow("empty file") << QByteArray() << 0 << 0 << 0;
+    }
+
+    void existingFile()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, flag);
+        QFETCH(int, count);
+        QFETCH(int, checked);
+        writeConfig(content);
+
+        MainWindow window;
+        QCOMPARE(int(language_flag), flag);
+        QCOMPARE(int(senser_data.DataRecord_Times), count);
+        QCOMPARE(window.ui->actionEnglish->isChecked(), checked == 1);
+        QCOMPARE(window.ui->actionzhongwen->isChecked(), checked == 2);
+        QCOMPARE(window.windowTitle(), QStringLiteral("Ondrel Wave Viewer"));
+        if (flag == 1) {
+            QCOMPARE(window.ui->tabWidget->tabText(0), QStringLiteral("Config/Observation"));
+            QCOMPARE(window.ui->tabWidget->tabText(1), QStringLiteral("Dynamic Waveform"));
+            QCOMPARE(window.ui->menu_2->title(), QStringLiteral("File"));
+            QCOMPARE(window.ui->menu->title(), QStringLiteral("Option"));
+            QCOMPARE(window.ui->menu_3->title(), QStringLiteral("Help"));
+            QCOMPARE(window.ui->menuLanguage->title(), QStringLiteral("语言"));
+            QCOMPARE(window.ui->actionshuoming->text(), QStringLiteral("使用说明"));
+            QCOMPARE(window.ui->actionzhongwen->text(), QStringLiteral("中文"));
+            QCOMPARE(window.formsetting->ui->pushButton_Switch->text(), QStringLiteral("Open"));
+        } else {
+            QCOMPARE(window.ui->tabWidget->tabText(0), QStringLiteral("设置/常规观测"));
+            QCOMPARE(window.ui->menuLanguage->title(), QStringLiteral("Language"));
+            QCOMPARE(window.formsetting->ui->pushButton_Switch->text(), QStringLiteral("打开串口"));
+        }
+        // Reading never rewrites an existing file.
+        QCOMPARE(readConfig(), content);
+    }
+
+    void switchAndBack()
+    {
+        MainWindow window;
+        Setting &page = *window.formsetting;
+        const QString aboutTitle = window.formabout->windowTitle();
+        const QString aboutVersion = window.formabout->ui->label_8->text();
+        page.ui->comboBox_Rate->setCurrentIndex(2);
+        page.ui->comboBox_Mode->setCurrentIndex(1);
+        page.ui->textEdit_FID->setPlainText(QStringLiteral("30133001"));
+        window.ui->tabWidget->setCurrentIndex(1);
+
+        window.ui->actionEnglish->trigger();
+        QCOMPARE(language_flag, quint8(1));
+        QCOMPARE(readConfig(), QByteArray("English\n2"));
+        QCOMPARE(checkedActions(window), 1);
+        QVERIFY(window.ui->actionEnglish->isChecked());
+        QCOMPARE(window.windowTitle(), QStringLiteral("Ondrel Wave Viewer"));
+        QCOMPARE(window.ui->tabWidget->count(), 2);
+        QCOMPARE(window.ui->tabWidget->widget(0), static_cast<QWidget *>(window.formsetting));
+        QCOMPARE(window.ui->tabWidget->widget(1), static_cast<QWidget *>(window.formview));
+        QCOMPARE(window.ui->tabWidget->tabText(0), QStringLiteral("Config/Observation"));
+        QCOMPARE(window.ui->tabWidget->tabText(1), QStringLiteral("Dynamic Waveform"));
+        QCOMPARE(window.ui->tabWidget->currentIndex(), 1);
+        QCOMPARE(window.ui->menu_2->title(), QStringLiteral("File"));
+        QCOMPARE(window.ui->menuLanguage->title(), QStringLiteral("语言"));
+        QCOMPARE(page.ui->pushButton_Clear->text(), QStringLiteral("Clear [Data Received]"));
+        QCOMPARE(page.ui->pushButton_Switch->text(), QStringLiteral("Open"));
+        QCOMPARE(window.formview->ui->groupBox_2->title(), QStringLiteral("System Time"));
+        QCOMPARE(window.formrecord->ui->pushButton->text(), QStringLiteral("Confirm"));
+        QCOMPARE(window.formrecord->windowTitle(), QStringLiteral("Data Record Setting"));
+        // The lists come back at their first entries, the text boxes keep theirs.
+        QCOMPARE(page.ui->comboBox_Rate->currentText(), QStringLiteral("9600"));
+        QCOMPARE(page.ui->comboBox_Mode->currentText(), QStringLiteral("1024 S"));
+        QCOMPARE(page.ui->comboBox_Time->currentText(), QStringLiteral("Computer"));
+        QCOMPARE(page.ui->textEdit_FID->toPlainText(), QStringLiteral("30133001"));
+
+        window.ui->actionzhongwen->trigger();
+        QCOMPARE(language_flag, quint8(0));
+        QCOMPARE(readConfig(), QByteArray("Chinese\n2"));
+        QCOMPARE(checkedActions(window), 1);
+        QVERIFY(window.ui->actionzhongwen->isChecked());
+        QCOMPARE(window.ui->tabWidget->tabText(0), QStringLiteral("设置/通信"));
+        QCOMPARE(window.ui->tabWidget->tabText(1), QStringLiteral("动态波形"));
+        QCOMPARE(window.ui->menu_2->title(), QStringLiteral("文件"));
+        QCOMPARE(window.ui->menuLanguage->title(), QStringLiteral("Language"));
+        QCOMPARE(page.ui->pushButton_Clear->text(), QStringLiteral("清除[数据接收]"));
+        QCOMPARE(page.ui->comboBox_Mode->currentText(), QStringLiteral("1024 秒"));
+        QCOMPARE(page.ui->comboBox_Time->currentText(), QStringLiteral("本地时间"));
+        QCOMPARE(window.formview->ui->label_16->text(), QStringLiteral("浪高&周期"));
+
+        // The about window keeps the texts it had at start-up.
+        QCOMPARE(window.formabout->windowTitle(), aboutTitle);
+        QCOMPARE(window.formabout->ui->label_8->text(), aboutVersion);
+
+        // Choosing the language in use runs again and keeps one check mark.
+        window.ui->actionzhongwen->trigger();
+        QCOMPARE(checkedActions(window), 1);
+
+        // A restart comes up in the remembered language.
+        window.ui->actionEnglish->trigger();
+        MainWindow again;
+        QCOMPARE(language_flag, quint8(1));
+        QCOMPARE(again.ui->tabWidget->tabText(0), QStringLiteral("Config/Observation"));
+    }
+
+    void aboutShownOnce()
+    {
+        MainWindow window;
+        window.ui->actionguanyu->trigger();
+        window.ui->actionguanyu->trigger();
+        QVERIFY(window.formabout->isVisible());
+        int shown = 0;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            shown += qobject_cast<about *>(top) != nullptr && top->isVisible();
+        QCOMPARE(shown, 1);
+        QCOMPARE(window.formabout->windowTitle(), QStringLiteral("About Ondrel Wave Viewer"));
+    }
+
+    void recordCount_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("stored");
+
+        QTest::newRow("ten") << "10" << 10;
+        QTest::newRow("blanks around") << "  7 \n" << 7;
+        QTest::newRow("plus sign") << "+5" << 5;
+        QTest::newRow("largest") << "255" << 255;
+        QTest::newRow("above 255 is clamped") << "300" << 255;
+        QTest::newRow("huge number") << "99999999999999999999" << 255;
+        QTest::newRow("empty") << "" << 2;
+        QTest::newRow("letters") << "abc" << 2;
+        QTest::newRow("digits and letters") << "12ab" << 2;
+        QTest::newRow("zero") << "0" << 2;
+        QTest::newRow("negative") << "-3" << 2;
+        QTest::newRow("outside latin-1") << "七" << 2;
+    }
+
+    void recordCount()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, stored);
+        MainWindow window;
+        window.ui->actionDatarecord->trigger();
+        record &form = *window.formrecord;
+        QVERIFY(form.isVisible());
+        QCOMPARE(form.ui->textEdit->toPlainText(), QStringLiteral("2"));
+
+        debugLines.clear();
+        qInstallMessageHandler(collect);
+        form.ui->textEdit->setPlainText(typed);
+        QTest::mouseClick(form.ui->pushButton, Qt::LeftButton);
+        qInstallMessageHandler(nullptr);
+
+        QCOMPARE(int(senser_data.DataRecord_Times), stored);
+        QVERIFY(debugLines.contains(
+            QStringLiteral("senser_data.DataRecord_Times %1").arg(stored)));
+        QVERIFY(debugLines.contains(QStringLiteral("save data")));
+        QCOMPARE(readConfig(), "Chinese\n" + QByteArray::number(stored));
+        QCOMPARE(form.ui->textEdit->toPlainText(), QString::number(stored));
+        QVERIFY(form.isVisible());
+
+        // Opening the window again shows the stored count.
+        form.hide();
+        window.ui->actionDatarecord->trigger();
+        QCOMPARE(form.ui->textEdit->toPlainText(), QString::number(stored));
+    }
+
+    void unwritableFolderKeepsRunning()
+    {
+        // A file where the folder should be: nothing can be written, the
+        // program runs in Chinese with the defaults in memory.
+        QFile blocker(dataFolder());
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        MainWindow window;
+        QCOMPARE(language_flag, quint8(0));
+        QCOMPARE(senser_data.DataRecord_Times, quint8(2));
+        QVERIFY(window.ui->actionzhongwen->isChecked());
+        QCOMPARE(window.ui->tabWidget->tabText(0), QStringLiteral("设置/常规观测"));
+        QFile::remove(dataFolder());
+    }
+};
+
+ODV_TEST_MAIN(LanguageTest)
+#include "test_language.moc"

@@ -1,0 +1,425 @@
+// The settings page's serial link over a real pseudo-terminal: opening and
+// closing, the supervision tick, a lost port, chunk assembly as the port
+// delivers it, and the routing of received sentences.
+
+#include "testenv.h"
+
+#include "magcali.h"
+#include "modal.h"
+#include "ptypeer.h"
+#include "senserdata.h"
+#include "setting.h"
+#include "ui_setting.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QtTest>
+
+#include <sys/resource.h>
+
+namespace {
+QStringList debugLines;
+void collect(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtDebugMsg)
+        debugLines << message;
+}
+
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+const QByteArray SyncRequest("$SDGSC,1*hh\r\n");
+
+bool closedLook(Setting &page)
+{
+    const Ui::Setting *ui = page.ui;
+    bool commandsOff = true;
+    for (QPushButton *button :
+         {ui->pushButton_CompassAdj, ui->pushButton_Extract, ui->pushButton_Inte,
+          ui->pushButton_ModeSel, ui->pushButton_OriData, ui->pushButton_RealDis,
+          ui->pushButton_Reset, ui->pushButton_Syn, ui->pushButton_TimeAdj,
+          ui->pushButton_TridSamp})
+        commandsOff = commandsOff && !button->isEnabled();
+    return page.Port_Open == 0 && commandsOff && ui->pushButton_Clear->isEnabled() &&
+           ui->comboBox_Baud->isEnabled() && ui->comboBox_Rate->isEnabled() &&
+           (ui->pushButton_Switch->text() == QStringLiteral("打开串口") ||
+            ui->pushButton_Switch->text() == QStringLiteral("Open")) &&
+           ui->label_5->styleSheet().contains(QStringLiteral("LED_red"));
+}
+} // namespace
+
+class LinkTest : public QObject
+{
+    Q_OBJECT
+
+    // Opens the page's link to the peer; the peer's first bytes are the
+    // synchronisation request, which it leaves unanswered.
+    void open(Setting &page, PtyPeer &peer, const QString &link)
+    {
+        const int index = page.ui->comboBox_Baud->findText(link);
+        QVERIFY2(index >= 0, "the peer's port is not listed");
+        page.ui->comboBox_Baud->setCurrentIndex(index);
+        QTest::mouseClick(page.ui->pushButton_Switch, Qt::LeftButton);
+        QCOMPARE(page.Port_Open, quint8(1));
+        QCOMPARE(peer.readUntil(SyncRequest), SyncRequest);
+    }
+
+private slots:
+    void init() { resetSharedState(); }
+
+    void openAndClose()
+    {
+        PtyPeer peer;
+        const QString link = peer.publish();
+        Setting page;
+        QCOMPARE(page.Port_Avail_Flag, quint8(1));
+        QCOMPARE(page.ui->comboBox_Rate->currentText(), QStringLiteral("115200"));
+
+        debugLines.clear();
+        qInstallMessageHandler(collect);
+        open(page, peer, link);
+        qInstallMessageHandler(nullptr);
+        QVERIFY(debugLines.contains(QStringLiteral("srt \"$SDGSC,1*hh\\r\\n\"")));
+        QCOMPARE(page.Host_CMD_Package, quint8(10));
+        QCOMPARE(page.Sync_Request, quint8(0));
+        QCOMPARE(page.CMD_Sent, quint8(0));
+        QCOMPARE(page.RealDis_Count, quint8(1));
+        QCOMPARE(page.ui->pushButton_Switch->text(), QStringLiteral("关闭串口"));
+        QVERIFY(!page.ui->comboBox_Baud->isEnabled());
+        QVERIFY(page.ui->pushButton_Syn->isEnabled());
+        QVERIFY(page.ui->label_5->styleSheet().contains(QStringLiteral("LED_green")));
+        QCOMPARE(page.Serial_Port->baudRate(), 115200);
+
+        // Opening sends exactly one request: no retries, no time-out.
+        QCOMPARE(peer.readFor(2300), QByteArray());
+        QCOMPARE(page.Port_Open, quint8(1));
+
+        // An answer with code 10 pending reaches the page and is shown in
+        // upper case.
+        ModalAnswerer boxes;
+        page.Host_CMD_Package = 0;
+        peer.write("$udabc,x1*7f\r\n");
+        QTRY_VERIFY(page.ui->textEdit_datarecieve->toPlainText().contains("$UDABC,X1*7F"));
+
+        frame_valid_flag = 1;
+        QTest::mouseClick(page.ui->pushButton_Switch, Qt::LeftButton);
+        QVERIFY(closedLook(page));
+        QCOMPARE(frame_valid_flag, quint8(0));
+        QVERIFY(page.Serial_Port == nullptr);
+        // The received text stays.
+        QVERIFY(page.ui->textEdit_datarecieve->toPlainText().contains("$UDABC,X1*7F"));
+    }
+
+    void englishLabels()
+    {
+        PtyPeer peer;
+        const QString link = peer.publish();
+        language_flag = 1;
+        Setting page;
+        page.Slot_Formset_Function();
+        open(page, peer, link);
+        QCOMPARE(page.ui->pushButton_Switch->text(), QStringLiteral("Close"));
+        page.Slot_Formset_Function(); // a language pass keeps the open label
+        QCOMPARE(page.ui->pushButton_Switch->text(), QStringLiteral("Close"));
+        QTest::mouseClick(page.ui->pushButton_Switch, Qt::LeftButton);
+        QCOMPARE(page.ui->pushButton_Switch->text(), QStringLiteral("Open"));
+    }
+
+    void portThatFailsToOpen()
+    {
+        Setting page;
+        // A link to something that is no serial port: listed by the next tick
+        // (which does not try ports), refused when opened.
+        QFile notAPort(TestEnvironment::home() + "/not-a-port");
+        QVERIFY(notAPort.open(QIODevice::WriteOnly));
+        notAPort.close();
+        QDir().mkpath(TestEnvironment::runtimeDir() + "/odv-sim");
+        const QString link = TestEnvironment::runtimeDir() + "/odv-sim/broken";
+        QVERIFY(QFile::link(notAPort.fileName(), link));
+        QTRY_VERIFY_WITH_TIMEOUT(page.ui->comboBox_Baud->findText(link) >= 0, 3000);
+
+        page.ui->comboBox_Baud->setCurrentIndex(page.ui->comboBox_Baud->findText(link));
+        ModalAnswerer boxes;
+        QTest::mouseClick(page.ui->pushButton_Switch, Qt::LeftButton);
+        QVERIFY(boxes.waitFor(1));
+        QCOMPARE(boxes.seen().first().title, QStringLiteral("Warning"));
+        QVERIFY(boxes.seen().first().text.contains(link));
+        QCOMPARE(page.Port_Open, quint8(0));
+        QVERIFY(page.Serial_Port == nullptr);
+        QCOMPARE(page.ui->pushButton_Switch->text(), QStringLiteral("打开串口"));
+        QVERIFY(page.ui->comboBox_Baud->isEnabled());
+        QVERIFY(page.ui->label_5->styleSheet().contains(QStringLiteral("LED_red")));
+    }
+
+    void syncRetriesThenWarning_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("chinese") << 0 << QStringLiteral("传感器同步失败，检查通信连接是否正常");
+        QTest::newRow("english") << 1 << QStringLiteral("Sync Failed,Check is Serial Port Connected ?");
+    }
+
+    void syncRetriesThenWarning()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, text);
+        PtyPeer peer;
+        const QString link = peer.publish();
+        Setting page;
+        open(page, peer, link);
+        language_flag = quint8(language);
+
+        // What the sync button does: ask, then retry on every tick.
+        page.Sync_Request = 1;
+        page.Sync_Retry = 0;
+        ModalAnswerer boxes;
+        QByteArray repeats;
+        QElapsedTimer clock;
+        clock.start();
+        while (boxes.seen().isEmpty() && clock.elapsed() < 8000)
+            repeats += peer.readFor(50);
+        QCOMPARE(repeats, SyncRequest.repeated(4));
+        QCOMPARE(boxes.seen().size(), 1);
+        QCOMPARE(boxes.seen().first().title, QStringLiteral("Warning"));
+        QCOMPARE(boxes.seen().first().text, text);
+        QCOMPARE(page.Sync_Request, quint8(0));
+        // The next tick closes the link and lists the ports again.
+        QTRY_VERIFY_WITH_TIMEOUT(closedLook(page), 2500);
+        QVERIFY(page.ui->comboBox_Baud->findText(link) >= 0);
+    }
+
+    void unansweredCommand_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("realDisCount");
+        QTest::addColumn<bool>("warned");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("interval command") << 3 << 1 << true << true;
+        QTest::newRow("display switched on") << 9 << 2 << true << false;
+        QTest::newRow("display switched off") << 9 << 3 << false << false;
+    }
+
+    void unansweredCommand()
+    {
+        QFETCH(int, code);
+        QFETCH(int, realDisCount);
+        QFETCH(bool, warned);
+        QFETCH(bool, closes);
+        PtyPeer peer;
+        const QString link = peer.publish();
+        Setting page;
+        open(page, peer, link);
+
+        ModalAnswerer boxes;
+        page.Host_CMD_Package = quint8(code);
+        page.RealDis_Count = quint8(realDisCount);
+        page.CMD_Sent = 1;
+        page.CMD_Answered = 0;
+        page.CMD_Wait = 0;
+        page.ui->pushButton_RealDis->setStyleSheet(QStringLiteral("border-image: url(:/open.png);"));
+        QTRY_VERIFY_WITH_TIMEOUT(page.CMD_Sent == 0, 3500);
+        QTest::qWait(100);
+        QCOMPARE(boxes.seen().size(), warned ? 1 : 0);
+        if (warned) {
+            QCOMPARE(boxes.seen().first().title, QStringLiteral("Warning"));
+            QCOMPARE(boxes.seen().first().text, QStringLiteral("通信失败，检查传感器是否连接"));
+        }
+        if (closes) {
+            QTRY_VERIFY_WITH_TIMEOUT(closedLook(page), 2500);
+        } else {
+            QVERIFY(page.ui->pushButton_RealDis->styleSheet().contains("close.png"));
+            QCOMPARE(page.RealDis_Count, quint8(1));
+            QTest::qWait(1200);
+            QCOMPARE(page.Port_Open, quint8(1));
+            QCOMPARE(boxes.seen().size(), warned ? 1 : 0);
+        }
+    }
+
+    void answeredCommandIsQuiet()
+    {
+        PtyPeer peer;
+        const QString link = peer.publish();
+        Setting page;
+        open(page, peer, link);
+        ModalAnswerer boxes;
+        page.Host_CMD_Package = 1; // the compass calibration waits for "START"
+        page.CMD_Sent = 1;
+        page.CMD_Answered = 0;
+        page.CMD_Wait = 0;
+        peer.write("$UDMSC,START*00\r\n");
+        QTRY_VERIFY(page.magcali->isVisible());
+        QTest::qWait(2300);
+        QVERIFY(boxes.seen().isEmpty());
+        QCOMPARE(page.Port_Open, quint8(1));
+        page.magcali->hide();
+    }
+
+    void lostPortWarnsOnceWithoutSpinning()
+    {
+        auto peer = std::make_unique<PtyPeer>();
+        const QString link = peer->publish();
+        Setting page;
+        open(page, *peer, link);
+
+        ModalAnswerer boxes;
+        const double before = cpuSeconds();
+        peer.reset(); // the sensor goes away
+        QVERIFY(boxes.waitFor(1, 3000));
+        QTRY_VERIFY_WITH_TIMEOUT(closedLook(page), 2500);
+        QTest::qWait(1500);
+        QCOMPARE(boxes.seen().size(), 1);
+        QCOMPARE(boxes.seen().first().title, QStringLiteral("Warning"));
+        // Its link is gone, so the list no longer holds it.
+        QCOMPARE(page.ui->comboBox_Baud->findText(link), -1);
+        // A few seconds of waiting must not have cost seconds of CPU.
+        QVERIFY2(cpuSeconds() - before < 1.5, "the lost port kept the program busy");
+    }
+
+    void chunksSplitAtEveryPosition()
+    {
+        // The calibration report works whatever answer is pending, so it shows
+        // whether a sentence was completed.
+        const QByteArray sentence("$UDMSC,SUCCE*23\r\n");
+        const int star = sentence.indexOf('*');
+        PtyPeer peer;
+        const QString link = peer.publish();
+        Setting page;
+        open(page, peer, link);
+        for (int split = 0; split < sentence.size(); ++split) {
+            page.Host_CMD_Package = 0;
+            magcali_step = 0;
+            page.ui->textEdit_datarecieve->clear();
+            if (split > 0) {
+                peer.write(sentence.left(split));
+                QTRY_COMPARE(page.Rx_Bytes, sentence.left(split));
+            }
+            peer.write(sentence.mid(split));
+            QTRY_COMPARE(page.Rx_Bytes, sentence.mid(split));
+            const bool completes = split <= star;
+            QCOMPARE(magcali_step, quint8(completes ? 2 : 0));
+            QCOMPARE(page.ui->textEdit_datarecieve->toPlainText(),
+                     completes ? QStringLiteral("$UDMSC,SUCCE*23\n") : QString());
+        }
+        magcali_running = 0;
+    }
+
+    void dispatchRouting_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("recordEnable");
+        QTest::addColumn<QByteArray>("sentence");
+        QTest::addColumn<int>("codeAfter");
+        QTest::addColumn<bool>("newResult");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<int>("calibrationStep");
+
+        const QByteArray result("$UDWCR,1.2,6.1,0.8,5.5,1.0,5.9,0.5,4.8,225.0,87*3A\r\n");
+        QTest::newRow("result report, recording") << 0 << 1 << result << 0 << true << true << 0;
+        QTest::newRow("result report, not recording") << 0 << 0 << result << 0 << true << true << 0;
+        QTest::newRow("result sentence after fetch") << 4 << 1 << result << 0 << false << true << 0;
+        QTest::newRow("second word of results") << 0 << 1
+            << QByteArray("$UDWRS,1,2,3,4,5,6,7,8,9,10*00\r\n") << 0 << true << true << 0;
+        QTest::newRow("no results, nothing pending") << 0 << 0 << QByteArray("$UDWNO*00\r\n") << 0
+            << false << true << 0;
+        QTest::newRow("calibration success, nothing pending") << 0 << 0
+            << QByteArray("$UDMSC,SUCCE*23\r\n") << 0 << false << true << 2;
+        QTest::newRow("calibration failure") << 6 << 0 << QByteArray("$UDMSC,FAILE*00\r\n") << 6
+            << false << true << 3;
+        QTest::newRow("start opens the calibration") << 1 << 0 << QByteArray("$UDMSC,START*00\r\n")
+            << 0 << false << true << 1;
+        QTest::newRow("no start keeps waiting") << 1 << 0 << QByteArray("$UDMSC,OTHER*00\r\n") << 1
+            << false << true << 0;
+        QTest::newRow("restart pending: nothing") << 6 << 0 << QByteArray("$UDXXX,1*00\r\n") << 6
+            << false << true << 0;
+        QTest::newRow("display pending: nothing") << 9 << 0 << QByteArray("$UDXXX,1*00\r\n") << 9
+            << false << true << 0;
+        QTest::newRow("longer than 69 ignored") << 0 << 1
+            << QByteArray("$UDWCR,1111111111,2222222222,3333333333,4444444444,5555555555,666*00\r\n")
+            << 0 << false << false << 0;
+        QTest::newRow("69 characters still count") << 0 << 1
+            << QByteArray("$UDWCR,1111111111,2222222222,3333333333,4444444444,5555555555,66*00\r\n")
+            << 0 << true << true << 0;
+        QTest::newRow("two long sentences in one read") << 0 << 1
+            << QByteArray("$UDWCR,1,2,3,4,5,6,7,8,9,10*00\r\n$UDWCR,1.25,2,3,4,5,6,7,8,9,100*00\r\n")
+            << 0 << false << false << 0;
+    }
+
+    void dispatchRouting()
+    {
+        QFETCH(int, code);
+        QFETCH(int, recordEnable);
+        QFETCH(QByteArray, sentence);
+        QFETCH(int, codeAfter);
+        QFETCH(bool, newResult);
+        QFETCH(bool, shown);
+        QFETCH(int, calibrationStep);
+
+        PtyPeer peer;
+        const QString link = peer.publish();
+        Setting page;
+        open(page, peer, link);
+        ModalAnswerer boxes;
+        page.Host_CMD_Package = quint8(code);
+        senser_data.Record_Enable = quint8(recordEnable);
+        senser_data.Record_Count = 5;
+
+        debugLines.clear();
+        qInstallMessageHandler(collect);
+        peer.write(sentence);
+        QTRY_COMPARE(page.Rx_Bytes, sentence);
+        QTest::qWait(50);
+        qInstallMessageHandler(nullptr);
+
+        const QString upper = QString::fromLatin1(sentence).toUpper().remove('\r');
+        QCOMPARE(page.ui->textEdit_datarecieve->toPlainText(), shown ? upper : QString());
+        QCOMPARE(int(page.Host_CMD_Package), codeAfter);
+        QCOMPARE(debugLines.contains(QStringLiteral("get new data")), newResult);
+        QCOMPARE(int(result_log_pending), newResult ? 1 : 0);
+        QCOMPARE(int(obs_data_flag), newResult ? 1 : 0);
+        QCOMPARE(last_result_text, newResult ? QString::fromLatin1(sentence) : QString());
+        QCOMPARE(int(senser_data.Record_Count), newResult && recordEnable ? 6 : 5);
+        QCOMPARE(int(magcali_step), calibrationStep);
+        QCOMPARE(page.magcali->isVisible(), calibrationStep == 1);
+        if (calibrationStep == 1) {
+            QCOMPARE(magcali_running, quint8(1));
+            QCOMPARE(page.CMD_Answered, quint8(1));
+        }
+        page.magcali->hide();
+        magcali_running = 0;
+    }
+
+    void garbageNeverCrashes()
+    {
+        PtyPeer peer;
+        const QString link = peer.publish();
+        Setting page;
+        open(page, peer, link);
+        ModalAnswerer boxes;
+        page.Host_CMD_Package = 0;
+        realtime_display_flag = 1;
+        QByteArray noise;
+        quint32 x = 12345;
+        for (int i = 0; i < 200000; ++i) {
+            x = x * 1103515245u + 12345u;
+            const char c = char(x >> 16);
+            noise += c == '$' ? 'x' : c; // no sentence ever starts
+        }
+        peer.write(noise);
+        QTRY_VERIFY_WITH_TIMEOUT(page.Rx_Bytes.size() > 0, 3000);
+        QTest::qWait(300);
+        QVERIFY(page.Rx.Rx_Buffer.size() <= RxAssembly::BufferCap);
+        // A proper sentence still gets through afterwards.
+        magcali_step = 0;
+        peer.write("\r\n$UDMSC,SUCCE*23\r\n");
+        QTRY_COMPARE(magcali_step, quint8(2));
+        magcali_running = 0;
+    }
+};
+
+ODV_TEST_MAIN(LinkTest)
+#include "test_link.moc"
