@@ -345,7 +345,7 @@ private slots:
             << QByteArray("$UDWCR,1111111111,2222222222,3333333333,4444444444,5555555555,66*00\r\n")
             << 0 << true << true << 0;
         QTest::newRow("two long sentences in one read") << 0 << 1
-            << QByteArray("$UDWCR,1,2,3,4,5,6,7,8,9,10*00\r\n$UDWCR,1.25,2,3,4,5,6,7,8,9,100*00\r\n")
+            << QByteArray("$UDWCR,1,2,3,4,5,6,7,8,9,10*00\r\n$UDWCR,1.25,2.5,3,4,5,6,7,8,9,100*00\r\n")
             << 0 << false << false << 0;
     }
 
