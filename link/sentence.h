@@ -24,7 +24,9 @@ QString timeStamped(const QString &head, const QDateTime &when);
 // Latin-1 bytes as lower-case hex pairs, each followed by one space ("24 53 ").
 QString toHexText(const QByteArray &bytes);
 // The reverse: reads a pair at positions 0, 3, 6, ...; a space where a pair
-// should start is skipped together with the next character.
+// should start is skipped together with the next character. A pair that is
+// not two hex digits (0-9, A-F, a-f), or a lone character at the end, gives
+// no byte.
 QByteArray fromHexText(const QString &text);
 
 // Received sentences longer than this are ignored.

@@ -1,0 +1,136 @@
+// Feeds arbitrary serial input through the receive path: sentence assembly,
+// the cut after the checksum, the result decoder and the live-frame decoder.
+//
+// Input layout:
+//   byte 0      generation: bits 0-1 pick the factory number (0 short, 1 long,
+//               2 not yet synchronised, 3 switch with every chunk)
+//   byte 1      n = number of chunk lengths that follow (0..15)
+//   bytes 2..   n chunk lengths (0 gives an empty read), used in turn
+//   rest        the bytes the port delivers
+// Without lengths the rest arrives as one read.
+
+#include "liveframe.h"
+#include "obsresult.h"
+#include "rxassembly.h"
+#include "senserdata.h"
+#include "sentence.h"
+
+#include <QtGlobal>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+namespace
+{
+
+void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
+
+void check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+qint32 factoryIdFor(int generation, std::size_t chunkIndex)
+{
+    switch (generation) {
+    case 0:
+        return 30133000;
+    case 1:
+        return 30133001;
+    case 2:
+        return 0;
+    default:
+        return chunkIndex % 2 ? 30133001 : 30133000;
+    }
+}
+
+void handleSentence(const QString &sentence)
+{
+    int star = 0;
+    const QString kept = Sentence::trimAfterChecksum(sentence, &star);
+    check(star == sentence.indexOf(QLatin1Char('*')));
+    check(star < 0 ? kept == sentence : kept.size() <= star + 5 && sentence.startsWith(kept));
+
+    ObsResult::store(kept);
+    const QString sector = ObsResult::headingSector(ObsResult::field(kept, 9));
+    check(!sector.isEmpty() && sector.size() <= 3);
+    const double q = ObsResult::headingQuotient(senser_data.Res_Heading);
+    check(q >= 0.0 && q < 65536.0 / 22.5);
+    check(!ObsResult::waveNumber(kept).contains(QLatin1Char('*')));
+
+    check(Sentence::checksum(kept).size() == 2);
+    const QByteArray bytes = kept.toLatin1();
+    check(Sentence::fromHexText(Sentence::toHexText(bytes)) == bytes);
+    Sentence::fromHexText(kept);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    static const bool silenced = (qInstallMessageHandler(quiet), true);
+    (void)silenced;
+
+    if (size < 2)
+        return 0;
+    const int generation = data[0] & 0x03;
+    const std::size_t lengthCount = data[1] % 16;
+    if (size < 2 + lengthCount)
+        return 0;
+    const std::uint8_t *lengths = data + 2;
+    const std::uint8_t *payload = lengths + lengthCount;
+    const std::size_t payloadSize = size - 2 - lengthCount;
+
+    resetSharedState();
+    RxAssembly rx;
+    LiveFrameDecoder live;
+
+    std::size_t offset = 0;
+    std::size_t chunkIndex = 0;
+    std::size_t emptyReads = 0;
+    while (offset < payloadSize) {
+        std::size_t take = payloadSize - offset;
+        if (lengthCount > 0) {
+            take = std::min<std::size_t>(take, lengths[chunkIndex % lengthCount]);
+            // Empty reads are allowed, but not an endless run of them.
+            if (take == 0 && ++emptyReads > 64)
+                take = 1;
+        }
+        const QByteArray chunk(reinterpret_cast<const char *>(payload + offset), int(take));
+        offset += take;
+        const qint32 factoryId = factoryIdFor(generation, chunkIndex);
+        ++chunkIndex;
+
+        const QString previous = rx.Rx_Sentence;
+        const RxAssembly::Kind kind = rx.feed(chunk);
+        check(kind >= RxAssembly::Nothing && kind <= RxAssembly::Dropped);
+        check(rx.Rx_Buffer.size() <= RxAssembly::BufferCap);
+        if (RxAssembly::completes(kind)) {
+            check(rx.Rx_Ready == 1 && rx.Rx_Buffer.isEmpty());
+            handleSentence(rx.Rx_Sentence);
+        } else {
+            check(rx.Rx_Sentence == previous);
+            if (kind == RxAssembly::Start || kind == RxAssembly::Continue ||
+                kind == RxAssembly::Dropped)
+                check(rx.Rx_Ready == 0);
+        }
+
+        senser_data.Factory_ID = factoryId;
+        const quint8 badBefore = bad_frame_count;
+        const LiveFrameDecoder::Result result = live.feed(chunk, factoryId);
+        check(result.goodLongFrames <= result.goodFrames);
+        check(result.goodFrames + result.badFrames <= chunk.size() / 24 + 1);
+        check(live.Live_Count >= 0 && live.Live_Count < LiveFrameDecoder::LongLength);
+        check(live.Live_Search >= 0 && live.Live_Search < 3);
+        if (result.goodFrames == 0)
+            check(bad_frame_count == quint8(badBefore + result.badFrames));
+        if (!chunk.isEmpty() && bad_frame_count <= 50)
+            check(frame_data_flowing == 1);
+        check(senser_data.Realtime_Direction >= 0.0f && senser_data.Realtime_Direction <= 65535.0f);
+        ObsResult::directionSector(senser_data.Wave_Direction);
+    }
+    return 0;
+}
