@@ -1,20 +1,28 @@
 // Feeds arbitrary serial input through the receive path: sentence assembly,
-// the cut after the checksum, the result decoder and the live-frame decoder.
+// the cut after the checksum, the result decoder and the live-frame decoder,
+// then the same reads through the settings page itself (dispatch, answer
+// handlers, live frames), with message boxes answered at once.
 //
 // Input layout:
 //   byte 0      generation: bits 0-1 pick the factory number (0 short, 1 long,
-//               2 not yet synchronised, 3 switch with every chunk)
+//               2 not yet synchronised, 3 switch with every chunk); bits 2-5
+//               the answer code the page waits for (0..15); bit 6 the
+//               dynamic wave display
 //   byte 1      n = number of chunk lengths that follow (0..15)
 //   bytes 2..   n chunk lengths (0 gives an empty read), used in turn
 //   rest        the bytes the port delivers
 // Without lengths the rest arrives as one read.
 
 #include "liveframe.h"
+#include "messagebox.h"
 #include "obsresult.h"
 #include "rxassembly.h"
 #include "senserdata.h"
 #include "sentence.h"
+#include "setting.h"
+#include "ui_setting.h"
 
+#include <QApplication>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -67,6 +75,23 @@ void handleSentence(const QString &sentence)
     Sentence::fromHexText(kept);
 }
 
+Setting &page()
+{
+    static int argc = 1;
+    static char name[] = "fuzz_receive";
+    static char *argv[] = {name, nullptr};
+    static QApplication *app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return new QApplication(argc, argv);
+    }();
+    (void)app;
+    static Setting *instance = [] {
+        MessageBox::setHook([](const MessageBox::Request &) { return QMessageBox::Ok; });
+        return new Setting();
+    }();
+    return *instance;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -84,14 +109,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::uint8_t *payload = lengths + lengthCount;
     const std::size_t payloadSize = size - 2 - lengthCount;
 
-    resetSharedState();
-    RxAssembly rx;
-    LiveFrameDecoder live;
-
-    std::size_t offset = 0;
-    std::size_t chunkIndex = 0;
-    std::size_t emptyReads = 0;
-    while (offset < payloadSize) {
+    const auto chunkAt = [&](std::size_t &offset, std::size_t &chunkIndex,
+                             std::size_t &emptyReads) {
         std::size_t take = payloadSize - offset;
         if (lengthCount > 0) {
             take = std::min<std::size_t>(take, lengths[chunkIndex % lengthCount]);
@@ -101,8 +120,39 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         }
         const QByteArray chunk(reinterpret_cast<const char *>(payload + offset), int(take));
         offset += take;
-        const qint32 factoryId = factoryIdFor(generation, chunkIndex);
         ++chunkIndex;
+        return chunk;
+    };
+
+    // The settings page, as the port would feed it.
+    {
+        resetSharedState();
+        Setting &settings = page();
+        settings.Rx = RxAssembly();
+        settings.Live.restart();
+        settings.Live_Pending.clear();
+        settings.Host_CMD_Package = quint8((data[0] >> 2) & 0x0f);
+        settings.ui->textEdit_datarecieve->clear();
+        realtime_display_flag = (data[0] >> 6) & 1;
+        std::size_t offset = 0, chunkIndex = 0, emptyReads = 0;
+        while (offset < payloadSize) {
+            senser_data.Factory_ID = factoryIdFor(generation, chunkIndex);
+            settings.processReceived(chunkAt(offset, chunkIndex, emptyReads));
+            check(settings.Rx.Rx_Buffer.size() <= RxAssembly::BufferCap);
+            check(settings.Live.Live_Count < LiveFrameDecoder::LongLength);
+        }
+    }
+
+    resetSharedState();
+    RxAssembly rx;
+    LiveFrameDecoder live;
+
+    std::size_t offset = 0;
+    std::size_t chunkIndex = 0;
+    std::size_t emptyReads = 0;
+    while (offset < payloadSize) {
+        const qint32 factoryId = factoryIdFor(generation, chunkIndex);
+        const QByteArray chunk = chunkAt(offset, chunkIndex, emptyReads);
 
         const QString previous = rx.Rx_Sentence;
         const RxAssembly::Kind kind = rx.feed(chunk);
