@@ -1,3 +1,4 @@
+#include "fontsubstitutes.h"
 #include "mainwindow.h"
 #include "resourceinit.h"
 
@@ -8,6 +9,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     initResources();
+    installFontSubstitutes();
     MainWindow window;
     window.setWindowIcon(QIcon(QStringLiteral(":/wave-icon.ico")));
     window.show();
