@@ -1,11 +1,30 @@
-// Placeholder: the calibration window's behaviour is written next.
 #include "magcali.h"
 
+#include "messagebox.h"
+#include "senserdata.h"
 #include "ui_magcali.h"
+
+#include <QDebug>
+
+namespace
+{
+
+// The window has no catalogue entries; its texts are chosen here.
+QString pick(const char *chinese, const char *english)
+{
+    return language_flag == 1 ? QString::fromUtf8(english) : QString::fromUtf8(chinese);
+}
+
+} // namespace
 
 Magcali::Magcali(QWidget *parent) : QWidget(parent), ui(new Ui::Magcali)
 {
     ui->setupUi(this);
+    setWindowTitle(QStringLiteral("Mag-Calibration"));
+    ui->progressBar->setStyleSheet(
+        QStringLiteral("QProgressBar::chunk { background-color: rgb( 80,255,60) }"));
+    ui->progressBar->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    ui->progressBar->setInvertedAppearance(false);
 }
 
 Magcali::~Magcali()
@@ -13,5 +32,42 @@ Magcali::~Magcali()
     delete ui;
 }
 
-void Magcali::Slot_FormCali_Function() {}
-void Magcali::on_pushButton_clicked() {}
+void Magcali::Slot_FormCali_Function()
+{
+    switch (magcali_step) {
+    case 1:
+        qDebug() << "magcali_step 1";
+        // 1.67 % a second reaches 100 at the 60th second; later values lie
+        // beyond the bar's range and leave it full.
+        ui->progressBar->setValue(int(magcali_count * 1.67));
+        ui->label_5->setText(pick("开始校准，转动传感器", "Cailbrate Start,Rotate ODV Device"));
+        ui->pushButton->setEnabled(false);
+        break;
+    case 2:
+        qDebug() << "magcali_step 2";
+        ui->label_5->setText(pick("校准成功", "Cailbrate Successfully"));
+        ui->pushButton->setEnabled(true);
+        break;
+    case 3:
+        qDebug() << "magcali_step 3";
+        ui->label_5->setText(pick("校准失败", "Cailbrate Failed"));
+        ui->pushButton->setEnabled(true);
+        break;
+    default:
+        break;
+    }
+}
+
+void Magcali::on_pushButton_clicked()
+{
+    const QMessageBox::StandardButton answer =
+        MessageBox::question(this, QStringLiteral("Warring"),
+                             pick("是否关闭当前页面?", "close Mag-Calibtatation Window?"),
+                             QMessageBox::Yes | QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        return;
+    hide();
+    magcali_step = 0;
+    magcali_count = 0;
+    magcali_running = 0;
+}

@@ -1,17 +1,229 @@
-// Placeholder: the command buttons are written next.
+// The command buttons of the settings page: each press builds one sentence,
+// writes it to the sensor and notes which answer the page now waits for.
+
 #include "setting.h"
 
-void Setting::send(const QString &, bool) {}
-void Setting::armCommand() {}
-void Setting::RealDis_Stop() {}
-void Setting::on_pushButton_Clear_clicked() {}
-void Setting::on_pushButton_Syn_clicked() {}
-void Setting::on_pushButton_TridSamp_clicked() {}
-void Setting::on_pushButton_OriData_clicked() {}
-void Setting::on_pushButton_RealDis_clicked() {}
-void Setting::on_pushButton_ModeSel_clicked() {}
-void Setting::on_pushButton_Inte_clicked() {}
-void Setting::on_pushButton_CompassAdj_clicked() {}
-void Setting::on_pushButton_TimeAdj_clicked() {}
-void Setting::on_pushButton_Extract_clicked() {}
-void Setting::on_pushButton_Reset_clicked() {}
+#include "messagebox.h"
+#include "senserdata.h"
+#include "sentence.h"
+#include "ui_setting.h"
+
+#include <QDateTime>
+#include <QDebug>
+
+namespace
+{
+
+const char OpenFace[] = "border-image: url(:/open.png);";
+const char CloseFace[] = "border-image: url(:/close.png);";
+
+// head + the current local date and time + "*" + checksum + CR LF.
+QString stamped(const char *head)
+{
+    return Sentence::timeStamped(QString::fromLatin1(head), QDateTime::currentDateTime());
+}
+
+QString fixedSentence(const char *sentence)
+{
+    return Sentence::fixed(QString::fromLatin1(sentence));
+}
+
+} // namespace
+
+void Setting::send(const QString &sentence, bool logged)
+{
+    if (logged)
+        qDebug() << "srt" << sentence;
+    // Queued; a lost command shows up as a missing answer.
+    if (Port_Open == 1 && Serial_Port != nullptr)
+        Serial_Port->write(sentence.toLatin1());
+}
+
+void Setting::armCommand()
+{
+    CMD_Sent = 1;
+    CMD_Answered = 0;
+    CMD_Wait = 0;
+}
+
+void Setting::on_pushButton_Clear_clicked()
+{
+    const QMessageBox::StandardButton answer = MessageBox::question(
+        this, QStringLiteral("Warring"),
+        pick("是否清除数据接收部分数据?", "Clear all data in DataReceive section?"),
+        QMessageBox::Yes | QMessageBox::No);
+    if (answer == QMessageBox::Yes)
+        ui->textEdit_datarecieve->clear();
+}
+
+void Setting::on_pushButton_Syn_clicked()
+{
+    if (Port_Open != 1)
+        return;
+    send(fixedSentence("$SDGSC,1*hh"));
+    Sync_Request = 1;
+    Sync_Retry = 0;
+    Host_CMD_Package = 10;
+}
+
+void Setting::on_pushButton_TridSamp_clicked()
+{
+    armCommand();
+    if (Port_Open != 1)
+        return;
+    // An even counter means the analysis is believed off.
+    send(stamped(TridSamp_Count % 2 == 0 ? "$UDTSS,1," : "$UDTSS,0,"));
+    ++TridSamp_Count;
+    Host_CMD_Package = 8;
+}
+
+void Setting::on_pushButton_OriData_clicked()
+{
+    armCommand();
+    if (Port_Open != 1)
+        return;
+    if (SD_State == 1 || SD_State == 2) {
+        MessageBox::question(this, QStringLiteral("Warring"),
+                             pick("未检测到SD卡", "No SD Card In Device"), QMessageBox::Yes);
+        return;
+    }
+    // An even counter means the logger is believed off.
+    send(stamped(OriData_Count % 2 == 0 ? "$SDODT,star," : "$SDODT,stop,"));
+    ++OriData_Count;
+    Host_CMD_Package = 5;
+}
+
+void Setting::on_pushButton_RealDis_clicked()
+{
+    armCommand();
+    if (Port_Open != 1)
+        return;
+    // An odd counter means the display is believed off. The face follows the
+    // press at once; the supervision turns it back when no frame comes.
+    if (RealDis_Count % 2 == 1) {
+        send(stamped("$SDRTD,1,"));
+        realtime_display_flag = 1;
+        plot_reset_request = 1;
+        ui->pushButton_RealDis->setStyleSheet(QLatin1String(OpenFace));
+    } else {
+        send(stamped("$SDRTD,0,"));
+        realtime_display_flag = 0;
+        ui->pushButton_RealDis->setStyleSheet(QLatin1String(CloseFace));
+    }
+    ++RealDis_Count;
+    Host_CMD_Package = 9;
+}
+
+void Setting::on_pushButton_ModeSel_clicked()
+{
+    armCommand();
+    if (Port_Open != 1)
+        return;
+    // "1024 秒" and "1024 S" alike.
+    if (ui->comboBox_Mode->currentText().contains(QLatin1String("1024"))) {
+        qDebug() << "mode 1024";
+        send(stamped("$SDSMS,2,"));
+        senser_data.Obs_Mode = 2;
+    } else {
+        qDebug() << "mode 100";
+        send(stamped("$SDSMS,1,"));
+        senser_data.Obs_Mode = 1;
+    }
+    Host_CMD_Package = 7;
+}
+
+void Setting::on_pushButton_Inte_clicked()
+{
+    armCommand();
+    if (Port_Open != 1)
+        return;
+    // Sent as typed: no trimming, no check that it is a number.
+    QByteArray typed = ui->textEdit_Inte->toPlainText().toLatin1();
+    const int nul = typed.indexOf('\0');
+    if (nul >= 0)
+        typed.truncate(nul);
+    const QString head =
+        QStringLiteral("$UDTSI,1,") + QString::fromLatin1(typed) + QLatin1Char(',');
+    send(Sentence::timeStamped(head, QDateTime::currentDateTime()));
+    bool ok = false;
+    const int interval = typed.toInt(&ok, 10);
+    senser_data.Obs_Interval = ok ? interval : 0;
+    cycle_length = quint32(senser_data.Obs_Interval + 1500);
+    Host_CMD_Package = 3;
+}
+
+void Setting::on_pushButton_CompassAdj_clicked()
+{
+    armCommand();
+    // Logged even with the link closed; only the write needs the port.
+    send(fixedSentence("$SDMSC,1*hh"));
+    if (Port_Open == 1)
+        Host_CMD_Package = 1;
+}
+
+void Setting::on_pushButton_TimeAdj_clicked()
+{
+    armCommand();
+    if (Port_Open != 1)
+        return;
+    const QString source = ui->comboBox_Time->currentText();
+    qDebug() << "Time_Adj_Mode" << source;
+    if (source == QLatin1String("GPS")) {
+        const QString sentence = stamped("$SDSTA,GPS,");
+        qDebug() << "GPS" << sentence;
+        send(sentence);
+        Host_CMD_Package = 2;
+    } else if (source.contains(QLatin1String("Computer")) ||
+               source.contains(QString::fromUtf8("本地"))) {
+        const QString sentence = stamped("$SDSTA,LOC,");
+        qDebug() << "local_time" << sentence;
+        send(sentence);
+        Host_CMD_Package = 2;
+    }
+}
+
+void Setting::on_pushButton_Extract_clicked()
+{
+    armCommand();
+    // Logged even with the link closed; only the write needs the port.
+    send(fixedSentence("$UDWED,1*hh"));
+    if (Port_Open == 1)
+        Host_CMD_Package = 4;
+}
+
+void Setting::on_pushButton_Reset_clicked()
+{
+    if (Port_Open != 1)
+        return;
+    ui->textEdit_FID->clear();
+    ui->textEdit_UID->clear();
+    ui->textEdit_Inte->clear();
+    ui->pushButton_OriData->setStyleSheet(QLatin1String(CloseFace));
+    ui->pushButton_TridSamp->setStyleSheet(QLatin1String(CloseFace));
+    ui->pushButton_RealDis->setStyleSheet(QLatin1String(CloseFace));
+    send(fixedSentence("$SDSSR,1*hh"));
+    // The counters start over as after an opening.
+    TridSamp_Count = 1;
+    OriData_Count = 1;
+    RealDis_Count = 1;
+    plot_reset_request = 0;
+    obs_data_flag = 1;
+    ui->label_5->setStyleSheet(QStringLiteral("QLabel{image: url(:/LED_red.png);}"));
+    Host_CMD_Package = 6;
+}
+
+void Setting::RealDis_Stop()
+{
+    if (Port_Open != 1 || realtime_display_flag != 1)
+        return;
+    const QString sentence = stamped("$SDRTD,0,");
+    // The sentence passes through its hex text form; the bytes come out the same.
+    const QByteArray bytes = Sentence::fromHexText(Sentence::toHexText(sentence.toLatin1()));
+    if (Serial_Port != nullptr)
+        Serial_Port->write(bytes);
+    qDebug() << "temp_step3" << bytes;
+    realtime_display_flag = 0;
+    ui->pushButton_RealDis->setStyleSheet(QLatin1String(CloseFace));
+    ++RealDis_Count;
+    Host_CMD_Package = 9;
+}
