@@ -1,0 +1,109 @@
+#include "output.h"
+
+#include "log.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <set>
+#include <unistd.h>
+
+namespace
+{
+
+// Unread bytes above this mean nobody has the port open: they are dropped, as
+// a real serial line without a listener would lose them.
+constexpr int StaleLimit = 1024;
+
+} // namespace
+
+Output::Output(const Options &options, std::uint64_t seed) : options(options), rng(seed) {}
+
+void Output::send(const std::string &item, double now)
+{
+    queue(item, now, true);
+    ++items;
+    if (options.garbageEvery > 0 && items % unsigned(options.garbageEvery) == 0)
+        queue(garbage(), now, false);
+}
+
+void Output::queue(const std::string &bytes, double now, bool cut)
+{
+    const bool splitting = options.split > 0 || !options.splitAt.empty();
+    const double pause = splitting ? options.pauseMs / 1000.0 : 0.0;
+    double due = now;
+    if (!pieces.empty())
+        due = std::max(now, pieces.back().due + pause);
+
+    std::set<std::size_t> cuts;
+    if (cut) {
+        if (options.split > 0) {
+            for (std::size_t at = std::size_t(options.split); at < bytes.size();
+                 at += std::size_t(options.split))
+                cuts.insert(at);
+        }
+        for (int at : options.splitAt) {
+            if (at > 0 && std::size_t(at) < bytes.size())
+                cuts.insert(std::size_t(at));
+        }
+    }
+    std::size_t start = 0;
+    cuts.insert(bytes.size());
+    for (std::size_t end : cuts) {
+        pieces.push_back({due, bytes.substr(start, end - start)});
+        start = end;
+        due += pause;
+    }
+}
+
+std::string Output::garbage()
+{
+    // Anything but the bytes that start or end a sentence or a frame.
+    std::string junk;
+    const int n = 1 + int(rng.next() % 12);
+    while (int(junk.size()) < n) {
+        const char c = char(rng.next() & 0xFF);
+        if (c != '$' && c != '*' && c != '\r' && c != '\n' && c != char(0xB5))
+            junk.push_back(c);
+    }
+    return junk;
+}
+
+bool Output::flush(const Pty &pty, double now)
+{
+    stalled = false;
+    while (!pieces.empty() && pieces.front().due <= now) {
+        std::string &bytes = pieces.front().bytes;
+        const int unread = unreadBytes(pty);
+        if (unread > StaleLimit) {
+            logLine("nobody reads the port: %d unread bytes dropped", unread);
+            dropUnread(pty);
+        }
+        const ssize_t n = write(pty.master, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) {
+                stalled = true;
+                return true;
+            }
+            logLine("write: %s", std::strerror(errno));
+            return false;
+        }
+        if (std::size_t(n) < bytes.size()) {
+            bytes.erase(0, std::size_t(n));
+            stalled = true;
+            return true;
+        }
+        pieces.pop_front();
+    }
+    return true;
+}
+
+double Output::nextDue() const
+{
+    return pieces.empty() ? -1.0 : pieces.front().due;
+}
+
+void Output::clear()
+{
+    pieces.clear();
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+// Everything the sensor sends goes through here: each sentence or frame is
+// one item; on request items are cut into pieces written with pauses, and
+// junk bytes are put between them.
+
+#include "options.h"
+#include "pty.h"
+#include "sea.h"
+
+#include <deque>
+#include <string>
+
+class Output
+{
+public:
+    Output(const Options &options, std::uint64_t seed);
+
+    // Queues one sentence or frame; `now` in seconds of the monotonic clock.
+    void send(const std::string &item, double now);
+    // Writes every piece that is due. Returns false on a write error.
+    bool flush(const Pty &pty, double now);
+    // Time the next piece falls due; a negative value when nothing waits.
+    double nextDue() const;
+    // True while a write could not take everything.
+    bool blocked() const { return stalled; }
+    // Forgets everything not yet written.
+    void clear();
+
+private:
+    void queue(const std::string &bytes, double now, bool cut);
+    std::string garbage();
+
+    const Options &options;
+    Rng rng;
+    struct Piece {
+        double due;
+        std::string bytes;
+    };
+    std::deque<Piece> pieces;
+    unsigned long items = 0;
+    bool stalled = false;
+};
