@@ -6,7 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
-namespace LanguageConfig {
+namespace LanguageConfig
+{
 
 QString filePath();
 

@@ -86,10 +86,10 @@ void MainWindow::on_actionshuoming_triggered()
 {
     const QString folder = QCoreApplication::applicationDirPath();
     qDebug() << "runPath" << folder;
-    const QString address = QStringLiteral("file:///") + folder + QStringLiteral("/user-manual.pdf");
+    const QString address =
+        QStringLiteral("file:///") + folder + QStringLiteral("/user-manual.pdf");
     qDebug() << "runPath" << folder << address;
-    QDesktopServices::openUrl(
-        QUrl::fromLocalFile(folder + QStringLiteral("/user-manual.pdf")));
+    QDesktopServices::openUrl(QUrl::fromLocalFile(folder + QStringLiteral("/user-manual.pdf")));
 }
 
 void MainWindow::on_actiondakai_triggered()

@@ -109,8 +109,7 @@ void MainWindow::Form_Update()
 
 void MainWindow::LanguageCfg_Save()
 {
-    const QByteArray content =
-        LanguageConfig::compose(language_word, senser_data.DataRecord_Times);
+    const QByteArray content = LanguageConfig::compose(language_word, senser_data.DataRecord_Times);
     qDebug() << "mode_bytes" << language_word;
     LanguageConfig::write(dataFolder(), LanguageConfig::filePath(), content);
 }

@@ -2,7 +2,8 @@
 
 #include <QTimer>
 
-namespace {
+namespace
+{
 MessageBox::Hook &hook()
 {
     static MessageBox::Hook instance;

@@ -7,7 +7,8 @@
 #include <QMessageBox>
 #include <functional>
 
-namespace MessageBox {
+namespace MessageBox
+{
 
 struct Request {
     QWidget *parent = nullptr;
@@ -24,17 +25,16 @@ void setHook(Hook hook);
 // Shows the box modally and returns the button pressed.
 QMessageBox::StandardButton show(const Request &request);
 
-inline QMessageBox::StandardButton information(QWidget *parent, const QString &title,
-                                               const QString &text,
-                                               QMessageBox::StandardButtons buttons = QMessageBox::Ok)
+inline QMessageBox::StandardButton
+information(QWidget *parent, const QString &title, const QString &text,
+            QMessageBox::StandardButtons buttons = QMessageBox::Ok)
 {
     return show({parent, QMessageBox::Information, title, text, buttons, 0});
 }
 
-inline QMessageBox::StandardButton question(QWidget *parent, const QString &title,
-                                            const QString &text,
-                                            QMessageBox::StandardButtons buttons = QMessageBox::Yes |
-                                                                                   QMessageBox::No)
+inline QMessageBox::StandardButton
+question(QWidget *parent, const QString &title, const QString &text,
+         QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No)
 {
     return show({parent, QMessageBox::Question, title, text, buttons, 0});
 }

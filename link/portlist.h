@@ -5,7 +5,8 @@
 
 #include <QStringList>
 
-namespace PortList {
+namespace PortList
+{
 
 // "<runtime folder>/odv-sim"; a simulated sensor puts a link to its port here.
 QString simulatorFolder();

@@ -10,7 +10,8 @@
 #include <QSerialPort>
 #include <QWidget>
 
-namespace Ui {
+namespace Ui
+{
 class Setting;
 }
 class Magcali;
@@ -108,18 +109,18 @@ private:
     void dispatch();
 
     // setting_reports.cpp: answers of the sensor, by pending code
-    void handleTimeAnswer(const QString &sentence);          // code 2
-    void handleIntervalAnswer(const QString &sentence);      // code 3
-    void handleResultAnswer(const QString &sentence);        // code 4
-    void handleLoggerAnswer(const QString &sentence);        // code 5
-    void handleModeAnswer(const QString &sentence);          // code 7
-    void handleAnalysisAnswer(const QString &sentence);      // code 8
-    void handleSyncAnswer(const QString &sentence);          // code 10
-    void showResults(const QString &sentence);               // result boxes
-    void showMessage(const QString &text);                   // "Message" box
-    void showResultBox(const QString &text);                 // closes itself
+    void handleTimeAnswer(const QString &sentence);     // code 2
+    void handleIntervalAnswer(const QString &sentence); // code 3
+    void handleResultAnswer(const QString &sentence);   // code 4
+    void handleLoggerAnswer(const QString &sentence);   // code 5
+    void handleModeAnswer(const QString &sentence);     // code 7
+    void handleAnalysisAnswer(const QString &sentence); // code 8
+    void handleSyncAnswer(const QString &sentence);     // code 10
+    void showResults(const QString &sentence);          // result boxes
+    void showMessage(const QString &text);              // "Message" box
+    void showResultBox(const QString &text);            // closes itself
 
     // setting_commands.cpp: sending
     void send(const QString &sentence, bool logged = true);
-    void armCommand();                                       // the entry step
+    void armCommand(); // the entry step
 };

@@ -11,7 +11,8 @@
 
 #include <QDebug>
 
-namespace {
+namespace
+{
 const char *const SyncSentence = "$SDGSC,1*hh";
 const char *const OpenLabelZh = "打开串口";
 const char *const CloseLabelZh = "关闭串口";
@@ -50,11 +51,10 @@ void Setting::on_pushButton_Switch_clicked()
 
 void Setting::setCommandButtonsEnabled(bool enabled)
 {
-    for (QPushButton *button :
-         {ui->pushButton_CompassAdj, ui->pushButton_Extract, ui->pushButton_Inte,
-          ui->pushButton_ModeSel, ui->pushButton_OriData, ui->pushButton_RealDis,
-          ui->pushButton_Reset, ui->pushButton_Syn, ui->pushButton_TimeAdj,
-          ui->pushButton_TridSamp})
+    for (QPushButton *button : {ui->pushButton_CompassAdj, ui->pushButton_Extract,
+                                ui->pushButton_Inte, ui->pushButton_ModeSel, ui->pushButton_OriData,
+                                ui->pushButton_RealDis, ui->pushButton_Reset, ui->pushButton_Syn,
+                                ui->pushButton_TimeAdj, ui->pushButton_TridSamp})
         button->setEnabled(enabled);
     // Clearing the received-data log needs no link.
     ui->pushButton_Clear->setEnabled(true);
@@ -249,9 +249,9 @@ void Setting::supervise()
                 Port_Avail_Flag = 0;
             }
             if (warn)
-                MessageBox::information(this, QStringLiteral("Warning"),
-                                        pick("通信失败，检查传感器是否连接",
-                                             "Communication Failed,ODV is Connected?"));
+                MessageBox::information(
+                    this, QStringLiteral("Warning"),
+                    pick("通信失败，检查传感器是否连接", "Communication Failed,ODV is Connected?"));
         }
     }
 }

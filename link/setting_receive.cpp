@@ -54,8 +54,8 @@ void Setting::dispatch()
     ui->textEdit_datarecieve->textCursor().insertText(sentence.toUpper());
     ui->textEdit_datarecieve->moveCursor(QTextCursor::End);
 
-    const bool isResult = sentence.contains(QLatin1String("$UDWCR")) ||
-                          sentence.contains(QLatin1String("$UDWRS"));
+    const bool isResult =
+        sentence.contains(QLatin1String("$UDWCR")) || sentence.contains(QLatin1String("$UDWRS"));
     if (isResult && Host_CMD_Package != 4) {
         qDebug() << "get new data";
         Host_CMD_Package = 4;

@@ -21,7 +21,8 @@
 #include <QFile>
 #include <QtTest>
 
-namespace {
+namespace
+{
 QStringList debugLines;
 void collect(QtMsgType type, const QMessageLogContext &, const QString &message)
 {
@@ -82,7 +83,8 @@ private slots:
         QVERIFY(window.ui->actionzhongwen->isChecked());
         QVERIFY(!window.ui->actionEnglish->isChecked());
         // The Chinese catalogue rewords a few texts.
-        QCOMPARE(window.formsetting->ui->pushButton_Clear->text(), QStringLiteral("清除[数据接收]"));
+        QCOMPARE(window.formsetting->ui->pushButton_Clear->text(),
+                 QStringLiteral("清除[数据接收]"));
         QCOMPARE(window.ui->menu_3->actions().first(), window.ui->actionguanyu);
     }
 
@@ -95,13 +97,17 @@ private slots:
 
         QTest::newRow("english") << QByteArray("English\n7") << 1 << 7 << 1;
         QTest::newRow("chinese, windows line end") << QByteArray("Chinese\r\n12") << 0 << 12 << 2;
-        QTest::newRow("both words select English") << QByteArray("Chinese English\n3") << 1 << 3 << 1;
+        QTest::newRow("both words select English")
+            << QByteArray("Chinese English\n3") << 1 << 3 << 1;
         QTest::newRow("line 2 missing") << QByteArray("English") << 1 << 0 << 1;
         QTest::newRow("line 2 not a number") << QByteArray("English\nabc") << 1 << 0 << 1;
         QTest::newRow("line 2 with blanks") << QByteArray("English\n  9 \n") << 1 << 9 << 1;
         QTest::newRow("line 2 too large is clamped") << QByteArray("English\n300") << 1 << 255 << 1;
         QTest::newRow("line 2 negative") << QByteArray("English\n-4") << 1 << 0 << 1;
-        QTest::newRow("line 2 cut at a zero byte") << QByteArray("English\n4\0" "5", 11) << 1 << 4 << 1;
+        QTest::newRow("line 2 cut at a zero byte") << QByteArray("English\n4\0"
+                                                                 "5",
+                                                                 11)
+                                                   << 1 << 4 << 1;
         QTest::newRow("neither language") << QByteArray("Klingon\n5") << 0 << 5 << 0;
         QTest::newRow("garbage") << QByteArray("\xff\xfe\x00\x01garbage\n\n\n", 14) << 0 << 0 << 0;
         QTest::newRow("empty file") << QByteArray() << 0 << 0 << 0;
@@ -254,8 +260,7 @@ private slots:
         qInstallMessageHandler(nullptr);
 
         QCOMPARE(int(senser_data.DataRecord_Times), stored);
-        QVERIFY(debugLines.contains(
-            QStringLiteral("senser_data.DataRecord_Times %1").arg(stored)));
+        QVERIFY(debugLines.contains(QStringLiteral("senser_data.DataRecord_Times %1").arg(stored)));
         QVERIFY(debugLines.contains(QStringLiteral("save data")));
         QCOMPARE(readConfig(), "Chinese\n" + QByteArray::number(stored));
         QCOMPARE(form.ui->textEdit->toPlainText(), QString::number(stored));

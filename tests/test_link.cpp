@@ -17,7 +17,8 @@
 
 #include <sys/resource.h>
 
-namespace {
+namespace
+{
 QStringList debugLines;
 void collect(QtMsgType type, const QMessageLogContext &, const QString &message)
 {
@@ -39,11 +40,10 @@ bool closedLook(Setting &page)
 {
     const Ui::Setting *ui = page.ui;
     bool commandsOff = true;
-    for (QPushButton *button :
-         {ui->pushButton_CompassAdj, ui->pushButton_Extract, ui->pushButton_Inte,
-          ui->pushButton_ModeSel, ui->pushButton_OriData, ui->pushButton_RealDis,
-          ui->pushButton_Reset, ui->pushButton_Syn, ui->pushButton_TimeAdj,
-          ui->pushButton_TridSamp})
+    for (QPushButton *button : {ui->pushButton_CompassAdj, ui->pushButton_Extract,
+                                ui->pushButton_Inte, ui->pushButton_ModeSel, ui->pushButton_OriData,
+                                ui->pushButton_RealDis, ui->pushButton_Reset, ui->pushButton_Syn,
+                                ui->pushButton_TimeAdj, ui->pushButton_TridSamp})
         commandsOff = commandsOff && !button->isEnabled();
     return page.Port_Open == 0 && commandsOff && ui->pushButton_Clear->isEnabled() &&
            ui->comboBox_Baud->isEnabled() && ui->comboBox_Rate->isEnabled() &&
@@ -161,7 +161,8 @@ private slots:
         QTest::addColumn<int>("language");
         QTest::addColumn<QString>("text");
         QTest::newRow("chinese") << 0 << QStringLiteral("传感器同步失败，检查通信连接是否正常");
-        QTest::newRow("english") << 1 << QStringLiteral("Sync Failed,Check is Serial Port Connected ?");
+        QTest::newRow("english") << 1
+                                 << QStringLiteral("Sync Failed,Check is Serial Port Connected ?");
     }
 
     void syncRetriesThenWarning()
@@ -221,7 +222,8 @@ private slots:
         page.CMD_Sent = 1;
         page.CMD_Answered = 0;
         page.CMD_Wait = 0;
-        page.ui->pushButton_RealDis->setStyleSheet(QStringLiteral("border-image: url(:/open.png);"));
+        page.ui->pushButton_RealDis->setStyleSheet(
+            QStringLiteral("border-image: url(:/open.png);"));
         QTRY_VERIFY_WITH_TIMEOUT(page.CMD_Sent == 0, 3500);
         QTest::qWait(100);
         QCOMPARE(boxes.seen().size(), warned ? 1 : 0);
@@ -322,30 +324,35 @@ private slots:
         QTest::newRow("result report, recording") << 0 << 1 << result << 0 << true << true << 0;
         QTest::newRow("result report, not recording") << 0 << 0 << result << 0 << true << true << 0;
         QTest::newRow("result sentence after fetch") << 4 << 1 << result << 0 << false << true << 0;
-        QTest::newRow("second word of results") << 0 << 1
-            << QByteArray("$UDWRS,1,2,3,4,5,6,7,8,9,10*00\r\n") << 0 << true << true << 0;
-        QTest::newRow("no results, nothing pending") << 0 << 0 << QByteArray("$UDWNO*00\r\n") << 0
-            << false << true << 0;
-        QTest::newRow("calibration success, nothing pending") << 0 << 0
-            << QByteArray("$UDMSC,SUCCE*23\r\n") << 0 << false << true << 2;
-        QTest::newRow("calibration failure") << 6 << 0 << QByteArray("$UDMSC,FAILE*00\r\n") << 6
-            << false << true << 3;
-        QTest::newRow("start opens the calibration") << 1 << 0 << QByteArray("$UDMSC,START*00\r\n")
-            << 0 << false << true << 1;
-        QTest::newRow("no start keeps waiting") << 1 << 0 << QByteArray("$UDMSC,OTHER*00\r\n") << 1
-            << false << true << 0;
-        QTest::newRow("restart pending: nothing") << 6 << 0 << QByteArray("$UDXXX,1*00\r\n") << 6
-            << false << true << 0;
-        QTest::newRow("display pending: nothing") << 9 << 0 << QByteArray("$UDXXX,1*00\r\n") << 9
-            << false << true << 0;
-        QTest::newRow("longer than 69 ignored") << 0 << 1
-            << QByteArray("$UDWCR,1111111111,2222222222,3333333333,4444444444,5555555555,666*00\r\n")
+        QTest::newRow("second word of results")
+            << 0 << 1 << QByteArray("$UDWRS,1,2,3,4,5,6,7,8,9,10*00\r\n") << 0 << true << true << 0;
+        QTest::newRow("no results, nothing pending")
+            << 0 << 0 << QByteArray("$UDWNO*00\r\n") << 0 << false << true << 0;
+        QTest::newRow("calibration success, nothing pending")
+            << 0 << 0 << QByteArray("$UDMSC,SUCCE*23\r\n") << 0 << false << true << 2;
+        QTest::newRow("calibration failure")
+            << 6 << 0 << QByteArray("$UDMSC,FAILE*00\r\n") << 6 << false << true << 3;
+        QTest::newRow("start opens the calibration")
+            << 1 << 0 << QByteArray("$UDMSC,START*00\r\n") << 0 << false << true << 1;
+        QTest::newRow("no start keeps waiting")
+            << 1 << 0 << QByteArray("$UDMSC,OTHER*00\r\n") << 1 << false << true << 0;
+        QTest::newRow("restart pending: nothing")
+            << 6 << 0 << QByteArray("$UDXXX,1*00\r\n") << 6 << false << true << 0;
+        QTest::newRow("display pending: nothing")
+            << 9 << 0 << QByteArray("$UDXXX,1*00\r\n") << 9 << false << true << 0;
+        QTest::newRow("longer than 69 ignored")
+            << 0 << 1
+            << QByteArray(
+                   "$UDWCR,1111111111,2222222222,3333333333,4444444444,5555555555,666*00\r\n")
             << 0 << false << false << 0;
-        QTest::newRow("69 characters still count") << 0 << 1
+        QTest::newRow("69 characters still count")
+            << 0 << 1
             << QByteArray("$UDWCR,1111111111,2222222222,3333333333,4444444444,5555555555,66*00\r\n")
             << 0 << true << true << 0;
-        QTest::newRow("two long sentences in one read") << 0 << 1
-            << QByteArray("$UDWCR,1,2,3,4,5,6,7,8,9,10*00\r\n$UDWCR,1.25,2.5,3,4,5,6,7,8,9,100*00\r\n")
+        QTest::newRow("two long sentences in one read")
+            << 0 << 1
+            << QByteArray(
+                   "$UDWCR,1,2,3,4,5,6,7,8,9,10*00\r\n$UDWCR,1.25,2.5,3,4,5,6,7,8,9,100*00\r\n")
             << 0 << false << false << 0;
     }
 
