@@ -100,7 +100,12 @@ void Setting::openLink()
     Live.restart();
     Live_Pending.clear();
 
-    connect(Serial_Port, &QSerialPort::readyRead, this, &Setting::Read_Data);
+    // Queued: the port does not announce new bytes again while a slot of its
+    // own announcement runs, and the answer handlers open modal boxes (the
+    // result box may stay up for minutes). Reading from the event loop lets
+    // further sentences and live frames arrive while a box is open.
+    connect(Serial_Port, &QSerialPort::readyRead, this, &Setting::Read_Data,
+            Qt::QueuedConnection);
     connect(Serial_Port, &QSerialPort::errorOccurred, this, &Setting::onPortError);
 
     send(Sentence::fixed(QString::fromLatin1(SyncSentence)));

@@ -400,6 +400,34 @@ private slots:
         magcali_running = 0;
     }
 
+    void readsGoOnWhileABoxIsOpen()
+    {
+        PtyPeer peer;
+        const QString link = peer.publish();
+        Setting page;
+        open(page, peer, link);
+        page.Host_CMD_Package = 0;
+
+        // A result report opens the result box, which stays up until the
+        // operator closes it. Meanwhile the calibration report arrives.
+        int stepWhileOpen = -1;
+        bool boxWasOpen = false;
+        QTimer::singleShot(300, [&] { peer.write("$UDMSC,SUCCE*23\r\n"); });
+        QTimer::singleShot(1200, [&] {
+            stepWhileOpen = magcali_step;
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            boxWasOpen = box != nullptr;
+            if (box != nullptr)
+                box->button(QMessageBox::Ok)->click();
+        });
+        peer.write("$UDWCR,1.2,6.1,0.8,5.5,1.0,5.9,0.5,4.8,225.0,87*3A\r\n");
+        QTRY_VERIFY_WITH_TIMEOUT(stepWhileOpen >= 0, 3000);
+        QVERIFY(boxWasOpen);
+        QCOMPARE(stepWhileOpen, 2);
+        QVERIFY(page.ui->textEdit_datarecieve->toPlainText().contains("$UDMSC,SUCCE*23"));
+        magcali_running = 0;
+    }
+
     void garbageNeverCrashes()
     {
         PtyPeer peer;
