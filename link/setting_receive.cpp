@@ -15,7 +15,7 @@
 
 void Setting::Read_Data()
 {
-    if (Serial_Port == nullptr)
+    if (Serial_Port == nullptr || !Serial_Port->isOpen())
         return;
     processReceived(Serial_Port->readAll());
 }
