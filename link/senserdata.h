@@ -63,6 +63,13 @@ extern quint8 magcali_step;
 extern quint8 magcali_count;
 extern quint8 magcali_running;
 
+// The divisor of the 1024-second countdown: the interval + 1500, in the
+// unsigned 32-bit range of cycle_length whatever interval was typed or reported.
+inline quint32 cycleLengthFor(qint32 interval)
+{
+    return quint32(qint64(interval) + 1500);
+}
+
 // Puts every value above back to its start value (zero or empty). The program
 // itself never calls it; tests use it to start each case from a clean state.
 void resetSharedState();

@@ -148,7 +148,7 @@ void Setting::on_pushButton_Inte_clicked()
     bool ok = false;
     const int interval = typed.toInt(&ok, 10);
     senser_data.Obs_Interval = ok ? interval : 0;
-    cycle_length = quint32(senser_data.Obs_Interval + 1500);
+    cycle_length = cycleLengthFor(senser_data.Obs_Interval);
     Host_CMD_Package = 3;
 }
 

@@ -243,7 +243,7 @@ void Setting::handleSyncAnswer(const QString &sentence)
 
     // 5. The interval as the box now shows it.
     senser_data.Obs_Interval = ui->textEdit_Inte->toPlainText().toLatin1().toInt(nullptr, 10);
-    cycle_length = quint32(senser_data.Obs_Interval + 1500);
+    cycle_length = cycleLengthFor(senser_data.Obs_Interval);
 
     qDebug() << "sync successfully";
 

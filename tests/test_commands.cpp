@@ -401,6 +401,8 @@ private slots:
         QTest::newRow("600 s") << "600" << QByteArray("$UDTSI,1,600,") << 600 << 2100;
         QTest::newRow("empty box") << "" << QByteArray("$UDTSI,1,,") << 0 << 1500;
         QTest::newRow("not a number") << "ten" << QByteArray("$UDTSI,1,ten,") << 0 << 1500;
+        QTest::newRow("largest number") << "2147483647" << QByteArray("$UDTSI,1,2147483647,")
+                                        << 2147483647 << int(2147485147u);
         QTest::newRow("blanks sent as typed") << "3 0" << QByteArray("$UDTSI,1,3 0,") << 0 << 1500;
     }
 
