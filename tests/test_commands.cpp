@@ -2,6 +2,8 @@
 // real pseudo-terminal: what each press writes, byte for byte, and what it
 // changes on the page.
 
+#include "linkfixture.h"
+#include "logcapture.h"
 #include "modal.h"
 #include "ptypeer.h"
 #include "senserdata.h"
@@ -17,46 +19,6 @@ namespace
 
 const QString OpenFace = QStringLiteral("border-image: url(:/open.png);");
 const QString CloseFace = QStringLiteral("border-image: url(:/close.png);");
-
-// Keeps every debug line while it lives; the lines still reach the test log.
-class LogCapture
-{
-public:
-    LogCapture()
-    {
-        lines().clear();
-        previous() = qInstallMessageHandler(&LogCapture::handle);
-    }
-    ~LogCapture() { qInstallMessageHandler(previous()); }
-
-    static bool has(const QString &pattern)
-    {
-        const QRegularExpression re(pattern);
-        for (const QString &line : lines())
-            if (re.match(line).hasMatch())
-                return true;
-        return false;
-    }
-    static void clear() { lines().clear(); }
-
-private:
-    static QStringList &lines()
-    {
-        static QStringList all;
-        return all;
-    }
-    static QtMessageHandler &previous()
-    {
-        static QtMessageHandler handler = nullptr;
-        return handler;
-    }
-    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &text)
-    {
-        lines() << text;
-        if (previous() != nullptr)
-            previous()(type, context, text);
-    }
-};
 
 // What is wrong with a time-stamped sentence, or an empty text when it is
 // `head`, the current time as yyyy/MM/dd_hh:mm:ss, "*", the XOR of the bytes
@@ -139,12 +101,8 @@ private slots:
         QVERIFY(peer->isOpen());
         const QString link = peer->publish();
         page = new Setting;
-        const int index = page->ui->comboBox_Baud->findText(link);
-        QVERIFY2(index >= 0, qPrintable(link));
-        page->ui->comboBox_Baud->setCurrentIndex(index);
-        page->ui->pushButton_Switch->click();
-        QCOMPARE(int(page->Port_Open), 1);
-        QCOMPARE(peer->readUntil("\r\n"), QByteArray("$SDGSC,1*hh\r\n"));
+        const QString problem = openLinkToPeer(*page, *peer, link);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
         LogCapture::clear();
     }
 
@@ -401,8 +359,8 @@ private slots:
         QTest::newRow("600 s") << "600" << QByteArray("$UDTSI,1,600,") << 600 << 2100;
         QTest::newRow("empty box") << "" << QByteArray("$UDTSI,1,,") << 0 << 1500;
         QTest::newRow("not a number") << "ten" << QByteArray("$UDTSI,1,ten,") << 0 << 1500;
-        QTest::newRow("largest number") << "2147483647" << QByteArray("$UDTSI,1,2147483647,")
-                                        << 2147483647 << int(2147485147u);
+        QTest::newRow("largest number")
+            << "2147483647" << QByteArray("$UDTSI,1,2147483647,") << 2147483647 << int(2147485147u);
         QTest::newRow("blanks sent as typed") << "3 0" << QByteArray("$UDTSI,1,3 0,") << 0 << 1500;
     }
 

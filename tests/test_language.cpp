@@ -6,6 +6,7 @@
 #include "about.h"
 #include "datafolder.h"
 #include "languageconfig.h"
+#include "logcapture.h"
 #include "mainwindow.h"
 #include "record.h"
 #include "senserdata.h"
@@ -23,13 +24,6 @@
 
 namespace
 {
-QStringList debugLines;
-void collect(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type == QtDebugMsg)
-        debugLines << message;
-}
-
 QByteArray readConfig()
 {
     QFile file(LanguageConfig::filePath());
@@ -63,10 +57,9 @@ private slots:
 
     void firstStartCreatesChineseFile()
     {
-        debugLines.clear();
-        qInstallMessageHandler(collect);
+        LogCapture log;
         MainWindow window;
-        qInstallMessageHandler(nullptr);
+        const QStringList &debugLines = LogCapture::lines();
 
         QCOMPARE(readConfig(), QByteArray("Chinese\n2"));
         const int made = debugLines.indexOf(QStringLiteral("dir doesnot exist,creat"));
@@ -253,11 +246,10 @@ private slots:
         QVERIFY(form.isVisible());
         QCOMPARE(form.ui->textEdit->toPlainText(), QStringLiteral("2"));
 
-        debugLines.clear();
-        qInstallMessageHandler(collect);
+        LogCapture log;
         form.ui->textEdit->setPlainText(typed);
         QTest::mouseClick(form.ui->pushButton, Qt::LeftButton);
-        qInstallMessageHandler(nullptr);
+        const QStringList &debugLines = LogCapture::lines();
 
         QCOMPARE(int(senser_data.DataRecord_Times), stored);
         QVERIFY(debugLines.contains(QStringLiteral("senser_data.DataRecord_Times %1").arg(stored)));

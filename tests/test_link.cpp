@@ -4,6 +4,8 @@
 
 #include "testenv.h"
 
+#include "linkfixture.h"
+#include "logcapture.h"
 #include "magcali.h"
 #include "modal.h"
 #include "ptypeer.h"
@@ -19,13 +21,6 @@
 
 namespace
 {
-QStringList debugLines;
-void collect(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type == QtDebugMsg)
-        debugLines << message;
-}
-
 double cpuSeconds()
 {
     rusage usage{};
@@ -61,12 +56,8 @@ class LinkTest : public QObject
     // synchronisation request, which it leaves unanswered.
     void open(Setting &page, PtyPeer &peer, const QString &link)
     {
-        const int index = page.ui->comboBox_Baud->findText(link);
-        QVERIFY2(index >= 0, "the peer's port is not listed");
-        page.ui->comboBox_Baud->setCurrentIndex(index);
-        QTest::mouseClick(page.ui->pushButton_Switch, Qt::LeftButton);
-        QCOMPARE(page.Port_Open, quint8(1));
-        QCOMPARE(peer.readUntil(SyncRequest), SyncRequest);
+        const QString problem = openLinkToPeer(page, peer, link);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 
 private slots:
@@ -80,11 +71,11 @@ private slots:
         QCOMPARE(page.Port_Avail_Flag, quint8(1));
         QCOMPARE(page.ui->comboBox_Rate->currentText(), QStringLiteral("115200"));
 
-        debugLines.clear();
-        qInstallMessageHandler(collect);
-        open(page, peer, link);
-        qInstallMessageHandler(nullptr);
-        QVERIFY(debugLines.contains(QStringLiteral("srt \"$SDGSC,1*hh\\r\\n\"")));
+        {
+            LogCapture log;
+            open(page, peer, link);
+            QVERIFY(LogCapture::lines().contains(QStringLiteral("srt \"$SDGSC,1*hh\\r\\n\"")));
+        }
         QCOMPARE(page.Host_CMD_Package, quint8(10));
         QCOMPARE(page.Sync_Request, quint8(0));
         QCOMPARE(page.CMD_Sent, quint8(0));
@@ -375,17 +366,15 @@ private slots:
         senser_data.Record_Enable = quint8(recordEnable);
         senser_data.Record_Count = 5;
 
-        debugLines.clear();
-        qInstallMessageHandler(collect);
+        LogCapture log;
         peer.write(sentence);
         QTRY_COMPARE(page.Rx_Bytes, sentence);
         QTest::qWait(50);
-        qInstallMessageHandler(nullptr);
 
         const QString upper = QString::fromLatin1(sentence).toUpper().remove('\r');
         QCOMPARE(page.ui->textEdit_datarecieve->toPlainText(), shown ? upper : QString());
         QCOMPARE(int(page.Host_CMD_Package), codeAfter);
-        QCOMPARE(debugLines.contains(QStringLiteral("get new data")), newResult);
+        QCOMPARE(LogCapture::lines().contains(QStringLiteral("get new data")), newResult);
         QCOMPARE(int(result_log_pending), newResult ? 1 : 0);
         QCOMPARE(int(obs_data_flag), newResult ? 1 : 0);
         QCOMPARE(last_result_text, newResult ? QString::fromLatin1(sentence) : QString());

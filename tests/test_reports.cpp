@@ -2,6 +2,7 @@
 // the far end of a real pseudo-terminal answers the page's commands, and the
 // page's boxes, faces, fields and message boxes are checked in both languages.
 
+#include "linkfixture.h"
 #include "modal.h"
 #include "ptypeer.h"
 #include "senserdata.h"
@@ -102,12 +103,8 @@ private slots:
         QVERIFY(peer->isOpen());
         const QString link = peer->publish();
         page = new Setting;
-        const int index = page->ui->comboBox_Baud->findText(link);
-        QVERIFY2(index >= 0, qPrintable(link));
-        page->ui->comboBox_Baud->setCurrentIndex(index);
-        page->ui->pushButton_Switch->click();
-        QCOMPARE(int(page->Port_Open), 1);
-        QCOMPARE(peer->readUntil("\r\n"), QByteArray("$SDGSC,1*hh\r\n"));
+        const QString problem = openLinkToPeer(*page, *peer, link);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 
     void cleanup()

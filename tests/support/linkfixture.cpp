@@ -1,0 +1,23 @@
+#include "linkfixture.h"
+
+#include "ptypeer.h"
+#include "setting.h"
+#include "ui_setting.h"
+
+#include <QtTest>
+
+QString openLinkToPeer(Setting &page, PtyPeer &peer, const QString &link)
+{
+    const int index = page.ui->comboBox_Baud->findText(link);
+    if (index < 0)
+        return QStringLiteral("the peer's port %1 is not listed").arg(link);
+    page.ui->comboBox_Baud->setCurrentIndex(index);
+    QTest::mouseClick(page.ui->pushButton_Switch, Qt::LeftButton);
+    if (page.Port_Open != 1)
+        return QStringLiteral("the link did not open");
+    const QByteArray request = peer.readUntil("\r\n");
+    if (request != "$SDGSC,1*hh\r\n")
+        return QStringLiteral("the peer received %1 instead of the synchronisation request")
+            .arg(QString::fromLatin1(request));
+    return QString();
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+// Keeps every debug line while it lives; the lines still reach the test log.
+
+#include <QStringList>
+#include <QtGlobal>
+
+class LogCapture
+{
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture &) = delete;
+    LogCapture &operator=(const LogCapture &) = delete;
+
+    // Whether a line matches the regular expression.
+    static bool has(const QString &pattern);
+    static const QStringList &lines() { return store(); }
+    static void clear() { store().clear(); }
+
+private:
+    static QStringList &store();
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &text);
+    static QtMessageHandler previous;
+};
