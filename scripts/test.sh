@@ -1,21 +1,22 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds the tests with AddressSanitizer and
-# UndefinedBehaviorSanitizer, runs them headless, then runs the fuzz target
-# over a fixed number of inputs.
+# Installs what is needed, runs the fuzz target over a fixed number of inputs,
+# then builds the tests with AddressSanitizer and UndefinedBehaviorSanitizer
+# and runs them headless.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 jobs=$(nproc)
 
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DODV_SANITIZE=ON >/dev/null
-ninja -C build-test
-QT_QPA_PLATFORM=offscreen ctest --test-dir build-test --output-on-failure -j "$jobs"
-
 # The fuzz target needs clang's libFuzzer.
 CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DODV_SANITIZE=ON \
-    -DODV_FUZZ=ON >/dev/null
+    -DODV_FUZZ=ON -DODV_SIM=OFF >/dev/null
 ninja -C build-fuzz fuzz_receive
 mkdir -p build-fuzz/corpus
 QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
-    build-fuzz/tests/fuzz_receive -runs=20000 -seed=1 -max_len=512 build-fuzz/corpus
+    build-fuzz/tests/fuzz_receive -runs=20000 -seed=1 -max_len=512 build-fuzz/corpus 2>&1 |
+    tail -n 3
+
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DODV_SANITIZE=ON >/dev/null
+ninja -C build-test
+QT_QPA_PLATFORM=offscreen ctest --test-dir build-test --output-on-failure -j "$jobs"
