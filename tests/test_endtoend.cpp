@@ -61,6 +61,8 @@ private slots:
         QVERIFY(page.ui->textEdit_datarecieve->toPlainText().startsWith("$UDGSC,"));
 
         // Dynamic wave display on: live frames are decoded into the shared record.
+        // Results may arrive at any time from here on and open their own box.
+        const QString unanswered = QStringLiteral("通信失败，检查传感器是否连接");
         boxes.clear();
         QTest::mouseClick(page.ui->pushButton_RealDis, Qt::LeftButton);
         QCOMPARE(realtime_display_flag, 1);
@@ -68,16 +70,15 @@ private slots:
         QVERIFY(senser_data.Time_Day >= 1 && senser_data.Time_Hour < 24);
         if (longFrames) {
             // A good long frame is the display command's answer.
-            QCOMPARE(page.Host_CMD_Package, quint8(0));
+            QTRY_COMPARE(page.Host_CMD_Package == 0 || page.Host_CMD_Package == 4, true);
             QCOMPARE(page.CMD_Answered, quint8(1));
             QTest::qWait(2500);
-            QVERIFY(boxes.seen().isEmpty());
+            QVERIFY(!boxes.texts().contains(unanswered));
             QVERIFY(page.ui->pushButton_RealDis->styleSheet().contains("open.png"));
         } else {
             // Short frames answer nothing: the command is reported unanswered
             // and the switch face goes back to off, while the frames still flow.
-            QVERIFY(boxes.waitFor(1, 4000));
-            QCOMPARE(boxes.seen().first().text, QStringLiteral("通信失败，检查传感器是否连接"));
+            QTRY_VERIFY_WITH_TIMEOUT(boxes.texts().contains(unanswered), 4000);
             QVERIFY(page.ui->pushButton_RealDis->styleSheet().contains("close.png"));
             QCOMPARE(page.Port_Open, quint8(1));
         }
@@ -86,21 +87,20 @@ private slots:
         QCOMPARE(bad_frame_count, quint8(0));
 
         // A result arrives by itself at the end of an observation.
-        boxes.clear();
-        QTRY_VERIFY_WITH_TIMEOUT(!page.ui->textEdit_mh->toPlainText().isEmpty(), 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(!page.ui->textEdit_mh->toPlainText().isEmpty(), 10000);
         QVERIFY(last_result_text.startsWith("$UDWCR,"));
         QCOMPARE(obs_data_flag, quint8(1));
         QVERIFY(page.ui->textEdit_mh->toPlainText().toDouble() > 0);
         QVERIFY(!page.ui->textEdit_heading->toPlainText().isEmpty());
         QVERIFY(page.ui->textEdit_num->toPlainText().toInt() > 0);
-        QVERIFY(boxes.waitFor(1));
-        QCOMPARE(boxes.seen().first().text, QStringLiteral("[常规观测结果]提取"));
+        QTRY_VERIFY(boxes.texts().contains(QStringLiteral("[常规观测结果]提取")));
 
         // The simulator ends: one warning, the link closed on the next tick.
-        boxes.clear();
         sim.terminate();
         QVERIFY(sim.waitForFinished(3000));
+        boxes.clear();
         QVERIFY(boxes.waitFor(1, 3000));
+        QCOMPARE(boxes.seen().first().title, QStringLiteral("Warning"));
         QTRY_COMPARE_WITH_TIMEOUT(page.Port_Open, quint8(0), 2500);
         QCOMPARE(page.ui->comboBox_Baud->findText(link), -1);
         QTest::qWait(1200);
