@@ -60,7 +60,7 @@ void Setting::on_pushButton_Syn_clicked()
 {
     if (Port_Open != 1)
         return;
-    send(fixedSentence("$SDGSC,1*hh"));
+    sendSyncRequest(true);
     Sync_Request = 1;
     Sync_Retry = 0;
     Host_CMD_Package = 10;

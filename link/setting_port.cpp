@@ -108,7 +108,7 @@ void Setting::openLink()
             Qt::QueuedConnection);
     connect(Serial_Port, &QSerialPort::errorOccurred, this, &Setting::onPortError);
 
-    send(Sentence::fixed(QString::fromLatin1(SyncSentence)));
+    sendSyncRequest(true);
     Host_CMD_Package = 10;
     CMD_Answered = 0;
 }
