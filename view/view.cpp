@@ -46,10 +46,6 @@ void View::mouseDoubleClickEvent(QMouseEvent *event)
     QWidget::mouseDoubleClickEvent(event);
 }
 
-void View::on_pushButton_Start_clicked() {}
-
-void View::on_pushButton_Save_clicked() {}
-
 // Runs the form's text pass again under the translator installed by the main
 // window. Every text is set anew; style sheets, lamps, the bar and the text
 // boxes keep what they show.

@@ -67,4 +67,11 @@ public slots:
 
 protected:
     void timerEvent(QTimerEvent *event) override;
+
+private:
+    // view_record.cpp: local data recording. The data step calls
+    // appendRecordLines() after it has shown a sample; the status step calls
+    // checkRecordRollover() (file roll-over and the day log).
+    void appendRecordLines();
+    void checkRecordRollover();
 };
