@@ -9,6 +9,7 @@
 #include "output.h"
 #include "protocol.h"
 #include "pty.h"
+#include "replay.h"
 #include "sensor.h"
 
 #include <algorithm>
@@ -114,6 +115,17 @@ int main(int argc, char **argv)
     }
     setVerbose(options.verbose);
 
+    // A capture to replay is read whole first: a bad one stops here.
+    capture::Capture recording;
+    if (!options.replay.empty()) {
+        capture::Error fault;
+        if (!capture::readFile(options.replay, recording, fault)) {
+            std::fprintf(stderr, "odv-sim: %s: %s\n", options.replay.c_str(),
+                         fault.line == 0 ? fault.message.c_str() : fault.text().c_str());
+            return 2;
+        }
+    }
+
     if (!installSignals()) {
         std::fprintf(stderr, "odv-sim: cannot set up signal handling\n");
         return 1;
@@ -135,6 +147,16 @@ int main(int argc, char **argv)
     std::printf("%s\n", pty.path.c_str());
     std::fflush(stdout);
     logLine("port %s, link %s", pty.path.c_str(), link.c_str());
+
+    if (!options.replay.empty()) {
+        logLine("replaying %s (port %s, %ld baud, started %s)", options.replay.c_str(),
+                recording.header.port.c_str(), recording.header.baud,
+                recording.header.start.c_str());
+        const int status = runReplay(pty, recording, options.speed, signalPipe[0]);
+        removeLink(link);
+        closePty(pty);
+        return status;
+    }
 
     const std::uint64_t seed = options.seedGiven ? options.seed : defaultSeed();
     logLine("seed %llu", static_cast<unsigned long long>(seed));

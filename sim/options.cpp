@@ -48,6 +48,10 @@ void printUsage(std::FILE *to)
         "  --split-at A,B,...      cut every sentence and frame at these byte offsets\n"
         "  --pause-ms N            pause between pieces (default 30)\n"
         "  --frames-always         live frames even while the display is off\n"
+        "Replay:\n"
+        "  --replay FILE           send the sensor's side of a capture file instead of\n"
+        "                          playing a sensor, and check the viewer's side\n"
+        "  --speed X               replay X times faster than recorded (default 1)\n"
         "Other:\n"
         "  --verbose               diagnostics on standard error\n"
         "  --help                  this text\n",
@@ -227,6 +231,11 @@ ParseResult parseOptions(int argc, char **argv, Options &o, std::string &error)
                     break;
                 start = comma + 1;
             }
+        } else if (arg == "--replay") {
+            ok = !value.empty();
+            o.replay = value;
+        } else if (arg == "--speed") {
+            ok = toDouble(value, 0.01, 1000, o.speed);
         } else if (arg == "--pause-ms") {
             ok = toInt(value, 0, 10000, o.pauseMs);
         } else {

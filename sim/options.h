@@ -49,6 +49,10 @@ struct Options {
     bool framesAlways = false;
 
     bool verbose = false;
+
+    // Replaying a capture instead of playing a sensor.
+    std::string replay; // the capture file; empty: play the sensor
+    double speed = 1.0; // replay this many times faster than recorded
 };
 
 enum class ParseResult { Run, Help, Error };
