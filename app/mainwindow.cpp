@@ -92,11 +92,6 @@ void MainWindow::on_actionshuoming_triggered()
     QDesktopServices::openUrl(QUrl::fromLocalFile(folder + QStringLiteral("/user-manual.pdf")));
 }
 
-void MainWindow::on_actiondakai_triggered()
-{
-    // Opening a record file comes with the recorded-file viewer.
-}
-
 void MainWindow::on_actionDatarecord_triggered()
 {
     formrecord->DataRecord_Show(senser_data.DataRecord_Times);

@@ -2,13 +2,16 @@
 #include "ui_view.h"
 
 #include "attidute.h"
+#include "obsresult.h"
+#include "sampleseries.h"
 #include "senserdata.h"
+#include "statusrules.h"
 
-#include <QMouseEvent>
 #include <QTimerEvent>
 
 View::View(QWidget *parent) : QWidget(parent), ui(new Ui::View)
 {
+    Live_Series = std::make_shared<LiveSeries>();
     Record_Buffer.clear();
 
     // Form and text pass; slots named on_<object>_<signal> are bound here.
@@ -16,8 +19,9 @@ View::View(QWidget *parent) : QWidget(parent), ui(new Ui::View)
 
     Tick_Toggle = 0;
 
-    // The page's display tick; it runs as long as the page exists.
-    Timer_ID = startTimer(500, Qt::CoarseTimer);
+    // The upper plot's set-up also starts the page's display tick.
+    Plot1_Init(ui->qwtPlot);
+    Plot2_Init(ui->qwtPlot_2);
 
     Same_Cycle_Count = 0;
     Wave_Count = 0;
@@ -32,18 +36,6 @@ View::View(QWidget *parent) : QWidget(parent), ui(new Ui::View)
 View::~View()
 {
     delete ui;
-}
-
-void View::FilePlot_Start(QTime start)
-{
-    Q_UNUSED(start);
-}
-
-void View::FilePlot_Show() {}
-
-void View::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    QWidget::mouseDoubleClickEvent(event);
 }
 
 // Runs the form's text pass again under the translator installed by the main
@@ -67,4 +59,100 @@ void View::timerEvent(QTimerEvent *event)
         return;
 
     emit Signal_attidute();
+
+    Tick_Toggle += 1;
+    if (Tick_Toggle % 2 == 0)
+        statusStep();
+
+    if (frame_data_flowing == 1)
+        dataStep();
+}
+
+// About once a second: the sensor's clock, the countdown bar, the lamps, and
+// the record roll-over.
+void View::statusStep()
+{
+    ui->textEdit_Time->clear();
+    ui->textEdit_Time->append(StatusRules::clockLine(senser_data));
+
+    StatusRules::CycleCounters counters{Same_Cycle_Count, Wave_Count, Last_Cycle, Interval_Count,
+                                        Interval_Percent};
+    const StatusRules::BarStep bar =
+        StatusRules::countdownStep(senser_data, Cycle_Value, obs_data_flag, cycle_length, counters);
+    Same_Cycle_Count = counters.Same_Cycle_Count;
+    Wave_Count = counters.Wave_Count;
+    Last_Cycle = counters.Last_Cycle;
+    Interval_Count = counters.Interval_Count;
+    Interval_Percent = counters.Interval_Percent;
+
+    if (bar.look == StatusRules::BarLook::Update) {
+        ui->label_2->clear();
+        ui->label_2->setText(language_flag == 1 ? tr("Update Progress") : tr("数据更新倒计时"));
+        ui->progressBar->setStyleSheet(
+            QStringLiteral("QProgressBar::chunk { background-color: rgb( 80,255,60) }"));
+        ui->progressBar->setInvertedAppearance(false);
+        ui->progressBar->setAlignment(Qt::AlignCenter);
+    } else if (bar.look == StatusRules::BarLook::Interval) {
+        ui->label_2->clear();
+        ui->label_2->setText(language_flag == 1 ? tr("Interval Time Progress")
+                                                : tr("采样间隔倒计时"));
+        ui->progressBar->setStyleSheet(
+            QStringLiteral("QProgressBar::chunk { background-color: rgb( 255,255,0) }"));
+        ui->progressBar->setInvertedAppearance(true);
+    }
+    if (bar.setValue)
+        ui->progressBar->setValue(bar.value);
+    if (bar.look == StatusRules::BarLook::Interval)
+        ui->progressBar->setAlignment(Qt::AlignCenter);
+
+    ui->label_Comm->setStyleSheet(
+        StatusRules::lampStyle(StatusRules::commLamp(frame_data_flowing)));
+    const StatusRules::Lamp gps = StatusRules::gpsLamp(senser_data.Status_Byte);
+    if (gps != StatusRules::Lamp::Unchanged)
+        ui->label_GPS->setStyleSheet(StatusRules::lampStyle(gps));
+    ui->label_Reserve->setStyleSheet(
+        StatusRules::lampStyle(StatusRules::reserveLamp(senser_data.Status_Byte)));
+
+    if (Record_Start_Flag == 1)
+        checkRecordRollover();
+}
+
+// In every gated tick that brought live-frame bytes: one sample on each
+// series, both plots redrawn, the last wave's texts and the record line.
+void View::dataStep()
+{
+    const SenserData &d = senser_data;
+    Height_Value = float(-double(d.Realtime_Height) / 1000.0);
+    Cycle_Value = float(double(d.Wave_Period) / 1000.0);
+    Heading_Value = float(double(d.Wave_Direction) / 100.0);
+    RtHeading_Value = float(double(d.Realtime_Direction) / 100.0);
+
+    LiveSeries &live = *Live_Series;
+    live.Cycle_Series.append(double(Cycle_Value));
+    live.Height_Series.append(-double(Height_Value));
+    live.RtDir_Series.append(double(RtHeading_Value));
+    live.MainDir_Series.append(double(Heading_Value));
+    live.Time_Series.append(Tick_Count * 0.5);
+
+    Plot_Update();
+    Data_Show();
+
+    frame_data_flowing = 0;
+}
+
+void View::Data_Show()
+{
+    const SenserData &d = senser_data;
+    const QString height = StatusRules::threeDigits(d.Wave_Height / 9779.0);
+    const QString cycle = StatusRules::threeDigits(d.Wave_Period / 1000.0);
+    const QString heading = ObsResult::directionSector(d.Wave_Direction);
+
+    ui->textEdit_Height->clear();
+    ui->textEdit_Cycle->clear();
+    ui->textEdit_heading->clear();
+    ui->textEdit_Height->append(height);
+    ui->textEdit_Cycle->append(cycle);
+    ui->textEdit_heading->append(heading);
+
+    appendRecordLines();
 }

@@ -9,6 +9,8 @@
 #include <QVector>
 #include <QWidget>
 
+#include <memory>
+
 namespace Ui {
 class View;
 }
@@ -16,6 +18,7 @@ class QwtPlot;
 class QwtPlotCurve;
 class QMouseEvent;
 class QTimerEvent;
+struct LiveSeries;
 
 class View : public QWidget
 {
@@ -28,11 +31,10 @@ public:
     void FilePlot_Start(QTime start);
     void FilePlot_Show();
 
-    QVector<double> Time_Series;
-    QVector<double> Cycle_Series;
-    QVector<double> Height_Series;
-    QVector<double> RtDir_Series;
-    QVector<double> MainDir_Series;
+    // The five live series since the last restart (Time_Series, Cycle_Series,
+    // Height_Series, RtDir_Series, MainDir_Series). A restart swaps in a fresh
+    // set; the curves keep the old one until they are given the new one.
+    std::shared_ptr<LiveSeries> Live_Series;
     quint32 file_point_count = 0;
     QString Time_Str;
     Ui::View *ui = nullptr;
@@ -67,6 +69,19 @@ public slots:
 
 protected:
     void timerEvent(QTimerEvent *event) override;
+
+private:
+    // view.cpp: the steps of the display tick.
+    void statusStep();
+    void dataStep();
+    void Data_Show();
+
+    // view_plot.cpp: the two plots.
+    void Plot1_Init(QwtPlot *plot);
+    void Plot2_Init(QwtPlot *plot);
+    void Plot_Update();
+    void TimeStr_Update();
+    void setTimeOrigin(QwtPlot *plot);
 
 private:
     // view_record.cpp: local data recording. The data step calls

@@ -1,0 +1,119 @@
+#include "curvesource.h"
+
+#include "sampleseries.h"
+
+#include <atomic>
+#include <cmath>
+
+namespace
+{
+
+quint64 freshIdentity()
+{
+    static std::atomic<quint64> next{1};
+    return next++ << 8;
+}
+
+} // namespace
+
+// Fills in what the caller could not give at once: an extent given as false
+// is found by a pass over the points, skipping points that are not finite.
+void CurveSource::scanBounds(bool xExtent, bool yExtent, double x0, double x1, double y0, double y1)
+{
+    if (count == 0) {
+        rect = QRectF(1.0, 1.0, -2.0, -2.0);
+        return;
+    }
+    if (!xExtent || !yExtent) {
+        bool anyX = xExtent, anyY = yExtent;
+        for (qsizetype i = 0; i < count; ++i) {
+            if (!xExtent) {
+                const double v = x(i);
+                if (std::isfinite(v)) {
+                    x0 = anyX ? qMin(x0, v) : v;
+                    x1 = anyX ? qMax(x1, v) : v;
+                    anyX = true;
+                }
+            }
+            if (!yExtent) {
+                const double v = y(i);
+                if (std::isfinite(v)) {
+                    y0 = anyY ? qMin(y0, v) : v;
+                    y1 = anyY ? qMax(y1, v) : v;
+                    anyY = true;
+                }
+            }
+        }
+        if (!anyX || !anyY) {
+            rect = QRectF(1.0, 1.0, -2.0, -2.0);
+            return;
+        }
+    }
+    rect = QRectF(QPointF(x0, y0), QPointF(x1, y1));
+}
+
+LivePairSource::LivePairSource(std::shared_ptr<const LiveSeries> series, const SampleColumn &xs,
+                               const SampleColumn &ys, int pairId)
+    : series(std::move(series)), xs(xs), ys(ys)
+{
+    count = qMin(xs.size(), ys.size());
+    id = (this->series->serial << 8) | quint64(pairId & 0xff);
+    ordered = xs.nonDecreasing();
+    if (count == 0)
+        return;
+    // The extremes of a whole column are kept as it grows; only a column that
+    // is longer than the pair (or out of order) needs a pass.
+    const bool xKnown = ordered && std::isfinite(xs[0]);
+    const bool yKnown = ys.size() == count;
+    scanBounds(xKnown, yKnown && ys.minimum() <= ys.maximum(), xKnown ? xs[0] : 0,
+               xKnown ? xs[count - 1] : 0, ys.minimum(), ys.maximum());
+    if (!ordered && xs.size() > count) {
+        // The column went out of order only after the pair's last point?
+        ordered = true;
+        for (qsizetype i = 1; i < count && ordered; ++i)
+            ordered = xs[i] >= xs[i - 1];
+    }
+}
+
+double LivePairSource::x(qsizetype i) const
+{
+    return xs[i];
+}
+
+double LivePairSource::y(qsizetype i) const
+{
+    return ys[i];
+}
+
+PointListSource::PointListSource(const QVector<QPointF> &points) : points(points)
+{
+    count = points.size();
+    id = freshIdentity();
+    for (qsizetype i = 1; i < count && ordered; ++i)
+        ordered = points[int(i)].x() >= points[int(i - 1)].x();
+    if (count > 0 && !std::isfinite(points[0].x()))
+        ordered = false;
+    scanBounds(false, false, 0, 0, 0, 0);
+}
+
+SourceSeriesData::SourceSeriesData(std::shared_ptr<const CurveSource> source)
+    : src(std::move(source))
+{
+}
+
+size_t SourceSeriesData::size() const
+{
+    return selection != nullptr ? size_t(selection->size()) : size_t(src->size());
+}
+
+QPointF SourceSeriesData::sample(size_t i) const
+{
+    if (selection != nullptr)
+        return selection->at(int(i));
+    return QPointF(src->x(qsizetype(i)), src->y(qsizetype(i)));
+}
+
+QRectF SourceSeriesData::boundingRect() const
+{
+    return src->boundingRect();
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+// What a plot curve of the observation page draws: a fixed number of (x, y)
+// points read in place, either from a pair of the live columns (as many points
+// as both columns held when the curve was given them) or from the point list of
+// an opened record file. Nothing is copied.
+
+#include <QPointF>
+#include <QRectF>
+#include <QVector>
+
+#include <memory>
+
+#include <qwt_series_data.h>
+
+class SampleColumn;
+struct LiveSeries;
+
+class CurveSource
+{
+public:
+    virtual ~CurveSource() = default;
+
+    qsizetype size() const { return count; }
+    virtual double x(qsizetype i) const = 0;
+    virtual double y(qsizetype i) const = 0;
+
+    // Whether x never decreases over the points.
+    bool xNonDecreasing() const { return ordered; }
+    // Rectangle of the finite points; invalid (negative size) when there are none.
+    QRectF boundingRect() const { return rect; }
+
+    // Two sources with the same identity show the same points as far as the
+    // shorter one goes: drawing caches keep their work across such sources.
+    quint64 identity() const { return id; }
+
+protected:
+    qsizetype count = 0;
+    bool ordered = true;
+    QRectF rect = QRectF(1.0, 1.0, -2.0, -2.0);
+    quint64 id = 0;
+
+    void scanBounds(bool xExtent, bool yExtent, double x0, double x1, double y0, double y1);
+};
+
+// Points (x[i], y[i]) for every i both live columns had when this was made.
+class LivePairSource : public CurveSource
+{
+public:
+    LivePairSource(std::shared_ptr<const LiveSeries> series, const SampleColumn &xs,
+                   const SampleColumn &ys, int pairId);
+    double x(qsizetype i) const override;
+    double y(qsizetype i) const override;
+
+private:
+    std::shared_ptr<const LiveSeries> series;
+    const SampleColumn &xs;
+    const SampleColumn &ys;
+};
+
+// The points of one series of an opened record file.
+class PointListSource : public CurveSource
+{
+public:
+    explicit PointListSource(const QVector<QPointF> &points);
+    double x(qsizetype i) const override { return points[int(i)].x(); }
+    double y(qsizetype i) const override { return points[int(i)].y(); }
+
+private:
+    QVector<QPointF> points;
+};
+
+// The series data a curve is given: samples and bounding rectangle come from
+// the source. While the curve draws a thinned selection it installs that
+// selection here for the length of the drawing call.
+class SourceSeriesData : public QwtSeriesData<QPointF>
+{
+public:
+    explicit SourceSeriesData(std::shared_ptr<const CurveSource> source);
+
+    size_t size() const override;
+    QPointF sample(size_t i) const override;
+    QRectF boundingRect() const override;
+
+    const CurveSource &source() const { return *src; }
+    void setSelection(const QVector<QPointF> *points) const { selection = points; }
+
+private:
+    std::shared_ptr<const CurveSource> src;
+    mutable const QVector<QPointF> *selection = nullptr;
+};

@@ -1,0 +1,84 @@
+#pragma once
+
+// What a curve with hundreds of thousands of points actually puts on the
+// screen fits in a few points per pixel column. These caches find those points
+// once per scale and then take in only the points added since, so a redraw
+// costs about the same after a week of live data as after a minute.
+//
+// Lines: in each pixel column the polyline through all points covers exactly
+// the pixels between the column's lowest and highest point, and enters and
+// leaves through its first and last point. Drawing first, lowest, highest and
+// last of every column therefore sets the same pixels as drawing them all.
+// Dots: each occupied pixel is drawn once.
+//
+// Both follow the curve drawing of the plot library: a point's pixel is its
+// mapped position rounded to the nearest integer.
+
+#include <QPolygon>
+#include <QPolygonF>
+#include <QRectF>
+#include <QVector>
+
+#include <qwt_scale_map.h>
+
+#include <vector>
+
+class CurveSource;
+
+class LineThinning
+{
+public:
+    // The points to draw for the source under the maps. The source's x must
+    // never decrease. `margin` widens the canvas by the pen's reach.
+    const QVector<QPointF> &points(const CurveSource &source, const QwtScaleMap &xMap,
+                                   const QRectF &canvasRect, double margin);
+
+    // How many source points the cache has taken in since it was last reset.
+    qsizetype taken() const { return processed; }
+
+private:
+    struct Column {
+        qsizetype first = -1;
+        qsizetype last = -1;
+        double low = 0;
+        double high = 0;
+    };
+
+    void reset(const CurveSource &source, const QwtScaleMap &xMap, const QRectF &canvasRect,
+               double margin);
+
+    quint64 identity = 0;
+    double s1 = 0, s2 = 0, p1 = 0, p2 = 0;
+    QRectF rect;
+    double reach = 0;
+    int firstColumn = 0;
+    std::vector<Column> columns;
+    qsizetype before = -1;
+    qsizetype after = -1;
+    qsizetype processed = 0;
+    bool valid = false;
+    QVector<QPointF> selection;
+};
+
+class DotThinning
+{
+public:
+    // Pixel positions of the points that lie inside the canvas, each once.
+    QPolygon pixels(const CurveSource &source, const QwtScaleMap &xMap, const QwtScaleMap &yMap,
+                    const QRectF &canvasRect);
+
+    qsizetype taken() const { return processed; }
+
+private:
+    void reset(const CurveSource &source, const QwtScaleMap &xMap, const QwtScaleMap &yMap,
+               const QRectF &canvasRect);
+
+    quint64 identity = 0;
+    double xs1 = 0, xs2 = 0, xp1 = 0, xp2 = 0;
+    double ys1 = 0, ys2 = 0, yp1 = 0, yp2 = 0;
+    QRectF rect;
+    int left = 0, top = 0, width = 0, height = 0, wordsPerColumn = 0;
+    std::vector<quint64> bits;
+    qsizetype processed = 0;
+    bool valid = false;
+};
