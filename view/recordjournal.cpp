@@ -1,0 +1,227 @@
+#include "recordjournal.h"
+
+#include "filesync.h"
+#include "recordwriter.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QSaveFile>
+
+namespace
+{
+const QString MarkerForm = QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz");
+const int SyncEveryMs = 1000;
+} // namespace
+
+namespace JournalFormat
+{
+
+QString markerLine(const QDateTime &start)
+{
+    return QLatin1Char('@') + start.toString(MarkerForm);
+}
+
+QByteArray content(const QList<RecordSegment> &segments)
+{
+    QByteArray bytes;
+    for (const RecordSegment &segment : segments) {
+        bytes += markerLine(segment.start).toUtf8() + '\n';
+        for (const QString &line : segment.lines)
+            bytes += line.toUtf8() + '\n';
+    }
+    return bytes;
+}
+
+QList<Recovered> parse(const QByteArray &journal, const QDateTime &fallback)
+{
+    QList<Recovered> segments;
+    QList<QByteArray> lines = journal.split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    QList<QByteArray> current;
+    QDateTime start = fallback;
+    auto close = [&]() {
+        if (!current.isEmpty())
+            segments.append({start, current.join('\n')});
+        current.clear();
+    };
+    for (QByteArray line : lines) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (line.startsWith('@')) {
+            close();
+            const QDateTime marked =
+                QDateTime::fromString(QString::fromLatin1(line.mid(1)), MarkerForm);
+            start = marked.isValid() ? marked : fallback;
+            continue;
+        }
+        current.append(line);
+    }
+    close();
+    return segments;
+}
+
+QStringList journalsIn(const QString &folder)
+{
+    QStringList paths;
+    const QDir dir(folder);
+    const QStringList names =
+        dir.entryList({QStringLiteral("recording-*.journal")}, QDir::Files, QDir::Name);
+    for (const QString &name : names)
+        paths << dir.filePath(name);
+    return paths;
+}
+
+} // namespace JournalFormat
+
+RecordJournal::RecordJournal(QObject *parent) : QObject(parent)
+{
+    name = QStringLiteral("recording-%1-%2.journal")
+               .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss")))
+               .arg(QCoreApplication::applicationPid());
+    syncTimer.setSingleShot(true);
+    connect(&syncTimer, &QTimer::timeout, this, &RecordJournal::syncNow);
+}
+
+RecordJournal::~RecordJournal()
+{
+    // The file stays: what it holds was not written to a record file yet.
+    if (file.isOpen())
+        syncToDisk(file);
+    close();
+}
+
+bool RecordJournal::openIn(const QString &where)
+{
+    close();
+    folder = where;
+    file.setFileName(QDir(folder).filePath(name));
+    noFolder = !QDir().mkpath(folder);
+    if (noFolder)
+        return false;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+        problem = file.errorString();
+        return false;
+    }
+    // The lock tells a later start that this journal is in use; it counts as
+    // left behind only once this process has gone.
+    lock = std::make_unique<QLockFile>(file.fileName() + QStringLiteral(".lock"));
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0)) {
+        problem = QStringLiteral("lock file %1 not made").arg(lock->error());
+        lock.reset();
+        file.close();
+        return false;
+    }
+    return true;
+}
+
+void RecordJournal::close()
+{
+    syncTimer.stop();
+    if (file.isOpen())
+        file.close();
+    lock.reset();
+}
+
+bool RecordJournal::wrote(bool ok)
+{
+    if (ok) {
+        noFolder = false;
+        shortWrite = false;
+    }
+    if (!ok) {
+        if (problem.isEmpty())
+            problem = file.errorString();
+        broken = true;
+        return false;
+    }
+    broken = false;
+    problem.clear();
+    // Pushed to the disk now if the last push is a second old, else when it is.
+    if (!sinceSync.isValid() || sinceSync.elapsed() >= SyncEveryMs)
+        return syncNow();
+    if (!syncTimer.isActive())
+        syncTimer.start(int(SyncEveryMs - sinceSync.elapsed()));
+    return true;
+}
+
+bool RecordJournal::append(const QString &where, const QStringList &lines,
+                           const std::function<QByteArray()> &whole)
+{
+    if (broken || !file.isOpen() || where != folder || !QFileInfo::exists(file.fileName()))
+        return rewrite(where, whole());
+    QByteArray bytes;
+    for (const QString &line : lines)
+        bytes += line.toUtf8() + '\n';
+    problem.clear();
+    WriteOutcome outcome;
+    if (!writeAllOf(file, bytes, outcome)) {
+        // A cut line must not stay: the next attempt writes all afresh.
+        problem = outcome.reason;
+        shortWrite = outcome.shortWrite;
+        return wrote(false);
+    }
+    return wrote(true);
+}
+
+bool RecordJournal::rewrite(const QString &where, const QByteArray &whole)
+{
+    if (whole.isEmpty() && !file.isOpen())
+        return true; // nothing to keep, and no journal to empty
+    const QString previous = file.isOpen() && where != folder ? file.fileName() : QString();
+    problem.clear();
+    if (!file.isOpen() || where != folder || !QFileInfo::exists(file.fileName())) {
+        if (!openIn(where))
+            return wrote(false);
+    }
+    bool ok;
+    if (whole.isEmpty()) {
+        ok = file.resize(0);
+    } else {
+        // Replaced as a whole, so a crash meanwhile leaves the old or the new
+        // content, never a mix.
+        QSaveFile fresh(file.fileName());
+        WriteOutcome outcome;
+        ok = fresh.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
+             writeAllOf(fresh, whole, outcome) && fresh.commit();
+        if (!ok) {
+            problem = outcome.reason.isEmpty() ? fresh.errorString() : outcome.reason;
+            shortWrite = outcome.shortWrite;
+            fresh.cancelWriting();
+        }
+        file.close();
+        ok = file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered) && ok;
+    }
+    if (ok && !previous.isEmpty()) {
+        // The recording moved to another folder; the old journal is not needed.
+        QFile::remove(previous);
+        QFile::remove(previous + QStringLiteral(".lock"));
+    }
+    return wrote(ok);
+}
+
+void RecordJournal::remove()
+{
+    const QString path = file.fileName();
+    close();
+    broken = false;
+    if (!path.isEmpty())
+        QFile::remove(path);
+}
+
+bool RecordJournal::syncNow()
+{
+    syncTimer.stop();
+    sinceSync.start();
+    if (!file.isOpen())
+        return true;
+    if (!syncToDisk(file)) {
+        problem = file.errorString();
+        broken = true;
+        return false;
+    }
+    return true;
+}

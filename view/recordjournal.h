@@ -1,0 +1,90 @@
+#pragma once
+
+// The record journal: every record line is also appended to a small file in
+// the record folder and pushed to the disk at least once a second, so a crash,
+// a kill or a power cut loses at most the last second of a recording. When the
+// record file is written the journal is emptied; one left behind by a run that
+// ended abnormally is turned into a record file at the next start.
+//
+// Journal content: segments, one per record file still to be written. A
+// segment starts with a marker line "@yyyy-MM-dd hh:mm:ss.zzz" (the local date
+// and time of its first record line), followed by the record lines. Lines end
+// in LF on every platform.
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+class QLockFile;
+
+struct RecordSegment {
+    QDateTime start;
+    QStringList lines;
+};
+
+namespace JournalFormat
+{
+QString markerLine(const QDateTime &start);
+QByteArray content(const QList<RecordSegment> &segments);
+
+struct Recovered {
+    QDateTime start;    // from the marker, else `fallback`
+    QByteArray content; // the record lines as they were, joined by LF
+};
+// Reads a journal back, whatever it holds: lines before the first marker, or
+// after a marker that is not a date, belong to a segment dated `fallback`; a
+// cut last line is kept as it is; segments without lines are dropped.
+QList<Recovered> parse(const QByteArray &journal, const QDateTime &fallback);
+
+// Journal files in a folder: "recording-*.journal".
+QStringList journalsIn(const QString &folder);
+} // namespace JournalFormat
+
+class RecordJournal : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit RecordJournal(QObject *parent = nullptr);
+    ~RecordJournal() override;
+
+    // Adds lines at the end. If the journal is not open yet, its folder has
+    // changed, its file has gone or an earlier write failed, the whole content
+    // (`whole()`, which already holds the new lines) is written afresh instead.
+    bool append(const QString &folder, const QStringList &lines,
+                const std::function<QByteArray()> &whole);
+    // Replaces the content; an empty content empties the file.
+    bool rewrite(const QString &folder, const QByteArray &whole);
+    // Closes the journal and removes its file and lock.
+    void remove();
+
+    QString path() const { return file.fileName(); }
+    // Why the last write failed; `folderProblem` when the folder could not be made.
+    QString errorString() const { return problem; }
+    bool folderProblem() const { return noFolder; }
+    bool stoppedShort() const { return shortWrite; }
+    bool syncNow();
+
+private:
+    bool openIn(const QString &folder);
+    void close();
+    bool wrote(bool ok);
+
+    QString name;   // fixed for the run, unique per process
+    QString folder; // where the open journal lives
+    QFile file;
+    std::unique_ptr<QLockFile> lock;
+    bool broken = false;
+    bool noFolder = false;
+    bool shortWrite = false;
+    QString problem;
+    QTimer syncTimer;
+    QElapsedTimer sinceSync;
+};

@@ -1,0 +1,97 @@
+#include "recordkeeper.h"
+
+#include "datafolder.h"
+#include "recordrecovery.h"
+#include "senserdata.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace
+{
+QString pick(const char *chinese, const char *english)
+{
+    return QString::fromUtf8(language_flag == 1 ? english : chinese);
+}
+} // namespace
+
+QString writeProblem(const WriteOutcome &outcome)
+{
+    if (outcome.folderProblem)
+        return pick("无法创建文件夹", "the folder cannot be created");
+    if (outcome.shortWrite)
+        return pick("磁盘已满或文件超出大小限制", "the disk is full or the file is too large");
+    return outcome.reason;
+}
+
+QString journalFolderList()
+{
+    return dataFolder() + QStringLiteral("/recording-folders.list");
+}
+
+RecordKeeper::RecordKeeper(QObject *parent) : QObject(parent) {}
+
+QByteArray RecordKeeper::journalContent(const QStringList &buffer) const
+{
+    QList<RecordSegment> segments = unsaved;
+    if (!buffer.isEmpty())
+        segments.append({segmentStart, buffer});
+    return JournalFormat::content(segments);
+}
+
+void RecordKeeper::writeLog(const QString &folder)
+{
+    if (unsavedLog.isEmpty())
+        return;
+    noteWrite(WriteTrouble::Target::Log, appendLogEntries(folder, unsavedLog));
+}
+
+void RecordKeeper::noteWrite(WriteTrouble::Target target, const WriteOutcome &outcome)
+{
+    switch (trouble.note(target, outcome.ok)) {
+    case WriteTrouble::Change::Began: {
+        const QString reason = outcome.folderProblem
+                                   ? pick("无法创建文件夹", "the folder cannot be created")
+                                   : outcome.reason;
+        messages << pick("无法写入 %1：%2\n已记录的数据保留在内存中，稍后会再次写入。",
+                         "Cannot write %1: %2\nThe recorded data is kept in memory and will be "
+                         "written again later.")
+                        .arg(QDir::toNativeSeparators(outcome.path), reason);
+        break;
+    }
+    case WriteTrouble::Change::Ended:
+        messages << pick("数据又可以正常写入了：%1", "Writing works again: %1")
+                        .arg(QDir::toNativeSeparators(outcome.path));
+        break;
+    case WriteTrouble::Change::None:
+        break;
+    }
+}
+
+void RecordKeeper::noteJournal(bool ok)
+{
+    WriteOutcome outcome;
+    outcome.ok = ok;
+    outcome.path =
+        journal.folderProblem() ? QFileInfo(journal.path()).absolutePath() : journal.path();
+    outcome.reason = journal.errorString();
+    outcome.folderProblem = journal.folderProblem();
+    outcome.shortWrite = journal.stoppedShort();
+    noteWrite(WriteTrouble::Target::Journal, outcome);
+}
+
+QStringList RecordKeeper::takeMessages()
+{
+    QStringList due;
+    due.swap(messages);
+    return due;
+}
+
+void RecordKeeper::rememberFolder(const QString &folder)
+{
+    if (remembered.contains(folder))
+        return;
+    if (QDir::cleanPath(folder) == QDir::cleanPath(dataFolder()) ||
+        addJournalFolder(journalFolderList(), QDir::cleanPath(folder)))
+        remembered << folder;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+// What the observation page's recording holds besides its record buffer: the
+// journal, record files and log entries that could not be written yet, and
+// the messages due about write failures.
+
+#include "recordjournal.h"
+#include "recordwriter.h"
+#include "writetrouble.h"
+
+#include <QObject>
+#include <QSet>
+#include <QStringList>
+
+class RecordKeeper : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit RecordKeeper(QObject *parent = nullptr);
+
+    // Journal content for the files not written yet and the record buffer.
+    QByteArray journalContent(const QStringList &buffer) const;
+
+    // Writes the log entries still due; notes the outcome.
+    void writeLog(const QString &folder);
+
+    // Notes the outcome of one write; a message is due when writing starts to
+    // fail or works again.
+    void noteWrite(WriteTrouble::Target target, const WriteOutcome &outcome);
+    void noteJournal(bool ok);
+    QStringList takeMessages();
+
+    // Makes sure the next start looks for journals in `folder`.
+    void rememberFolder(const QString &folder);
+
+    RecordJournal journal;
+    QDateTime segmentStart;       // local time of the buffer's first line
+    QList<RecordSegment> unsaved; // record files not written yet, oldest first
+    QList<LogEntry> unsavedLog;   // day-log entries not written yet, oldest first
+
+private:
+    WriteTrouble trouble;
+    QStringList messages;
+    QSet<QString> remembered;
+};
+
+// Why a write failed, in the current language.
+QString writeProblem(const WriteOutcome &outcome);
+
+// The list of record folders that held a journal, beside the language file.
+QString journalFolderList();
