@@ -1,0 +1,325 @@
+// The record journal: what it holds, how it mends itself, and how a journal
+// left behind by a run that ended abnormally becomes record files.
+
+#include "testenv.h"
+
+#include "recordformat.h"
+#include "recordjournal.h"
+#include "recordrecovery.h"
+
+#include <QDir>
+#include <QLockFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace
+{
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(content), qint64(content.size()));
+}
+
+// Files larger than `bytes` cannot be written while it lives, as on a full disk.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved);
+        previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
+    }
+
+private:
+    rlimit saved{};
+    void (*previous)(int) = nullptr;
+};
+
+const QDateTime Fallback(QDate(2026, 1, 2), QTime(3, 4, 5));
+const QDateTime First(QDate(2026, 3, 9), QTime(14, 3, 27, 125));
+const QDateTime Second(QDate(2026, 3, 10), QTime(0, 0, 1, 500));
+
+const QByteArray TwoSegments = "@2026-03-09 14:03:27.125\n14:3:27.125;\n-1.25,7.5,271.35,268.5;\n"
+                               "@2026-03-10 00:00:01.500\n0:0:1.500;\n1,2,3,4;\n";
+
+QStringList journalsOf(const QString &folder)
+{
+    return JournalFormat::journalsIn(folder);
+}
+} // namespace
+
+class JournalTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void parse_data()
+    {
+        QTest::addColumn<QByteArray>("journal");
+        QTest::addColumn<QStringList>("starts"); // as yyyy-MM-dd hh:mm:ss.zzz
+        QTest::addColumn<QList<QByteArray>>("contents");
+        QTest::newRow("two files")
+            << TwoSegments << QStringList{"2026-03-09 14:03:27.125", "2026-03-10 00:00:01.500"}
+            << QList<QByteArray>{"14:3:27.125;\n-1.25,7.5,271.35,268.5;", "0:0:1.500;\n1,2,3,4;"};
+        QTest::newRow("cut in a line")
+            << QByteArray("@2026-03-09 14:03:27.125\n14:3:27.125;\n1,2,3,4;\n5,6,")
+            << QStringList{"2026-03-09 14:03:27.125"}
+            << QList<QByteArray>{"14:3:27.125;\n1,2,3,4;\n5,6,"};
+        QTest::newRow("cut in the marker")
+            << QByteArray("@2026-03-0") << QStringList() << QList<QByteArray>();
+        QTest::newRow("empty") << QByteArray() << QStringList() << QList<QByteArray>();
+        QTest::newRow("marker without lines")
+            << QByteArray("@2026-03-09 14:03:27.125\n") << QStringList() << QList<QByteArray>();
+        QTest::newRow("lines before any marker")
+            << QByteArray("1,2,3,4;\n@2026-03-09 14:03:27.125\n5,6,7,8;\n")
+            << QStringList{"2026-01-02 03:04:05.000", "2026-03-09 14:03:27.125"}
+            << QList<QByteArray>{"1,2,3,4;", "5,6,7,8;"};
+        QTest::newRow("marker that is no date")
+            << QByteArray("@garbage\n1,2,3,4;\n") << QStringList{"2026-01-02 03:04:05.000"}
+            << QList<QByteArray>{"1,2,3,4;"};
+        QTest::newRow("garbage bytes kept as they are")
+            << QByteArray("\x00\xff\x01zz\n\x80", 7) << QStringList{"2026-01-02 03:04:05.000"}
+            << QList<QByteArray>{QByteArray("\x00\xff\x01zz\n\x80", 7)};
+        QTest::newRow("CR LF line ends")
+            << QByteArray("@2026-03-09 14:03:27.125\r\n14:3:27.125;\r\n1,2,3,4;\r\n")
+            << QStringList{"2026-03-09 14:03:27.125"}
+            << QList<QByteArray>{"14:3:27.125;\n1,2,3,4;"};
+    }
+
+    void parse()
+    {
+        QFETCH(QByteArray, journal);
+        QFETCH(QStringList, starts);
+        QFETCH(QList<QByteArray>, contents);
+        const QList<JournalFormat::Recovered> segments = JournalFormat::parse(journal, Fallback);
+        QStringList gotStarts;
+        QList<QByteArray> gotContents;
+        for (const auto &segment : segments) {
+            gotStarts << segment.start.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
+            gotContents << segment.content;
+        }
+        QCOMPARE(gotStarts, starts);
+        QCOMPARE(gotContents, contents);
+    }
+
+    // What goes in comes back out: the file holds the segments, and reading
+    // it back gives their lines and dates.
+    void roundTrip()
+    {
+        QTemporaryDir dir;
+        const QList<RecordSegment> segments{
+            {First, {"14:3:27.125;", "-1.25,7.5,271.35,268.5;", "0,0,0,0;"}},
+            {Second, {"0:0:1.500;", "1,2,3,4;"}}};
+        RecordJournal journal;
+        QList<RecordSegment> sofar;
+        for (const RecordSegment &segment : segments) {
+            sofar.append({segment.start, {}});
+            for (int i = 0; i < segment.lines.size(); ++i) {
+                sofar.last().lines << segment.lines.at(i);
+                QStringList lines{segment.lines.at(i)};
+                if (i == 0)
+                    lines.prepend(JournalFormat::markerLine(segment.start));
+                QVERIFY(journal.append(dir.path(), lines,
+                                       [&]() { return JournalFormat::content(sofar); }));
+            }
+        }
+        QCOMPARE(journalsOf(dir.path()), QStringList{journal.path()});
+        QCOMPARE(readAll(journal.path()),
+                 QByteArray("@2026-03-09 14:03:27.125\n14:3:27.125;\n-1.25,7.5,271.35,268.5;\n"
+                            "0,0,0,0;\n@2026-03-10 00:00:01.500\n0:0:1.500;\n1,2,3,4;\n"));
+        const auto back = JournalFormat::parse(readAll(journal.path()), Fallback);
+        QCOMPARE(back.size(), 2);
+        QCOMPARE(back.at(0).start, First);
+        QCOMPARE(back.at(0).content, RecordFormat::fileContent(segments.at(0).lines));
+        QCOMPARE(back.at(1).start, Second);
+        QCOMPARE(back.at(1).content, RecordFormat::fileContent(segments.at(1).lines));
+
+        // Emptied when its lines are in record files; removed with its lock.
+        QVERIFY(journal.rewrite(dir.path(), QByteArray()));
+        QCOMPARE(readAll(journal.path()), QByteArray());
+        const QString path = journal.path();
+        journal.remove();
+        QVERIFY(!QFileInfo::exists(path));
+        QVERIFY(!QFileInfo::exists(path + ".lock"));
+    }
+
+    void mendsItself_data()
+    {
+        QTest::addColumn<QString>("mishap");
+        QTest::newRow("journal deleted") << "file";
+        QTest::newRow("record folder deleted") << "folder";
+        QTest::newRow("record folder changed") << "move";
+        QTest::newRow("disk full for a while") << "full";
+    }
+
+    // Whatever happens to the journal between two lines, after the next
+    // successful append it holds everything recorded so far, in one place.
+    void mendsItself()
+    {
+        QFETCH(QString, mishap);
+        QTemporaryDir dir;
+        QString folder = dir.path() + QStringLiteral("/records");
+        QList<RecordSegment> sofar{{First, {"14:3:27.125;"}}};
+        auto whole = [&]() { return JournalFormat::content(sofar); };
+        RecordJournal journal;
+        QVERIFY(journal.append(folder, {JournalFormat::markerLine(First), "14:3:27.125;"}, whole));
+        const QString firstPath = journal.path();
+
+        if (mishap == QLatin1String("file"))
+            QVERIFY(QFile::remove(firstPath));
+        if (mishap == QLatin1String("folder"))
+            QVERIFY(QDir(folder).removeRecursively());
+        if (mishap == QLatin1String("move"))
+            folder = dir.path() + QStringLiteral("/elsewhere/äöü 记录");
+        if (mishap == QLatin1String("full")) {
+            sofar.last().lines << QString(300, QLatin1Char('9'));
+            FileSizeLimit full(120);
+            QVERIFY(!journal.append(folder, {sofar.last().lines.last()}, whole));
+            QVERIFY(journal.stoppedShort());
+        }
+
+        sofar.last().lines << QStringLiteral("1,2,3,4;");
+        QVERIFY(journal.append(folder, {QStringLiteral("1,2,3,4;")}, whole));
+        QCOMPARE(readAll(journal.path()), whole());
+        QCOMPARE(journalsOf(folder), QStringList{journal.path()});
+        if (mishap == QLatin1String("move")) {
+            QVERIFY(!QFileInfo::exists(firstPath));
+            QVERIFY(!QFileInfo::exists(firstPath + ".lock"));
+        }
+    }
+
+    void recovery_data()
+    {
+        QTest::addColumn<QByteArray>("journal");
+        QTest::addColumn<QStringList>("blockers"); // plain files where folders must go
+        QTest::addColumn<QStringList>("taken");    // record files already there
+        QTest::addColumn<QStringList>("written");
+        QTest::addColumn<QList<QByteArray>>("contents");
+        QTest::addColumn<int>("failures");
+        QTest::addColumn<QByteArray>("left"); // what stays in the journal, "-" for no journal
+
+        QTest::newRow("two files")
+            << TwoSegments << QStringList() << QStringList()
+            << QStringList{"2026-03-09/2026-03-09_14-03-27_recovered.txt",
+                           "2026-03-10/2026-03-10_00-00-01_recovered.txt"}
+            << QList<QByteArray>{"14:3:27.125;\n-1.25,7.5,271.35,268.5;", "0:0:1.500;\n1,2,3,4;"}
+            << 0 << QByteArray("-");
+        QTest::newRow("name taken")
+            << TwoSegments.left(TwoSegments.indexOf("@2026-03-10")) << QStringList()
+            << QStringList{"2026-03-09/2026-03-09_14-03-27_recovered.txt"}
+            << QStringList{"2026-03-09/2026-03-09_14-03-27_recovered_2.txt"}
+            << QList<QByteArray>{"14:3:27.125;\n-1.25,7.5,271.35,268.5;"} << 0 << QByteArray("-");
+        QTest::newRow("empty") << QByteArray() << QStringList() << QStringList() << QStringList()
+                               << QList<QByteArray>() << 0 << QByteArray("-");
+        QTest::newRow("garbage, dated by the journal's time")
+            << QByteArray("\x01\x02garbage\xff") << QStringList() << QStringList()
+            << QStringList{"2026-01-02/2026-01-02_03-04-05_recovered.txt"}
+            << QList<QByteArray>{QByteArray("\x01\x02garbage\xff")} << 0 << QByteArray("-");
+        QTest::newRow("day folder blocked")
+            << TwoSegments.left(TwoSegments.indexOf("@2026-03-10")) << QStringList{"2026-03-09"}
+            << QStringList() << QStringList() << QList<QByteArray>() << 1
+            << TwoSegments.left(TwoSegments.indexOf("@2026-03-10"));
+        QTest::newRow("second day blocked: only it stays")
+            << TwoSegments << QStringList{"2026-03-10"} << QStringList()
+            << QStringList{"2026-03-09/2026-03-09_14-03-27_recovered.txt"}
+            << QList<QByteArray>{"14:3:27.125;\n-1.25,7.5,271.35,268.5;"} << 1
+            << TwoSegments.mid(TwoSegments.indexOf("@2026-03-10"));
+    }
+
+    void recovery()
+    {
+        QFETCH(QByteArray, journal);
+        QFETCH(QStringList, blockers);
+        QFETCH(QStringList, taken);
+        QFETCH(QStringList, written);
+        QFETCH(QList<QByteArray>, contents);
+        QFETCH(int, failures);
+        QFETCH(QByteArray, left);
+
+        QTemporaryDir dir;
+        const QString folder = dir.path() + QStringLiteral("/记录 records");
+        const QString journalPath =
+            folder + QStringLiteral("/recording-20260309-140000-99.journal");
+        writeFile(journalPath, journal);
+        {
+            QFile file(journalPath);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(Fallback, QFileDevice::FileModificationTime));
+        }
+        for (const QString &blocker : blockers)
+            writeFile(folder + '/' + blocker, "x");
+        for (const QString &name : taken)
+            writeFile(folder + '/' + name, "earlier");
+
+        const RecoveryReport report = recoverJournals({folder, folder + "/", dir.path()});
+        QStringList expected;
+        for (const QString &name : written)
+            expected << folder + '/' + name;
+        QCOMPARE(report.written, expected);
+        for (int i = 0; i < written.size(); ++i)
+            QCOMPARE(readAll(expected.at(i)), contents.at(i));
+        for (const QString &name : taken)
+            QCOMPARE(readAll(folder + '/' + name), QByteArray("earlier"));
+        QCOMPARE(report.failures.size(), failures);
+        for (const WriteOutcome &failure : report.failures)
+            QVERIFY(failure.folderProblem);
+        if (left == "-") {
+            QVERIFY(!QFileInfo::exists(journalPath));
+            QVERIFY(report.kept.isEmpty());
+        } else {
+            QCOMPARE(readAll(journalPath), left);
+            QCOMPARE(report.kept, QStringList{journalPath});
+        }
+        QVERIFY(!QFileInfo::exists(journalPath + ".lock"));
+    }
+
+    // A journal whose program still runs is not touched.
+    void journalInUseIsLeftAlone()
+    {
+        QTemporaryDir dir;
+        RecordJournal journal;
+        QList<RecordSegment> sofar{{First, {"14:3:27.125;"}}};
+        QVERIFY(journal.append(dir.path(), {JournalFormat::markerLine(First), "14:3:27.125;"},
+                               [&]() { return JournalFormat::content(sofar); }));
+        const RecoveryReport report = recoverJournals({dir.path()});
+        QVERIFY(report.written.isEmpty());
+        QVERIFY(report.failures.isEmpty());
+        QCOMPARE(readAll(journal.path()), JournalFormat::content(sofar));
+        QVERIFY(QFileInfo::exists(journal.path() + ".lock"));
+    }
+
+    void folderList()
+    {
+        QTemporaryDir dir;
+        const QString list = dir.path() + QStringLiteral("/sub/list");
+        QCOMPARE(journalFolders(list), QStringList());
+        QVERIFY(addJournalFolder(list, QStringLiteral("/a/记录")));
+        QVERIFY(addJournalFolder(list, QStringLiteral("/b")));
+        QVERIFY(addJournalFolder(list, QStringLiteral("/a/记录")));
+        QCOMPARE(journalFolders(list), (QStringList{"/a/记录", "/b"}));
+        keepJournalFolders(list, {});
+        QVERIFY(!QFileInfo::exists(list));
+    }
+};
+
+ODV_TEST_MAIN(JournalTest)
+#include "test_journal.moc"
