@@ -2,89 +2,86 @@
 
 #include <QDebug>
 
-#include <cstring>
-
-namespace
+QStringList RxAssembly::feed(const QByteArray &chunk)
 {
+    QStringList completed;
+    for (const char c : chunk) {
+        const quint8 byte = static_cast<quint8>(c);
 
-// The bytes up to the first zero byte, decoded as UTF-8.
-QString chunkText(const QByteArray &chunk)
-{
-    const char *data = chunk.constData();
-    const void *zero = std::memchr(data, 0, static_cast<size_t>(chunk.size()));
-    const int length = zero ? int(static_cast<const char *>(zero) - data) : chunk.size();
-    return QString::fromUtf8(data, length);
+        // Inside a live frame: step over it.
+        if (Frame_Skip > 0) {
+            --Frame_Skip;
+            continue;
+        }
+
+        // A frame header is held back until it is known to be one.
+        if (Frame_Head == 0 && byte == FrameHead0) {
+            Frame_Head = 1;
+            continue;
+        }
+        if (Frame_Head == 1) {
+            if (byte == FrameHead1) {
+                Frame_Head = 2;
+                continue;
+            }
+            Frame_Head = 0;
+            takeByte(FrameHead0, completed);
+            if (byte == FrameHead0) {
+                Frame_Head = 1;
+                continue;
+            }
+        } else if (Frame_Head == 2) {
+            Frame_Head = 0;
+            if (isFrameLength(byte)) {
+                Frame_Skip = byte - 3;
+                continue;
+            }
+            takeByte(FrameHead0, completed);
+            takeByte(FrameHead1, completed);
+            if (byte == FrameHead0) {
+                Frame_Head = 1;
+                continue;
+            }
+        }
+        takeByte(byte, completed);
+    }
+    Rx_Ready = completed.isEmpty() ? 0 : 1;
+    return completed;
 }
 
-} // namespace
-
-RxAssembly::Kind RxAssembly::feed(const QByteArray &chunk)
+void RxAssembly::takeByte(quint8 byte, QStringList &completed)
 {
-    const QString text = chunkText(chunk);
-    const bool hasStart = text.contains(QLatin1Char('$'));
-    const bool hasLineEnd = text.contains(QLatin1String("\r\n"));
-    const bool hasStar = text.contains(QLatin1Char('*'));
-
-    // 1: nothing was read (or the chunk begins with a zero byte).
-    if (text.isEmpty())
-        return Nothing;
-
-    // 2: a sentence starts; whatever was held is discarded.
-    if (hasStart && !hasLineEnd) {
-        Rx_Ready = 0;
-        if (text.size() > BufferCap) {
-            Rx_Buffer.clear();
-            Rx_Overflow = true;
-            return Dropped;
-        }
-        Rx_Buffer = text;
-        Rx_Overflow = false;
-        return Start;
+    if (byte == '$') {
+        Rx_Buffer = QStringLiteral("$");
+        Rx_Open = true;
+        return;
     }
+    if (!Rx_Open)
+        return; // text before a "$" belongs to no sentence
+    if (byte == 0) {
+        // The sensor's text never holds a zero byte: the line is damaged.
+        dropSentence();
+        return;
+    }
+    if (Rx_Buffer.size() >= BufferCap) {
+        dropSentence();
+        return;
+    }
+    const bool lineEnd = byte == '\n' && Rx_Buffer.endsWith(QLatin1Char('\r'));
+    Rx_Buffer += QChar::fromLatin1(char(byte));
+    if (!lineEnd)
+        return;
 
-    const auto append = [this, &text]() {
-        if (Rx_Overflow)
-            return false;
-        if (Rx_Buffer.size() + text.size() > BufferCap) {
-            Rx_Buffer.clear();
-            Rx_Overflow = true;
-            return false;
-        }
-        Rx_Buffer += text;
-        return true;
-    };
-
-    const auto complete = [this]() {
-        Rx_Sentence = Rx_Buffer;
-        Rx_Ready = 1;
+    if (Rx_Buffer.contains(QLatin1Char('*'))) {
+        Rx_Sentence = QString::fromUtf8(Rx_Buffer.toLatin1());
         qDebug() << "ReadData" << Rx_Sentence;
-        Rx_Buffer.clear();
-    };
-
-    // 3: a sentence continues.
-    if (!hasStart && !hasLineEnd) {
-        Rx_Ready = 0;
-        return append() ? Continue : Dropped;
+        completed << Rx_Sentence;
     }
+    dropSentence();
+}
 
-    // 4: a sentence ends.
-    if (hasLineEnd && hasStar && !hasStart) {
-        if (!append()) {
-            Rx_Ready = 0;
-            return Dropped;
-        }
-        complete();
-        return End;
-    }
-
-    // 5: a whole sentence in one chunk.
-    if (hasStart && hasLineEnd && hasStar) {
-        Rx_Buffer = text;
-        Rx_Overflow = false;
-        complete();
-        return Whole;
-    }
-
-    // 6: a line end without "*" completes nothing and leaves the buffer alone.
-    return LineEndNoStar;
+void RxAssembly::dropSentence()
+{
+    Rx_Buffer.clear();
+    Rx_Open = false;
 }

@@ -1,36 +1,48 @@
 #pragma once
 
 // Assembly of the byte chunks the serial port delivers into whole sentences.
+//
+// A sentence runs from a "$" up to and including the next CR LF. A "$" starts
+// a new sentence (whatever was gathered before it is dropped), so bytes before
+// a "$" never reach a sentence. A line that ends without a "*" is dropped. The
+// sensor's live frames share the stream: a frame starts with 0xB5 0x5B and its
+// length (27 or 24), and the whole frame is stepped over, so none of its bytes
+// enters a sentence even when they are "$", "*", CR or LF. All of this state
+// carries over from one read to the next: where the port splits the stream
+// does not matter.
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 struct RxAssembly {
-    // What a chunk was taken for; the numbers are the order of the tests.
-    enum Kind {
-        Nothing = 1,       // no "$" and nothing read
-        Start = 2,         // "$" but no CR LF: a sentence starts
-        Continue = 3,      // neither "$" nor CR LF: a sentence continues
-        End = 4,           // CR LF and "*" but no "$": a sentence ends
-        Whole = 5,         // "$", CR LF and "*": a whole sentence
-        LineEndNoStar = 6, // CR LF without "*": nothing completes
-        Dropped = 7        // thrown away because of the buffer cap (see below)
-    };
-
-    // Longest text held while a sentence is assembled. A start chunk longer
-    // than this, or an append that would go past it, empties the buffer and
-    // sets Rx_Overflow; from then on chunks without "$" are dropped (Dropped,
-    // Rx_Ready 0) until one brings a "$" and starts afresh.
+    // Longest text held while a sentence is assembled; a sentence that grows
+    // past it is dropped and assembly waits for the next "$".
     static constexpr int BufferCap = 4096;
 
-    QString Rx_Buffer;   // the sentence being assembled across reads
+    // Live frames, as far as the assembler needs to know them.
+    static constexpr quint8 FrameHead0 = 0xB5;
+    static constexpr quint8 FrameHead1 = 0x5B;
+    static bool isFrameLength(quint8 byte) { return byte == 27 || byte == 24; }
+
+    QString Rx_Buffer;   // the sentence being assembled, one character per byte
     QString Rx_Sentence; // the last completed sentence
-    quint8 Rx_Ready = 0; // 1 after a read completed a sentence
-    bool Rx_Overflow = false;
+    quint8 Rx_Ready = 0; // 1 after a read completed a sentence, else 0
 
-    // Runs the six tests on one chunk. When the result is End or Whole a
-    // sentence was completed into Rx_Sentence (and "ReadData" was logged).
-    Kind feed(const QByteArray &chunk);
+    // Feeds the bytes of one read. Returns the sentences it completed, in
+    // order, each from its "$" to its CR LF, decoded as UTF-8; logs
+    // "ReadData" for each. Rx_Sentence becomes the last of them.
+    QStringList feed(const QByteArray &chunk);
 
-    static bool completes(Kind kind) { return kind == End || kind == Whole; }
+    // What the assembler is doing between reads; for tests and diagnostics.
+    bool inSentence() const { return Rx_Open; }
+    int frameBytesToSkip() const { return Frame_Skip; }
+
+private:
+    void takeByte(quint8 byte, QStringList &completed);
+    void dropSentence();
+
+    bool Rx_Open = false; // a "$" was seen and its line has not ended
+    int Frame_Head = 0;   // bytes of a frame header seen so far (0..2)
+    int Frame_Skip = 0;   // bytes of the current frame still to step over
 };

@@ -100,4 +100,10 @@ QString trimAfterChecksum(const QString &sentence, int *starPosition)
     return sentence.left(p + 5);
 }
 
+int fieldCount(const QString &sentence)
+{
+    const int star = sentence.indexOf(QLatin1Char('*'));
+    return sentence.left(star < 0 ? sentence.size() : star).count(QLatin1Char(','));
+}
+
 } // namespace Sentence

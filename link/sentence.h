@@ -36,4 +36,8 @@ constexpr int MaxReceivedLength = 69;
 // (the "*", two checksum characters and CR LF). Without a "*" the text is kept.
 QString trimAfterChecksum(const QString &sentence, int *starPosition = nullptr);
 
+// Number of comma-separated fields after the sentence word, up to the first
+// "*" (or the end when there is none): "$UDSMS,1*hh" has one, "$UDWNO*hh" none.
+int fieldCount(const QString &sentence);
+
 } // namespace Sentence

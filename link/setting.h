@@ -51,6 +51,7 @@ public:
     // --- receive path ---------------------------------------------------------
     QByteArray Rx_Bytes;
     RxAssembly Rx;
+    QStringList Rx_Queue; // completed sentences not yet dispatched, oldest first
     LiveFrameDecoder Live;
     QByteArray Live_Pending; // bytes read but not yet given to the live-frame decoder
 
@@ -105,7 +106,7 @@ private:
     void setCommandButtonsEnabled(bool enabled);
     void sendSyncRequest(bool logged);
 
-    // setting_receive.cpp: dispatch of completed sentences
+    // setting_receive.cpp: dispatch of a completed sentence (Rx.Rx_Sentence)
     void dispatch();
 
     // setting_reports.cpp: answers of the sensor, by pending code

@@ -24,15 +24,24 @@ void Setting::processReceived(const QByteArray &bytes)
 {
     Rx_Bytes = bytes;
     // Message boxes opened by the dispatch run a nested event loop in which
-    // further reads arrive. The bytes wait in Live_Pending, so the live-frame
-    // decoder sees them in the order they came, whichever call drains them.
+    // further reads arrive. Completed sentences wait in Rx_Queue and are taken
+    // from its front by whichever call runs, so each is dispatched once and
+    // the dispatches start in the order the sentences came. The bytes wait in
+    // Live_Pending, so the live-frame decoder sees them in the order they
+    // came, whichever call drains them.
     Live_Pending.append(bytes);
-    if (RxAssembly::completes(Rx.feed(bytes)))
+    Rx_Queue += Rx.feed(bytes);
+    while (!Rx_Queue.isEmpty()) {
+        Rx.Rx_Sentence = Rx_Queue.takeFirst();
         dispatch();
+    }
     const QByteArray pending = std::exchange(Live_Pending, QByteArray());
     if (realtime_display_flag == 1 && !pending.isEmpty()) {
         const LiveFrameDecoder::Result result = Live.feed(pending, senser_data.Factory_ID);
-        if (result.goodLongFrames > 0) {
+        // A good frame of the length this sensor sends answers the display
+        // command; it answers nothing else, so a text answer that comes
+        // while frames stream is still taken for its command.
+        if (result.goodFrames > 0 && Host_CMD_Package == 9) {
             Host_CMD_Package = 0;
             CMD_Answered = 1;
         }
@@ -41,8 +50,6 @@ void Setting::processReceived(const QByteArray &bytes)
 
 void Setting::dispatch()
 {
-    if (Rx.Rx_Ready != 1)
-        return;
     QString sentence = Rx.Rx_Sentence;
     if (sentence.size() > Sentence::MaxReceivedLength)
         return;

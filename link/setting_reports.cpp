@@ -8,6 +8,7 @@
 #include "messagebox.h"
 #include "obsresult.h"
 #include "senserdata.h"
+#include "sentence.h"
 #include "ui_setting.h"
 
 #include <QDebug>
@@ -19,11 +20,17 @@ namespace
 const char OpenFace[] = "border-image: url(:/open.png);";
 const char CloseFace[] = "border-image: url(:/close.png);";
 
-// The eighth character of an answer, which carries the device's new state, as
-// a Latin-1 byte. A shorter answer has none and matches no state.
+// Fields of the synchronisation report after its sentence word.
+constexpr int SyncReportFields = 7;
+
+// The eighth character of an answer counted from its "$", which carries the
+// device's new state, as a Latin-1 byte. A shorter answer has none and
+// matches no state.
 char stateChar(const QString &sentence)
 {
-    return sentence.size() > 7 ? sentence.at(7).toLatin1() : '\0';
+    const int start = sentence.indexOf(QLatin1Char('$'));
+    const int at = start + 7;
+    return start >= 0 && at < sentence.size() ? sentence.at(at).toLatin1() : '\0';
 }
 
 // Field k of the synchronisation report (0 is the sentence word); empty when
@@ -157,6 +164,11 @@ void Setting::handleAnalysisAnswer(const QString &sentence)
 
 void Setting::handleSyncAnswer(const QString &sentence)
 {
+    // Only a report with all seven fields (mode to user number) is the
+    // answer; anything else leaves the request pending and its retries going.
+    if (Sentence::fieldCount(sentence) < SyncReportFields)
+        return;
+
     // 1. SD-card state, searched in the whole report.
     if (sentence.contains(QLatin1String("NOSD"))) {
         SD_State = 1;

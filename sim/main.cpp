@@ -2,7 +2,8 @@
 //
 // Prints the port's path as its first line, publishes a link to it in
 // <runtime folder>/odv-sim and plays the sensor until SIGINT, SIGTERM or
-// SIGHUP. One thread, one poll() loop.
+// SIGHUP; SIGUSR1 and SIGUSR2 hold back and let out its unasked results.
+// One thread, one poll() loop.
 
 #include "log.h"
 #include "options.h"
@@ -48,7 +49,7 @@ bool installSignals()
     };
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
-    for (int s : {SIGINT, SIGTERM, SIGHUP})
+    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGUSR1, SIGUSR2})
         sigaction(s, &action, nullptr);
     struct sigaction ignore {
     };
@@ -195,6 +196,10 @@ int main(int argc, char **argv)
         if (fds[1].revents != 0) {
             char signal = 0;
             (void)!read(signalPipe[0], &signal, 1);
+            if (signal == SIGUSR1 || signal == SIGUSR2) {
+                sensor.holdResults(signal == SIGUSR1);
+                continue;
+            }
             logLine("signal %d, ending", int(signal));
             break;
         }

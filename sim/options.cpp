@@ -11,7 +11,8 @@ void printUsage(std::FILE *to)
         "Usage: odv-sim [options]\n"
         "Plays an ODV wave sensor on a pseudo-terminal. The first line printed is the\n"
         "port's path; a link to it is put into <runtime folder>/odv-sim.\n"
-        "Ends on SIGINT, SIGTERM or SIGHUP.\n"
+        "Ends on SIGINT, SIGTERM or SIGHUP. SIGUSR1 holds back unasked results,\n"
+        "SIGUSR2 lets them out again.\n"
         "\n"
         "Port:\n"
         "  --name NAME             link name (default odv-sim-<pid>)\n"
@@ -46,8 +47,11 @@ void printUsage(std::FILE *to)
         "  --bad-checksum-every N  every Nth live frame with a wrong sum\n"
         "  --split N               write in pieces of N bytes\n"
         "  --split-at A,B,...      cut every sentence and frame at these byte offsets\n"
+        "  --split-random SEED     cut into random pieces of 1 to 16 bytes, with random\n"
+        "                          pauses up to --pause-ms (the same SEED, the same cuts)\n"
         "  --pause-ms N            pause between pieces (default 30)\n"
         "  --frames-always         live frames even while the display is off\n"
+        "  --no-results            send no unasked results (until SIGUSR2)\n"
         "Replay:\n"
         "  --replay FILE           send the sensor's side of a capture file instead of\n"
         "                          playing a sensor, and check the viewer's side\n"
@@ -91,6 +95,17 @@ bool toDouble(const std::string &text, double low, double high, double &value)
     char *end = nullptr;
     const double v = std::strtod(text.c_str(), &end);
     if (errno != 0 || *end != '\0' || !std::isfinite(v) || v < low || v > high)
+        return false;
+    value = v;
+    return true;
+}
+
+bool toSeed(const std::string &text, std::uint64_t &value)
+{
+    errno = 0;
+    char *end = nullptr;
+    const unsigned long long v = std::strtoull(text.c_str(), &end, 10);
+    if (text.empty() || text[0] == '-' || errno != 0 || *end != '\0')
         return false;
     value = v;
     return true;
@@ -140,6 +155,8 @@ ParseResult parseOptions(int argc, char **argv, Options &o, std::string &error)
             flag = &o.silent;
         else if (arg == "--frames-always")
             flag = &o.framesAlways;
+        else if (arg == "--no-results")
+            flag = &o.noResults;
         else if (arg == "--verbose")
             flag = &o.verbose;
         if (flag != nullptr) {
@@ -205,12 +222,11 @@ ParseResult parseOptions(int argc, char **argv, Options &o, std::string &error)
         } else if (arg == "--components") {
             ok = toInt(value, 10, 400, o.components);
         } else if (arg == "--seed") {
-            errno = 0;
-            char *end = nullptr;
-            const unsigned long long v = std::strtoull(value.c_str(), &end, 10);
-            ok = !value.empty() && value[0] != '-' && errno == 0 && *end == '\0';
-            o.seed = v;
+            ok = toSeed(value, o.seed);
             o.seedGiven = true;
+        } else if (arg == "--split-random") {
+            ok = toSeed(value, o.splitSeed);
+            o.splitRandom = true;
         } else if (arg == "--delay-ms") {
             ok = toInt(value, 0, 60000, o.delayMs);
         } else if (arg == "--garbage-every") {

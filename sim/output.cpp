@@ -17,7 +17,10 @@ constexpr int StaleLimit = 1024;
 
 } // namespace
 
-Output::Output(const Options &options, std::uint64_t seed) : options(options), rng(seed) {}
+Output::Output(const Options &options, std::uint64_t seed)
+    : options(options), rng(seed), splitRng(options.splitSeed)
+{
+}
 
 void Output::send(const std::string &item, double now)
 {
@@ -29,12 +32,6 @@ void Output::send(const std::string &item, double now)
 
 void Output::queue(const std::string &bytes, double now, bool cut)
 {
-    const bool splitting = options.split > 0 || !options.splitAt.empty();
-    const double pause = splitting ? options.pauseMs / 1000.0 : 0.0;
-    double due = now;
-    if (!pieces.empty())
-        due = std::max(now, pieces.back().due + pause);
-
     std::set<std::size_t> cuts;
     if (cut) {
         if (options.split > 0) {
@@ -46,13 +43,24 @@ void Output::queue(const std::string &bytes, double now, bool cut)
             if (at > 0 && std::size_t(at) < bytes.size())
                 cuts.insert(std::size_t(at));
         }
+        if (options.splitRandom) {
+            for (std::size_t at = 1 + splitRng.next() % 16; at < bytes.size();
+                 at += 1 + splitRng.next() % 16)
+                cuts.insert(at);
+        }
     }
+
+    // The first piece is due now; each further one a pause later. Pieces go
+    // out in order, so one due before the previous item is complete simply
+    // follows it.
+    const double pause = options.pauseMs / 1000.0;
+    double due = now;
     std::size_t start = 0;
     cuts.insert(bytes.size());
     for (std::size_t end : cuts) {
         pieces.push_back({due, bytes.substr(start, end - start)});
         start = end;
-        due += pause;
+        due += options.splitRandom ? pause * splitRng.uniform() : pause;
     }
 }
 

@@ -2,7 +2,10 @@
 
 // Everything the sensor sends goes through here: each sentence or frame is
 // one item; on request items are cut into pieces written with pauses, and
-// junk bytes are put between them.
+// junk bytes are put between them. The pauses of an item count from the time
+// it was sent, never from the end of the items before it, so a write pattern
+// slower than the sensor cannot make it fall behind: a piece that is overdue
+// goes out at once.
 
 #include "options.h"
 #include "pty.h"
@@ -33,6 +36,7 @@ private:
 
     const Options &options;
     Rng rng;
+    Rng splitRng; // --split-random: the cuts and pauses
     struct Piece {
         double due;
         std::string bytes;

@@ -11,7 +11,6 @@ namespace
 {
 
 constexpr double FramePeriod = 0.5;      // live frames twice a second
-constexpr double HoldForAnswer = 0.3;    // a frame waits for an answer due this soon
 constexpr double RecordSeconds = 1024;   // mode 2
 constexpr std::size_t RecordWaves = 100; // mode 1
 constexpr double LongestRecord = 4 * 3600.0;
@@ -51,7 +50,14 @@ Sensor::Sensor(const Options &options, Output &output, std::uint64_t seed, doubl
       clockOffset(clockStart)
 {
     loggerOn = loggerPossible();
+    resultsHeld = options.noResults;
     nextFrame = now + FramePeriod;
+}
+
+void Sensor::holdResults(bool hold)
+{
+    resultsHeld = hold;
+    logLine("%s", hold ? "unasked results held back" : "unasked results sent again");
 }
 
 bool Sensor::loggerPossible() const
@@ -307,20 +313,19 @@ void Sensor::tick(double now)
     }
     if (pendingResult) {
         pendingResult = false;
-        logLine("sent %s", printable(lastResult).c_str());
-        output.send(lastResult, now);
+        if (resultsHeld) {
+            logLine("result held back: %s", printable(lastResult).c_str());
+        } else {
+            logLine("sent %s", printable(lastResult).c_str());
+            output.send(lastResult, now);
+        }
     }
 
     if ((displayOn || options.framesAlways) && now >= nextFrame) {
-        // A frame right before an answer would hide the answer from the viewer,
-        // which takes every good frame as the end of a pending command.
-        const bool hold = !answers.empty() && answers.front().due <= now + HoldForAnswer;
-        if (!hold) {
-            sendFrame(now);
-            nextFrame += FramePeriod;
-            if (nextFrame < now)
-                nextFrame = now + FramePeriod;
-        }
+        sendFrame(now);
+        nextFrame += FramePeriod;
+        if (nextFrame < now)
+            nextFrame = now + FramePeriod;
     }
 }
 

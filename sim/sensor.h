@@ -29,6 +29,9 @@ public:
     void tick(double now);
     // The earliest time something is due (at most `now` + a short while).
     double nextEvent(double now) const;
+    // While held, a result at the end of an observation is not sent by itself
+    // (it can still be fetched).
+    void holdResults(bool hold);
 
 private:
     enum class Phase { Recording, Pausing };
@@ -80,6 +83,7 @@ private:
     std::vector<Wave> recorded;
     std::string lastResult; // whole sentence, empty before the first result
     bool pendingResult = false;
+    bool resultsHeld = false;
 
     // Things due later, in real time.
     struct Answer {

@@ -1,24 +1,48 @@
-// Assembly of received chunks into sentences: the six kinds of chunk, splits,
-// zero bytes, and the buffer cap with its recovery.
+// Assembly of received chunks into sentences: every stream gives the same
+// sentences however the port cuts it, text outside "$" ... CR LF never gets
+// in, live frames are stepped over, and the buffer stays bounded.
 
 #include "testenv.h"
 
+#include "logcapture.h"
 #include "rxassembly.h"
 
 #include <QLoggingCategory>
+#include <QRandomGenerator>
 
 namespace
 {
 
 const QByteArray Calibrated("$UDMSC,SUCCE*23\r\n");
 const QByteArray Result("$UDWCR,1.25,6.5,0.80,5.9,1.02,6.2,0.55,5.1,90.0,123*5A\r\n");
+const QByteArray NoResult("$UDWNO*47\r\n");
 
-QList<int> kinds(std::initializer_list<RxAssembly::Kind> list)
+// A live frame of `length` bytes whose body is `body`, repeated to fill it.
+QByteArray frame(int length, const QByteArray &body)
 {
-    QList<int> out;
-    for (RxAssembly::Kind k : list)
-        out << int(k);
+    QByteArray f("\xB5\x5B");
+    f += char(length);
+    while (f.size() < length)
+        f += body.at((f.size() - 3) % body.size());
+    return f;
+}
+
+const QByteArray NastyBody("$*\r\n$UDWNO*47\r\n*\r");
+
+QStringList readAll(RxAssembly &rx, const QByteArrayList &chunks)
+{
+    QStringList out;
+    for (const QByteArray &chunk : chunks)
+        out += rx.feed(chunk);
     return out;
+}
+
+QByteArrayList piecesOf(const QByteArray &bytes, int size)
+{
+    QByteArrayList pieces;
+    for (int at = 0; at < bytes.size(); at += size)
+        pieces << bytes.mid(at, size);
+    return pieces;
 }
 
 } // namespace
@@ -32,265 +56,215 @@ private slots:
     void init() { QLoggingCategory::setFilterRules("default.debug=false"); }
     void cleanup() { QLoggingCategory::setFilterRules(QString()); }
 
-    void chunkSequences_data();
-    void chunkSequences();
-    void splitAtEveryPosition_data();
-    void splitAtEveryPosition();
-    void readyFlag();
-    void logsCompletedSentence();
-
-    void capOnAppend_data();
-    void capOnAppend();
-    void capOnStart();
-    void overflowRecovery_data();
-    void overflowRecovery();
+    void streams_data();
+    void streams();
+    void readyFlagAndLastSentence();
+    void logsEachCompletedSentence();
+    void frameSpansReads();
+    void manySentencesInSmallReads_data();
+    void manySentencesInSmallReads();
+    void cap_data();
+    void cap();
     void endlessInputStaysBounded();
 };
 
-void TestRxAssembly::chunkSequences_data()
+void TestRxAssembly::streams_data()
 {
-    using K = RxAssembly;
-    QTest::addColumn<QByteArrayList>("chunks");
-    QTest::addColumn<QList<int>>("expectedKinds");
-    QTest::addColumn<QString>("sentence"); // last completed sentence, null if none
-    QTest::addColumn<QString>("buffer");   // Rx_Buffer afterwards
+    QTest::addColumn<QByteArray>("stream");
+    QTest::addColumn<QStringList>("sentences");
 
-    QTest::newRow("whole sentence in one read")
-        << QByteArrayList{Calibrated} << kinds({K::Whole}) << QString(Calibrated) << "";
-    QTest::newRow("split after $UDMSC,SU")
-        << QByteArrayList{"$UDMSC,SU", "CCE*23\r\n"} << kinds({K::Start, K::End})
-        << QString(Calibrated) << "";
-    QTest::newRow("split just before the line end")
-        << QByteArrayList{"$UDMSC,SUCCE*23", "\r\n"} << kinds({K::Start, K::LineEndNoStar})
-        << QString() << "$UDMSC,SUCCE*23";
-    QTest::newRow("three reads") << QByteArrayList{"$UDW", "NO", "*00\r\n"}
-                                 << kinds({K::Start, K::Continue, K::End}) << "$UDWNO*00\r\n"
-                                 << "";
-    QTest::newRow("chunk without $ appended to an empty buffer")
-        << QByteArrayList{"xyz", "*12\r\n"} << kinds({K::Continue, K::End}) << "xyz*12\r\n"
-        << "";
-    QTest::newRow("a start discards what was held")
-        << QByteArrayList{"$UDW", "CR,1", "$UDWNO", "*00\r\n"}
-        << kinds({K::Start, K::Continue, K::Start, K::End}) << "$UDWNO*00\r\n"
-        << "";
-    QTest::newRow("text around the sentence is kept")
-        << QByteArrayList{"ab$UDWNO*00\r\ncd"} << kinds({K::Whole}) << "ab$UDWNO*00\r\ncd"
-        << "";
-    QTest::newRow("order of the characters is not examined")
-        << QByteArrayList{"*\r\n$"} << kinds({K::Whole}) << "*\r\n$"
-        << "";
-    QTest::newRow("two sentences in one read are one text")
-        << QByteArrayList{"$UDWNO*00\r\n$UDMSC,FAILE*2F\r\n"} << kinds({K::Whole})
-        << "$UDWNO*00\r\n$UDMSC,FAILE*2F\r\n"
-        << "";
-    QTest::newRow("line end with $ but no star")
-        << QByteArrayList{"$UD", "$UDWNO\r\n"} << kinds({K::Start, K::LineEndNoStar}) << QString()
-        << "$UD";
-    QTest::newRow("empty read changes nothing")
-        << QByteArrayList{"$UDW", "", "NO*00\r\n"} << kinds({K::Start, K::Nothing, K::End})
-        << "$UDWNO*00\r\n"
-        << "";
-    QTest::newRow("one byte per read never completes")
-        << QByteArrayList{"$", "A", "*", "4", "1", "\r", "\n"}
-        << kinds({K::Start, K::Continue, K::Continue, K::Continue, K::Continue, K::Continue,
-                  K::Continue})
-        << QString() << "$A*41\r\n";
-    QTest::newRow("zero byte cuts a start chunk") << QByteArrayList{QByteArray("$UDW\0*00\r\n", 10)}
-                                                  << kinds({K::Start}) << QString() << "$UDW";
-    QTest::newRow("zero byte cuts the tail of a whole sentence")
-        << QByteArrayList{QByteArray("$UDWNO*00\r\n\0$junk", 17)} << kinds({K::Whole})
-        << "$UDWNO*00\r\n"
-        << "";
-    QTest::newRow("leading zero byte hides everything")
-        << QByteArrayList{"$UDW", QByteArray("\0NO*00\r\n", 8)} << kinds({K::Start, K::Nothing})
-        << QString() << "$UDW";
-    QTest::newRow("zero byte cuts a continuation")
-        << QByteArrayList{"$UDW", QByteArray("NO\0*00\r\n", 8), "*00\r\n"}
-        << kinds({K::Start, K::Continue, K::End}) << "$UDWNO*00\r\n"
-        << "";
-    QTest::newRow("chunk text is UTF-8")
-        << QByteArrayList{"$\xc3\x84", "*00\r\n"} << kinds({K::Start, K::End})
-        << QString::fromUtf8("$\xc3\x84*00\r\n") << "";
-}
+    const QString calibrated = QString::fromLatin1(Calibrated);
+    const QString noResult = QString::fromLatin1(NoResult);
+    const QString result = QString::fromLatin1(Result);
 
-void TestRxAssembly::chunkSequences()
-{
-    QFETCH(QByteArrayList, chunks);
-    QFETCH(QList<int>, expectedKinds);
-    QFETCH(QString, sentence);
-    QFETCH(QString, buffer);
+    QTest::newRow("one sentence") << Calibrated << QStringList{calibrated};
+    QTest::newRow("two sentences") << NoResult + Calibrated << QStringList{noResult, calibrated};
+    QTest::newRow("text before $ is dropped")
+        << "junk*\r\n" + Calibrated << QStringList{calibrated};
+    QTest::newRow("a $ drops what was gathered")
+        << "$UDWCR,1.2" + NoResult << QStringList{noResult};
+    QTest::newRow("a line without * is dropped")
+        << "$UDWNO\r\n" + Calibrated << QStringList{calibrated};
+    QTest::newRow("text after the line end belongs to nothing") << Calibrated + "tail*00\r\n"
+                                                                << QStringList{calibrated};
+    QTest::newRow("CR or LF alone do not end a line")
+        << QByteArray("$UD\rX\nY*00\r\n") << QStringList{"$UD\rX\nY*00\r\n"};
+    QTest::newRow("CR CR LF") << QByteArray("$A*00\r\r\n") << QStringList{"$A*00\r\r\n"};
+    QTest::newRow("longer than 69 still completes")
+        << "$UDWCR," + QByteArray(70, '1') + "*00\r\n"
+        << QStringList{"$UDWCR," + QString(70, '1') + "*00\r\n"};
+    QTest::newRow("zero byte damages the line")
+        << QByteArray("$UDW\0NO*47\r\n", 12) + Calibrated << QStringList{calibrated};
+    QTest::newRow("zero byte between sentences")
+        << NoResult + QByteArray(1, '\0') + Calibrated << QStringList{noResult, calibrated};
+    QTest::newRow("text is UTF-8")
+        << QByteArray("$\xc3\x84*00\r\n") << QStringList{QString::fromUtf8("$\xc3\x84*00\r\n")};
 
-    RxAssembly rx;
-    QList<int> got;
-    for (const QByteArray &chunk : chunks)
-        got << int(rx.feed(chunk));
-    QCOMPARE(got, expectedKinds);
-    QCOMPARE(rx.Rx_Sentence, sentence);
-    QCOMPARE(rx.Rx_Buffer, buffer);
-    QCOMPARE(rx.Rx_Overflow, false);
-}
-
-void TestRxAssembly::splitAtEveryPosition_data()
-{
-    QTest::addColumn<int>("split");
-    // Only one "$" (at 0) and one "*" in the sentence, and the line end last:
-    // the first part always starts a sentence; the second completes it only
-    // when it still holds the "*" (and so also the line end).
-    const int star = Result.indexOf('*');
-    for (int split = 1; split < Result.size(); ++split)
-        QTest::addRow("split at %d%s", split, split <= star ? " (completes)" : "") << split;
-}
-
-void TestRxAssembly::splitAtEveryPosition()
-{
-    QFETCH(int, split);
-    const int star = Result.indexOf('*');
-
-    RxAssembly rx;
-    QCOMPARE(rx.feed(Result.left(split)), RxAssembly::Start);
-    const RxAssembly::Kind second = rx.feed(Result.mid(split));
-
-    if (split <= star) {
-        QCOMPARE(second, RxAssembly::End);
-        QCOMPARE(rx.Rx_Sentence, QString(Result));
-        QCOMPARE(rx.Rx_Ready, quint8(1));
-        QVERIFY(rx.Rx_Buffer.isEmpty());
-    } else {
-        // Split between CR and LF: the LF alone is no line end, so it is
-        // appended and waits; any later split leaves a line end without "*".
-        QCOMPARE(second,
-                 split == Result.size() - 1 ? RxAssembly::Continue : RxAssembly::LineEndNoStar);
-        QVERIFY(rx.Rx_Sentence.isNull());
-        QCOMPARE(rx.Rx_Ready, quint8(0));
+    // Live frames, whose bytes may look like text.
+    for (int length : {27, 24}) {
+        const QByteArray f = frame(length, NastyBody);
+        QTest::addRow("%d-byte frame between sentences", length)
+            << NoResult + f + Calibrated << QStringList{noResult, calibrated};
+        QTest::addRow("%d-byte frame first", length) << f + f + Result << QStringList{result};
+        QTest::addRow("%d-byte frame inside a sentence", length) << "$UDW" + f + "NO*47\r\n"
+                                                                 << QStringList{noResult};
+        QTest::addRow("%d-byte frame after 0xB5", length)
+            << "\xB5" + f + NoResult << QStringList{noResult};
+        QTest::addRow("%d-byte frame with a zero byte", length)
+            << frame(length, QByteArray("$\0*\r\n", 5)) + NoResult << QStringList{noResult};
     }
-
-    // Whatever was left over, the next whole sentence comes through alone.
-    QCOMPARE(rx.feed(Calibrated), RxAssembly::Whole);
-    QCOMPARE(rx.Rx_Sentence, QString(Calibrated));
+    QTest::newRow("frame header of another length is no frame")
+        << QByteArray("\xB5\x5B\x19") + NoResult << QStringList{noResult};
+    QTest::newRow("0xB5 then $") << "\xB5" + NoResult << QStringList{noResult};
+    QTest::newRow("0xB5 0x5B then $") << "\xB5\x5B" + NoResult << QStringList{noResult};
+    QTest::newRow("broken header inside a sentence is text")
+        << QByteArray("$UD\xB5\x5BX*00\r\n")
+        << QStringList{QString::fromUtf8("$UD\xB5\x5BX*00\r\n")};
+    QTest::newRow("noise all around") << QByteArray("\x01\x7F\xFE") + NoResult + "\x13\xB5\x5B" +
+                                             frame(27, NastyBody) + "zz" + Calibrated + "\xB5"
+                                      << QStringList{noResult, calibrated};
 }
 
-void TestRxAssembly::readyFlag()
+void TestRxAssembly::streams()
+{
+    QFETCH(QByteArray, stream);
+    QFETCH(QStringList, sentences);
+
+    {
+        RxAssembly rx;
+        QCOMPARE(readAll(rx, {stream}), sentences);
+    }
+    for (int split = 1; split < stream.size(); ++split) {
+        RxAssembly rx;
+        const QStringList got = readAll(rx, {stream.left(split), stream.mid(split)});
+        QVERIFY2(got == sentences, qPrintable(QStringLiteral("split at %1").arg(split)));
+    }
+    {
+        RxAssembly rx;
+        QCOMPARE(readAll(rx, piecesOf(stream, 1)), sentences);
+    }
+    // Empty reads change nothing, and nothing is left over afterwards.
+    RxAssembly rx;
+    QCOMPARE(readAll(rx, {QByteArray(), stream, QByteArray()}), sentences);
+    QCOMPARE(rx.feed(Calibrated), QStringList{QString::fromLatin1(Calibrated)});
+}
+
+void TestRxAssembly::readyFlagAndLastSentence()
 {
     RxAssembly rx;
-    rx.feed(Calibrated);
-    QCOMPARE(rx.Rx_Ready, quint8(1));
-    // Kinds 1 and 6 leave the flag as it was.
-    rx.feed(QByteArray());
-    QCOMPARE(rx.Rx_Ready, quint8(1));
-    rx.feed("\r\n");
-    QCOMPARE(rx.Rx_Ready, quint8(1));
-    // A start or a continuation clears it.
-    rx.feed("$UD");
+    rx.feed("$UDW");
     QCOMPARE(rx.Rx_Ready, quint8(0));
-    rx.feed(Calibrated);
+    QVERIFY(rx.inSentence());
+    QCOMPARE(rx.Rx_Buffer, QStringLiteral("$UDW"));
+
+    // A read that completes two sentences and starts a third.
+    rx.feed("NO*47\r\n" + Calibrated + "$UD");
+    QCOMPARE(rx.Rx_Ready, quint8(1));
+    QCOMPARE(rx.Rx_Sentence, QString::fromLatin1(Calibrated));
+    QCOMPARE(rx.Rx_Buffer, QStringLiteral("$UD"));
+
+    // Reads that complete nothing clear the flag and keep the last sentence.
     rx.feed("WCR");
     QCOMPARE(rx.Rx_Ready, quint8(0));
-    QCOMPARE(rx.Rx_Sentence, QString(Calibrated)); // the last sentence stays
+    rx.feed(QByteArray());
+    QCOMPARE(rx.Rx_Ready, quint8(0));
+    QCOMPARE(rx.Rx_Sentence, QString::fromLatin1(Calibrated));
 }
 
-void TestRxAssembly::logsCompletedSentence()
+void TestRxAssembly::logsEachCompletedSentence()
 {
     QLoggingCategory::setFilterRules(QString());
+    LogCapture log;
     RxAssembly rx;
-    QTest::ignoreMessage(QtDebugMsg, R"(ReadData "$UDMSC,SUCCE*23\r\n")");
     rx.feed("$UDMSC,SU");
-    rx.feed("CCE*23\r\n");
+    rx.feed("CCE*23\r\n$UDWNO*47\r\n");
+    QCOMPARE(LogCapture::lines(),
+             (QStringList{R"(ReadData "$UDMSC,SUCCE*23\r\n")", R"(ReadData "$UDWNO*47\r\n")"}));
 }
 
-void TestRxAssembly::capOnAppend_data()
-{
-    QTest::addColumn<QByteArray>("last");
-    QTest::addColumn<int>("kindWhenItFits");
-
-    QTest::newRow("continuation") << QByteArray("xy") << int(RxAssembly::Continue);
-    QTest::newRow("end") << QByteArray("*00\r\n") << int(RxAssembly::End);
-}
-
-void TestRxAssembly::capOnAppend()
-{
-    QFETCH(QByteArray, last);
-    QFETCH(int, kindWhenItFits);
-
-    RxAssembly rx;
-    rx.feed(Calibrated); // an earlier sentence, so Rx_Ready is 1
-    const QByteArray start = "$UDWCR,";
-    rx.feed(start);
-    rx.feed(QByteArray(RxAssembly::BufferCap - start.size() - last.size(), 'x'));
-    QCOMPARE(rx.Rx_Buffer.size(), RxAssembly::BufferCap - last.size());
-
-    // Filling up to the cap exactly is still fine...
-    RxAssembly exact = rx;
-    QCOMPARE(int(exact.feed(last)), kindWhenItFits);
-    QVERIFY(!exact.Rx_Overflow);
-    if (kindWhenItFits == RxAssembly::End)
-        QCOMPARE(exact.Rx_Sentence.size(), RxAssembly::BufferCap);
-    else
-        QCOMPARE(exact.Rx_Buffer.size(), RxAssembly::BufferCap);
-
-    // ...one character more is not: the buffer is emptied, nothing completes.
-    QCOMPARE(rx.feed("x" + last), RxAssembly::Dropped);
-    QVERIFY(rx.Rx_Buffer.isEmpty());
-    QVERIFY(rx.Rx_Overflow);
-    QCOMPARE(rx.Rx_Ready, quint8(0));
-    QCOMPARE(rx.Rx_Sentence, QString(Calibrated));
-}
-
-void TestRxAssembly::capOnStart()
+void TestRxAssembly::frameSpansReads()
 {
     RxAssembly rx;
-    const QByteArray fits = "$" + QByteArray(RxAssembly::BufferCap - 1, 'x');
-    QCOMPARE(rx.feed(fits), RxAssembly::Start);
-    QCOMPARE(rx.Rx_Buffer.size(), RxAssembly::BufferCap);
-    QVERIFY(!rx.Rx_Overflow);
-
-    QCOMPARE(rx.feed(fits + "x"), RxAssembly::Dropped);
-    QVERIFY(rx.Rx_Buffer.isEmpty());
-    QVERIFY(rx.Rx_Overflow);
-
-    // A whole sentence in one chunk is taken whatever its length: it does not
-    // accumulate, and dispatch ignores long sentences anyway.
-    const QByteArray longWhole = fits + "*00\r\n";
-    QCOMPARE(rx.feed(longWhole), RxAssembly::Whole);
-    QCOMPARE(rx.Rx_Sentence.size(), longWhole.size());
-    QVERIFY(!rx.Rx_Overflow);
+    const QByteArray f = frame(27, NastyBody);
+    QVERIFY(rx.feed(f.left(2) + QByteArray()).isEmpty());
+    QVERIFY(rx.feed(f.mid(2, 10)).isEmpty());
+    QCOMPARE(rx.frameBytesToSkip(), 27 - 12);
+    QVERIFY(rx.feed(f.mid(12)).isEmpty());
+    QCOMPARE(rx.frameBytesToSkip(), 0);
+    QVERIFY(!rx.inSentence());
+    QCOMPARE(rx.feed(NoResult), QStringList{QString::fromLatin1(NoResult)});
 }
 
-void TestRxAssembly::overflowRecovery_data()
+void TestRxAssembly::manySentencesInSmallReads_data()
 {
-    using K = RxAssembly;
-    QTest::addColumn<QByteArrayList>("afterOverflow");
-    QTest::addColumn<QList<int>>("expectedKinds");
-    QTest::addColumn<QString>("sentence");
-
-    QTest::newRow("chunks without $ are dropped")
-        << QByteArrayList{"more", "*00\r\n", "\r\n"}
-        << kinds({K::Dropped, K::Dropped, K::LineEndNoStar}) << QString();
-    QTest::newRow("a whole sentence recovers") << QByteArrayList{"more", "$UDWNO*00\r\n"}
-                                               << kinds({K::Dropped, K::Whole}) << "$UDWNO*00\r\n";
-    QTest::newRow("a start recovers") << QByteArrayList{"more", "$UDW", "NO*00\r\n"}
-                                      << kinds({K::Dropped, K::Start, K::End}) << "$UDWNO*00\r\n";
-    QTest::newRow("a line end with $ but no star does not recover")
-        << QByteArrayList{"$UD\r\n", "WNO*00\r\n"} << kinds({K::LineEndNoStar, K::Dropped})
-        << QString();
+    QTest::addColumn<int>("readSize"); // 0: random sizes from 1 to 16
+    QTest::addColumn<bool>("withFrames");
+    QTest::newRow("8-byte reads") << 8 << false;
+    QTest::newRow("1-byte reads") << 1 << false;
+    QTest::newRow("random reads") << 0 << false;
+    QTest::newRow("8-byte reads, frames between") << 8 << true;
+    QTest::newRow("1-byte reads, frames between") << 1 << true;
+    QTest::newRow("random reads, frames between") << 0 << true;
 }
 
-void TestRxAssembly::overflowRecovery()
+void TestRxAssembly::manySentencesInSmallReads()
 {
-    QFETCH(QByteArrayList, afterOverflow);
-    QFETCH(QList<int>, expectedKinds);
-    QFETCH(QString, sentence);
+    QFETCH(int, readSize);
+    QFETCH(bool, withFrames);
 
+    const QByteArrayList kinds = {Calibrated, Result, NoResult,
+                                  "$UDGSC,2,600,1,1,0,30133001,ODV-0001*2C\r\n", "$UDSMS,1*5A\r\n"};
+    QByteArray stream;
+    QStringList expected;
+    for (int i = 0; i < 1000; ++i) {
+        const QByteArray &s = kinds.at(i % kinds.size());
+        stream += s;
+        expected << QString::fromLatin1(s);
+        if (withFrames)
+            stream += frame(i % 2 ? 27 : 24, NastyBody);
+    }
+
+    QRandomGenerator random(42);
     RxAssembly rx;
-    rx.feed("$UDWCR,");
-    rx.feed(QByteArray(RxAssembly::BufferCap, 'x'));
-    QVERIFY(rx.Rx_Overflow);
+    QStringList got;
+    for (int at = 0; at < stream.size();) {
+        const int size = readSize > 0 ? readSize : random.bounded(1, 17);
+        got += rx.feed(stream.mid(at, size));
+        at += size;
+    }
+    QCOMPARE(got.size(), 1000);
+    QCOMPARE(got, expected);
+}
 
-    QList<int> got;
-    for (const QByteArray &chunk : afterOverflow)
-        got << int(rx.feed(chunk));
-    QCOMPARE(got, expectedKinds);
-    QCOMPARE(rx.Rx_Sentence, sentence);
-    QCOMPARE(rx.Rx_Overflow, sentence.isNull());
+void TestRxAssembly::cap_data()
+{
+    QTest::addColumn<int>("bodyLength"); // characters between "$" and "*00\r\n"
+    QTest::addColumn<bool>("completes");
+    const int fits = RxAssembly::BufferCap - 1 - 5;
+    QTest::newRow("exactly the cap") << fits << true;
+    QTest::newRow("one over the cap") << fits + 1 << false;
+    QTest::newRow("far over the cap") << 3 * RxAssembly::BufferCap << false;
+}
+
+void TestRxAssembly::cap()
+{
+    QFETCH(int, bodyLength);
+    QFETCH(bool, completes);
+
+    const QByteArray line = "$" + QByteArray(bodyLength, 'x') + "*00\r\n";
+    for (int readSize : {1, 100, int(line.size())}) {
+        RxAssembly rx;
+        QStringList got;
+        for (int at = 0; at < line.size(); at += readSize) {
+            got += rx.feed(line.mid(at, readSize));
+            QVERIFY(rx.Rx_Buffer.size() <= RxAssembly::BufferCap);
+        }
+        QCOMPARE(got.size(), completes ? 1 : 0);
+        if (completes)
+            QCOMPARE(got.first().size(), RxAssembly::BufferCap);
+        // The next "$" starts afresh.
+        QCOMPARE(rx.feed(NoResult), QStringList{QString::fromLatin1(NoResult)});
+    }
 }
 
 void TestRxAssembly::endlessInputStaysBounded()
@@ -298,16 +272,12 @@ void TestRxAssembly::endlessInputStaysBounded()
     RxAssembly rx;
     rx.feed("$UDWCR,");
     const QByteArray chunk(100, 'x');
-    int maxSize = 0;
-    int dropped = 0;
     for (int i = 0; i < 1000; ++i) {
-        if (rx.feed(chunk) == RxAssembly::Dropped)
-            ++dropped;
-        maxSize = qMax(maxSize, rx.Rx_Buffer.size());
+        QVERIFY(rx.feed(chunk).isEmpty());
+        QVERIFY(rx.Rx_Buffer.size() <= RxAssembly::BufferCap);
     }
-    QVERIFY(maxSize <= RxAssembly::BufferCap);
-    QVERIFY(dropped > 900);
-    QVERIFY(rx.Rx_Sentence.isNull());
+    QVERIFY(!rx.inSentence());
+    QVERIFY(rx.feed("*00\r\n").isEmpty());
 }
 
 ODV_TEST_MAIN(TestRxAssembly)
