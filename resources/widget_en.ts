@@ -29,7 +29,7 @@
     </message>
     <message>
         <source>使用说明</source>
-        <translation>使用说明</translation>
+        <translation>User Manual</translation>
     </message>
     <message>
         <source>文件</source>

@@ -1,8 +1,13 @@
 // The seven window forms as their generated set-up step builds them: every
 // object the program reaches by name exists, has the right class and sits in
 // the right layout or menu, and the texts that the operator reads or the code
-// compares come out of the set-up step exactly (blanks included).
+// compares come out of the set-up step exactly (blanks included); and the
+// main window built from them fits a small screen.
 
+#include "datafolder.h"
+#include "fontsubstitutes.h"
+#include "languageconfig.h"
+#include "mainwindow.h"
 #include "testenv.h"
 
 #include "ui_about.h"
@@ -15,6 +20,11 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMenu>
@@ -152,16 +162,18 @@ const FormObject formObjects[] = {
     {"setting", "textEdit_mh", "QTextEdit", "groupBox_8"},
     {"setting", "label_16", "QLabel", "groupBox_8"},
     {"setting", "textEdit_mc", "QTextEdit", "groupBox_8"},
+    // Field 5 of a result (top tenth) goes to textEdit_eh/ec, field 3 (top
+    // third) to textEdit_oth/otc: each pair sits under its own heading.
     {"setting", "groupBox_9", "QGroupBox", "gridLayout_6"},
-    {"setting", "label_13", "QLabel", "groupBox_9"},
-    {"setting", "textEdit_oth", "QTextEdit", "groupBox_9"},
-    {"setting", "label_17", "QLabel", "groupBox_9"},
-    {"setting", "textEdit_otc", "QTextEdit", "groupBox_9"},
+    {"setting", "label_14", "QLabel", "groupBox_9"},
+    {"setting", "textEdit_eh", "QTextEdit", "groupBox_9"},
+    {"setting", "label_18", "QLabel", "groupBox_9"},
+    {"setting", "textEdit_ec", "QTextEdit", "groupBox_9"},
     {"setting", "groupBox_11", "QGroupBox", "gridLayout_6"},
-    {"setting", "label_14", "QLabel", "groupBox_11"},
-    {"setting", "textEdit_eh", "QTextEdit", "groupBox_11"},
-    {"setting", "label_18", "QLabel", "groupBox_11"},
-    {"setting", "textEdit_ec", "QTextEdit", "groupBox_11"},
+    {"setting", "label_13", "QLabel", "groupBox_11"},
+    {"setting", "textEdit_oth", "QTextEdit", "groupBox_11"},
+    {"setting", "label_17", "QLabel", "groupBox_11"},
+    {"setting", "textEdit_otc", "QTextEdit", "groupBox_11"},
     {"setting", "groupBox_10", "QGroupBox", "gridLayout_6"},
     {"setting", "label_15", "QLabel", "groupBox_10"},
     {"setting", "textEdit_ah", "QTextEdit", "groupBox_10"},
@@ -333,7 +345,10 @@ const FormValue formValues[] = {
     {"setting", "label_7", "text", "SD卡记录器"},
     {"setting", "pushButton_TridSamp", "text", ""},
     {"setting", "label_25", "text", "   常规观测数据"},
+    {"setting", "groupBox_8", "title", "最大值"},
     {"setting", "groupBox_9", "title", "1/10值"},
+    {"setting", "groupBox_11", "title", "1/3值"},
+    {"setting", "groupBox_10", "title", "平均值"},
     {"setting", "label_12", "text", "浪高(米)"},
     {"setting", "label_20", "text", "浪向（方位）"},
     {"setting", "label_26", "text", "   数据接收"},
@@ -397,6 +412,10 @@ private slots:
     void objectByName();
     void setUpValue_data();
     void setUpValue();
+    void resultColumn_data();
+    void resultColumn();
+    void windowFitsSmallScreen_data();
+    void windowFitsSmallScreen();
 };
 
 void TestForms::objectByName_data()
@@ -470,6 +489,96 @@ void TestForms::setUpValue()
         actual = read.toString();
     }
     QCOMPARE(actual, value);
+}
+
+// The results panel reads left to right as highest, top tenth, top third,
+// average: each heading sits over the two boxes that the result fields for it
+// are written into.
+void TestForms::resultColumn_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("heightBox");
+    QTest::addColumn<QString>("cycleBox");
+    QTest::newRow("highest") << 0 << "最大值"
+                             << "textEdit_mh"
+                             << "textEdit_mc";
+    QTest::newRow("top tenth") << 1 << "1/10值"
+                               << "textEdit_eh"
+                               << "textEdit_ec";
+    QTest::newRow("top third") << 2 << "1/3值"
+                               << "textEdit_oth"
+                               << "textEdit_otc";
+    QTest::newRow("average") << 3 << "平均值"
+                             << "textEdit_ah"
+                             << "textEdit_ac";
+}
+
+void TestForms::resultColumn()
+{
+    QFETCH(int, column);
+    QFETCH(QString, title);
+    QFETCH(QString, heightBox);
+    QFETCH(QString, cycleBox);
+
+    std::unique_ptr<QWidget> host = buildForm(QStringLiteral("setting"));
+    auto *grid = host->findChild<QGridLayout *>(QStringLiteral("gridLayout_6"));
+    QVERIFY(grid);
+    QLayoutItem *item = grid->itemAtPosition(1, column);
+    QVERIFY(item);
+    auto *box = qobject_cast<QGroupBox *>(item->widget());
+    QVERIFY(box);
+    QCOMPARE(box->title(), title);
+
+    // The height box comes first, each under its own label.
+    QLayout *stack = box->layout();
+    QVERIFY(stack);
+    const QStringList order = {QStringLiteral("浪高(米)"), heightBox, QStringLiteral("周期(秒)"),
+                               cycleBox};
+    QCOMPARE(stack->count(), order.size());
+    for (int i = 0; i < stack->count(); ++i) {
+        QWidget *widget = stack->itemAt(i)->widget();
+        QVERIFY(widget);
+        if (auto *label = qobject_cast<QLabel *>(widget))
+            QCOMPARE(label->text(), order.at(i));
+        else
+            QCOMPARE(widget->objectName(), order.at(i));
+    }
+}
+
+// The whole window, both pages in it, in either language, can be made small
+// enough for a 1280 x 800 screen that also shows a desktop panel and the
+// window's title bar; so every control stays in reach once it is maximised.
+void TestForms::windowFitsSmallScreen_data()
+{
+    QTest::addColumn<QByteArray>("config");
+    QTest::newRow("Chinese") << QByteArray("Chinese\n2");
+    QTest::newRow("English") << QByteArray("English\n2");
+}
+
+void TestForms::windowFitsSmallScreen()
+{
+    QFETCH(QByteArray, config);
+    QVERIFY(QDir().mkpath(dataFolder()));
+    QFile file(LanguageConfig::filePath());
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(config);
+    file.close();
+
+    installFontSubstitutes();
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    // Room left on a 1280 x 800 screen by a panel and a title bar.
+    const QSize room(1280 - 20, 800 - 70);
+    const QSize needed = window.minimumSizeHint();
+    QVERIFY2(
+        needed.width() <= room.width() && needed.height() <= room.height(),
+        qPrintable(
+            QStringLiteral("the window needs %1 x %2").arg(needed.width()).arg(needed.height())));
+    // It opens at its designed size, which its contents no longer exceed.
+    QCOMPARE(window.size(), QSize(1210, 815));
 }
 
 ODV_TEST_MAIN(TestForms)

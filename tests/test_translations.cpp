@@ -259,7 +259,7 @@ void TestTranslations::english_data()
                                         << "中文";
     QTest::newRow("MainWindow manual") << "MainWindow"
                                        << "使用说明"
-                                       << "使用说明";
+                                       << "User Manual";
 
     QTest::newRow("Setting form title") << "Setting"
                                         << "Form"
