@@ -9,8 +9,8 @@
 namespace
 {
 
-// The plot library rounds mapped positions with qRound; positions far outside
-// the int range are clamped first, they lie off the canvas either way.
+// Dots: the plot library rounds mapped positions with qRound. Positions far
+// outside the int range are clamped first; they lie off the canvas either way.
 int pixelOf(double position)
 {
     if (!(position > -1.0e9))
@@ -18,6 +18,17 @@ int pixelOf(double position)
     else if (position > 1.0e9)
         position = 1.0e9;
     return qRound(position);
+}
+
+// Lines: the plot library rounds half away from zero (in doubles) before it
+// draws a polyline.
+int columnOf(double position)
+{
+    if (!(position > -1.0e9))
+        position = -1.0e9;
+    else if (position > 1.0e9)
+        position = 1.0e9;
+    return int(position >= 0.0 ? std::floor(position + 0.5) : std::ceil(position - 0.5));
 }
 
 bool sameMap(const QwtScaleMap &map, double s1, double s2, double p1, double p2)
@@ -56,7 +67,7 @@ const QVector<QPointF> &LineThinning::points(const CurveSource &source, const Qw
     const qsizetype n = source.size();
     const int count = int(columns.size());
     for (qsizetype i = processed; i < n; ++i) {
-        const int c = pixelOf(xMap.transform(source.x(i))) - firstColumn;
+        const int c = columnOf(xMap.transform(source.x(i))) - firstColumn;
         if (c < 0) {
             before = i;
         } else if (c >= count) {

@@ -15,6 +15,7 @@
 #include <QDebug>
 #include <QMouseEvent>
 
+#include <qwt_painter.h>
 #include <qwt_plot.h>
 #include <qwt_plot_canvas.h>
 #include <qwt_plot_grid.h>
@@ -64,6 +65,13 @@ void View::Plot1_Init(QwtPlot *plot)
     Live_Series->Cycle_Series.append(0);
 
     plot->setCanvasBackground(QBrush(Qt::lightGray, Qt::SolidPattern));
+
+    // Polylines go to the painter whole. Cut into short pieces, as the plot
+    // library does by default for old raster engines, every piece end gets a
+    // cap pixel of its own, and where the pieces end would depend on how many
+    // points a curve passes; whole, a curve drawn per pixel column sets the
+    // same pixels as one drawn through every point.
+    QwtPainter::setPolylineSplitting(false);
 
     Cycle_Curve = new ThinnedCurve(QString());
     Cycle_Curve->setPen(Qt::red, 1, Qt::SolidLine);

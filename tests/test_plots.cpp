@@ -1,0 +1,294 @@
+// The plots of the observation page: curves drawn per pixel column look the
+// same as the library's plain curves drawn from every point, and the time axis
+// labels.
+
+#include "testenv.h"
+
+#include "curvesource.h"
+#include "sampleseries.h"
+#include "thinnedcurve.h"
+#include "timescaledraw.h"
+
+#include <QImage>
+#include <QRandomGenerator>
+
+#include <qwt_painter.h>
+#include <qwt_plot.h>
+#include <qwt_plot_renderer.h>
+#include <qwt_text.h>
+
+#include <cmath>
+#include <memory>
+
+namespace
+{
+
+const int Samples = 100000;
+
+// A sea-like height and a wandering direction, the same for every run.
+std::shared_ptr<LiveSeries> makeSeries(int count)
+{
+    auto live = std::make_shared<LiveSeries>();
+    QRandomGenerator random(42);
+    double direction = 200;
+    for (int i = 0; i < count; ++i) {
+        const double t = i * 0.5;
+        live->Time_Series.append(t);
+        live->Height_Series.append(1.2 * std::sin(t * 0.8) + 0.5 * std::sin(t * 2.1 + 1) +
+                                   0.2 * random.generateDouble());
+        live->Cycle_Series.append(6 + int(t / 37) % 5 * 0.7);
+        direction += (random.generateDouble() - 0.5) * 8;
+        direction = std::fmod(direction + 360, 360);
+        live->RtDir_Series.append(direction);
+        live->MainDir_Series.append(225 + 30 * std::sin(t / 500));
+    }
+    return live;
+}
+
+struct Picture {
+    QwtPlot plot;
+    QwtPlotCurve *curve;
+};
+
+QImage render(QwtPlot &plot)
+{
+    QImage image(1500, 420, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QwtPlotRenderer renderer;
+    renderer.renderTo(&plot, image);
+    return image;
+}
+
+void setUpPlot(QwtPlot &plot, QwtPlotCurve *curve, bool dots, double x0, double x1)
+{
+    plot.resize(1500, 420);
+    plot.setCanvasBackground(QBrush(Qt::lightGray));
+    if (dots) {
+        curve->setPen(Qt::blue, 2, Qt::SolidLine);
+        curve->setStyle(QwtPlotCurve::Dots);
+        plot.setAxisScale(QwtPlot::yLeft, 0, 360, 45);
+    } else {
+        curve->setPen(Qt::red, 1, Qt::SolidLine);
+        plot.setAxisAutoScale(QwtPlot::yLeft, true);
+    }
+    if (x1 > x0)
+        plot.setAxisScale(QwtPlot::xBottom, x0, x1);
+    else
+        plot.setAxisAutoScale(QwtPlot::xBottom, true);
+    curve->attach(&plot);
+    plot.replot();
+}
+
+int differingPixels(const QImage &a, const QImage &b)
+{
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            count += a.pixel(x, y) != b.pixel(x, y);
+    return count;
+}
+
+} // namespace
+
+class PlotsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QwtPainter::setPolylineSplitting(false); }
+
+    void thinnedLooksPlain_data()
+    {
+        QTest::addColumn<int>("column"); // 0 height (lines), 1 direction (dots), 2 period
+        QTest::addColumn<double>("x0");
+        QTest::addColumn<double>("x1");
+        QTest::addColumn<int>("allowed");
+        QTest::newRow("height, whole range") << 0 << 0.0 << 0.0 << 0;
+        QTest::newRow("height, zoomed to 10 minutes") << 0 << 20000.0 << 20600.0 << 0;
+        QTest::newRow("height, zoomed to 40 s") << 0 << 30000.3 << 30040.7 << 0;
+        QTest::newRow("height, range past the end") << 0 << 45000.0 << 52000.0 << 0;
+        QTest::newRow("period steps, whole range") << 2 << 0.0 << 0.0 << 0;
+        QTest::newRow("direction dots, whole range") << 1 << 0.0 << 0.0 << 5;
+        QTest::newRow("direction dots, zoomed") << 1 << 12000.0 << 12900.0 << 5;
+    }
+
+    // The same 100 000 samples drawn by a curve that keeps only what can show
+    // and by the plain curve through every point give the same picture.
+    void thinnedLooksPlain()
+    {
+        QFETCH(int, column);
+        QFETCH(double, x0);
+        QFETCH(double, x1);
+        QFETCH(int, allowed);
+
+        const auto live = makeSeries(Samples);
+        const SampleColumn &ys = column == 0   ? live->Height_Series
+                                 : column == 1 ? live->RtDir_Series
+                                               : live->Cycle_Series;
+        QVector<double> x, y;
+        for (int i = 0; i < Samples; ++i) {
+            x.append(live->Time_Series[i]);
+            y.append(ys[i]);
+        }
+
+        QwtPlot thinnedPlot, plainPlot;
+        auto *thinned = new ThinnedCurve;
+        thinned->setData(
+            new SourceSeriesData(std::make_shared<LivePairSource>(live, live->Time_Series, ys, 1)));
+        auto *plain = new QwtPlotCurve;
+        plain->setSamples(x, y);
+        setUpPlot(thinnedPlot, thinned, column == 1, x0, x1);
+        setUpPlot(plainPlot, plain, column == 1, x0, x1);
+
+        const QImage a = render(thinnedPlot);
+        const QImage b = render(plainPlot);
+        const int differing = differingPixels(a, b);
+        if (differing > allowed) {
+            a.save(QDir::temp().filePath("thinned.png"));
+            b.save(QDir::temp().filePath("plain.png"));
+        }
+        QVERIFY2(differing <= allowed, qPrintable(QString::number(differing)));
+        // Something was drawn at all: the curve's colour is in the picture.
+        const QRgb ink = column == 1 ? qRgb(0, 0, 255) : qRgb(255, 0, 0);
+        bool found = false;
+        for (int row = 0; row < a.height() && !found; ++row)
+            for (int col = 0; col < a.width() && !found; ++col)
+                found = a.pixel(col, row) == ink;
+        QVERIFY(found);
+        QCOMPARE(thinned->cachedPoints(), qsizetype(Samples));
+    }
+
+    // A curve given a longer source of the same series takes in only the new
+    // points, and the picture is still the plain one.
+    void growingSourceStaysPlain()
+    {
+        auto live = makeSeries(20000);
+        QwtPlot thinnedPlot, plainPlot;
+        auto *thinned = new ThinnedCurve;
+        auto *plain = new QwtPlotCurve;
+        setUpPlot(thinnedPlot, thinned, false, 0, 12000);
+        setUpPlot(plainPlot, plain, false, 0, 12000);
+        for (int round = 0; round < 3; ++round) {
+            for (int i = 0; i < 500; ++i) {
+                const double t = live->Time_Series.last() + 0.5;
+                live->Time_Series.append(t);
+                live->Height_Series.append(std::sin(t) * 3);
+            }
+            thinned->setData(new SourceSeriesData(
+                std::make_shared<LivePairSource>(live, live->Time_Series, live->Height_Series, 2)));
+            QVector<double> x, y;
+            for (qsizetype i = 0; i < live->Height_Series.size(); ++i) {
+                x.append(live->Time_Series[i]);
+                y.append(live->Height_Series[i]);
+            }
+            plain->setSamples(x, y);
+            thinnedPlot.replot();
+            plainPlot.replot();
+            QCOMPARE(differingPixels(render(thinnedPlot), render(plainPlot)), 0);
+        }
+    }
+
+    // Columns of unequal length pair by index, and a column whose x goes back
+    // is drawn through every point.
+    void sourcesPairByIndex()
+    {
+        auto live = std::make_shared<LiveSeries>();
+        for (double t : {0.0, 0.0, 0.5, 1.0})
+            live->Time_Series.append(t);
+        for (double v : {3.0, 4.0})
+            live->Cycle_Series.append(v);
+        LivePairSource pair(live, live->Time_Series, live->Cycle_Series, 1);
+        QCOMPARE(pair.size(), qsizetype(2));
+        QCOMPARE(pair.boundingRect(), QRectF(QPointF(0, 3), QPointF(0, 4)));
+        QVERIFY(pair.xNonDecreasing());
+
+        live->Time_Series.append(0.5);
+        live->Cycle_Series.append(1);
+        live->Cycle_Series.append(9);
+        live->Cycle_Series.append(2);
+        LivePairSource later(live, live->Time_Series, live->Cycle_Series, 1);
+        QCOMPARE(later.size(), qsizetype(5));
+        QVERIFY(!later.xNonDecreasing());
+        QCOMPARE(later.boundingRect(), QRectF(QPointF(0, 1), QPointF(1, 9)));
+    }
+
+    // What the page holds per live sample stays within five doubles and a
+    // little: no copies, no doubling of capacity.
+    void memoryPerSample()
+    {
+        const auto live = makeSeries(Samples);
+        QVERIFY2(double(live->bytes()) / Samples <= 48.0,
+                 qPrintable(QString::number(double(live->bytes()) / Samples)));
+    }
+
+    void labels_data()
+    {
+        QTest::addColumn<QTime>("base");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("origin") << QTime(10, 6, 7) << 0.0 << "10:06:07";
+        QTest::newRow("59.9 s is 59 s") << QTime(10, 6, 7) << 59.9 << "10:07:06";
+        QTest::newRow("half a second") << QTime(0, 0, 0) << 0.5 << "00:00:00";
+        QTest::newRow("wraps after midnight") << QTime(23, 59, 30) << 45.0 << "00:00:15";
+        QTest::newRow("a week later") << QTime(12, 0, 0) << 604800.5 << "12:00:00";
+        QTest::newRow("left of the origin, toward zero") << QTime(12, 0, 0) << -1.7 << "11:59:59";
+        QTest::newRow("-0.9 is the origin") << QTime(12, 0, 0) << -0.9 << "12:00:00";
+        QTest::newRow("huge")
+            << QTime(12, 0, 0) << 1e300
+            << QTime(12, 0, 0).addSecs(int(std::fmod(1e300, 86400))).toString("hh:mm:ss");
+        QTest::newRow("not a number") << QTime(12, 0, 0) << double(NAN) << "";
+        QTest::newRow("invalid base") << QTime() << 10.0 << "";
+    }
+
+    void labels()
+    {
+        QFETCH(QTime, base);
+        QFETCH(double, value);
+        QFETCH(QString, label);
+        TimeScaleDraw draw(base);
+        QCOMPARE(draw.label(value).text(), label);
+    }
+
+    void origin_data()
+    {
+        QTest::addColumn<QTime>("now");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QTime>("parsed");
+        QTest::newRow("morning, milliseconds dropped")
+            << QTime(10, 20, 7, 800) << "10:20:7" << QTime(10, 20, 7);
+        QTest::newRow("just after midnight") << QTime(0, 5, 30) << "0:5:30" << QTime(0, 5, 30);
+        QTest::newRow("last second") << QTime(23, 59, 59) << "23:59:59" << QTime(23, 59, 59);
+    }
+
+    // The live time origin is the clock time itself, to the whole second.
+    void origin()
+    {
+        QFETCH(QTime, now);
+        QFETCH(QString, text);
+        QFETCH(QTime, parsed);
+        QCOMPARE(clockText(now), text);
+        QCOMPARE(parseClockText(text), parsed);
+    }
+
+    void parseClock_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QTime>("time");
+        QTest::newRow("two digits") << "14:03:27" << QTime(14, 3, 27);
+        QTest::newRow("one digit") << "9:5:7" << QTime(9, 5, 7);
+        QTest::newRow("hour 24") << "24:0:0" << QTime();
+        QTest::newRow("three digits") << "140:3:27" << QTime();
+        QTest::newRow("letters") << "ab:cd:ef" << QTime();
+        QTest::newRow("empty") << "" << QTime();
+    }
+
+    void parseClock()
+    {
+        QFETCH(QString, text);
+        QFETCH(QTime, time);
+        QCOMPARE(parseClockText(text), time);
+    }
+};
+
+ODV_TEST_MAIN(PlotsTest)
+#include "test_plots.moc"

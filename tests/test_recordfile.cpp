@@ -1,0 +1,393 @@
+// Reading a record file back: the header's time, the four fields of each data
+// line and where they go, lenient about line ends, odd bytes and odd numbers;
+// and File > Open drawing a file on the observation page, or warning when the
+// file cannot be opened.
+
+#include "testenv.h"
+
+#include "logcapture.h"
+#include "mainwindow.h"
+#include "modal.h"
+#include "recordfilereader.h"
+#include "senserdata.h"
+#include "timescaledraw.h"
+#include "ui_view.h"
+#include "view.h"
+
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <qwt_plot.h>
+#include <qwt_plot_curve.h>
+#include <qwt_text.h>
+
+#include <unistd.h>
+
+namespace
+{
+
+using Points = QVector<QPointF>;
+
+QString writeFile(const QTemporaryDir &dir, const QByteArray &content,
+                  const QString &name = QStringLiteral("record.txt"))
+{
+    QFile file(dir.filePath(name));
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    file.write(content);
+    return file.fileName();
+}
+
+// Reads a whole file in small pieces, so lines and line ends are cut across
+// reads as they are in a long file.
+bool readAll(RecordFileReader &reader, const QString &path, qint64 piece = 7)
+{
+    QString reason;
+    if (!reader.open(path, &reason))
+        return false;
+    while (reader.readSome(piece)) {
+    }
+    return true;
+}
+
+// Picks `path` in the next file dialog that opens, or cancels it when empty.
+class FileDialogAnswerer : public QObject
+{
+public:
+    // With `thenRemove`, the file goes away the moment it was picked, before
+    // the program opens it.
+    explicit FileDialogAnswerer(const QString &path, bool thenRemove = false) : path(path)
+    {
+        connect(&timer, &QTimer::timeout, this, [this, thenRemove]() {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (dialog == nullptr)
+                return;
+            timer.stop();
+            if (this->path.isEmpty()) {
+                dialog->reject();
+            } else {
+                dialog->selectFile(this->path);
+                QMetaObject::invokeMethod(dialog, "accept");
+                if (thenRemove)
+                    QFile::remove(this->path);
+            }
+        });
+        timer.start(5);
+    }
+
+private:
+    QString path;
+    QTimer timer;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Points)
+
+class RecordFileTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { resetSharedState(); }
+
+    void header_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QTime>("time");
+        QTest::newRow("as written") << QByteArray("14:3:27.125;") << QTime(14, 3, 27);
+        QTest::newRow("two digits, then an asterisk")
+            << QByteArray("14:03:27*rest") << QTime(14, 3, 27);
+        QTest::newRow("ended by a slash") << QByteArray("9:5:7/") << QTime(9, 5, 7);
+        QTest::newRow("ended by a colon") << QByteArray("9:5:7:12") << QTime(9, 5, 7);
+        QTest::newRow("ended by the line end") << QByteArray("23:59:59") << QTime(23, 59, 59);
+        QTest::newRow("NUL ends the line") << QByteArray("9:5:7\0garbage", 13) << QTime(9, 5, 7);
+        QTest::newRow("seconds cut at a NUL") << QByteArray("9:5:\0"
+                                                            "7",
+                                                            6)
+                                              << QTime();
+        QTest::newRow("a semicolon does not end the seconds") << QByteArray("9:5:7;") << QTime();
+        QTest::newRow("not a time") << QByteArray("hello") << QTime();
+        QTest::newRow("data line as header") << QByteArray("1.25,7.5,271.5,3.2;") << QTime();
+        QTest::newRow("hour 25") << QByteArray("25:0:0.0;") << QTime();
+        QTest::newRow("empty") << QByteArray() << QTime();
+        QTest::newRow("binary") << QByteArray("\xff\xfe\x01:\x80:\x90") << QTime();
+    }
+
+    void header()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QTime, time);
+        QCOMPARE(RecordFile::headerTime(line), time);
+    }
+
+    void field_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<float>("value");
+        QTest::newRow("plain") << QByteArray("271.35") << 271.35f;
+        QTest::newRow("negative") << QByteArray("-0.125") << -0.125f;
+        QTest::newRow("plus sign") << QByteArray("+2") << 2.0f;
+        QTest::newRow("exponent") << QByteArray("1.5e-3") << 0.0015f;
+        QTest::newRow("upper-case exponent") << QByteArray("2E2") << 200.0f;
+        QTest::newRow("blanks and line breaks around") << QByteArray(" \t7.5\r\n ") << 7.5f;
+        QTest::newRow("no leading digit") << QByteArray(".5") << 0.5f;
+        QTest::newRow("no trailing digit") << QByteArray("5.") << 5.0f;
+        QTest::newRow("decimal comma is not a number") << QByteArray("7,5") << 0.0f;
+        QTest::newRow("empty") << QByteArray("") << 0.0f;
+        QTest::newRow("blank") << QByteArray("   ") << 0.0f;
+        QTest::newRow("text") << QByteArray("abc") << 0.0f;
+        QTest::newRow("number then text") << QByteArray("12abc") << 0.0f;
+        QTest::newRow("blank inside") << QByteArray("1 2") << 0.0f;
+        QTest::newRow("nan") << QByteArray("nan") << 0.0f;
+        QTest::newRow("inf") << QByteArray("inf") << 0.0f;
+        QTest::newRow("-infinity") << QByteArray("-infinity") << 0.0f;
+        QTest::newRow("beyond double") << QByteArray("1e999") << 0.0f;
+        QTest::newRow("beyond single") << QByteArray("1e39") << 0.0f;
+        QTest::newRow("largest single") << QByteArray("3.4e38") << 3.4e38f;
+        QTest::newRow("too small") << QByteArray("1e-999") << 0.0f;
+        QTest::newRow("hexadecimal") << QByteArray("0x10") << 0.0f;
+        QTest::newRow("exponent without digits") << QByteArray("1e") << 0.0f;
+        QTest::newRow("two points") << QByteArray("1.2.3") << 0.0f;
+        QTest::newRow("sign alone") << QByteArray("-") << 0.0f;
+    }
+
+    void field()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(float, value);
+        QCOMPARE(RecordFile::fieldValue(text.constData(), text.constData() + text.size()), value);
+    }
+
+    void dataLine_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QVector<float>>("fields");
+        QTest::newRow("as written") << QByteArray("-0.125,7.5,271.35,268.5;")
+                                    << QVector<float>{-0.125f, 7.5f, 271.35f, 268.5f};
+        QTest::newRow("1,2,3,4;") << QByteArray("1,2,3,4;") << QVector<float>{1, 2, 3, 4};
+        QTest::newRow("two fields") << QByteArray("5,6") << QVector<float>{5, 6, 0, 0};
+        QTest::newRow("fourth ended by asterisk")
+            << QByteArray("1,2,3,4*5") << QVector<float>{1, 2, 3, 4};
+        QTest::newRow("fourth ended by comma")
+            << QByteArray("1,2,3,4,9") << QVector<float>{1, 2, 3, 4};
+        QTest::newRow("fourth ended by the line end")
+            << QByteArray("1,2,3,4") << QVector<float>{1, 2, 3, 4};
+        QTest::newRow("a slash in field 1 moves field 4")
+            << QByteArray("1/9,2,3,4;") << QVector<float>{0, 2, 3, 3};
+        QTest::newRow("empty line") << QByteArray() << QVector<float>{0, 0, 0, 0};
+        QTest::newRow("empty fields") << QByteArray(",,,;") << QVector<float>{0, 0, 0, 0};
+        QTest::newRow("words") << QByteArray("a,b,c,d;") << QVector<float>{0, 0, 0, 0};
+        QTest::newRow("blanks around")
+            << QByteArray(" 1 , 2 ,3 , 4 ;") << QVector<float>{1, 2, 3, 4};
+        QTest::newRow("odd numbers")
+            << QByteArray("nan,inf,1e999,-1e-999;") << QVector<float>{0, 0, 0, 0};
+    }
+
+    void dataLine()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QVector<float>, fields);
+        float read[4] = {-1, -1, -1, -1};
+        RecordFile::dataFields(line.constData(), line.constData() + line.size(), read);
+        QCOMPARE(QVector<float>(read, read + 4), fields);
+    }
+
+    void wholeFile_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QTime>("start");
+        QTest::addColumn<Points>("a"); // period
+        QTest::addColumn<Points>("b"); // height, own sign
+        QTest::addColumn<Points>("c"); // real-time direction
+        QTest::addColumn<Points>("d"); // last wave's direction
+
+        QTest::newRow("as written, live view's way up")
+            << QByteArray("14:3:27.125;\n-1.25,7.5,271.35,268.5;\n0.5,8,90,45;") << QTime(14, 3, 27)
+            << Points{{0, 7.5}, {0.5, 8}} << Points{{0, 1.25}, {0.5, -0.5}}
+            << Points{{0, double(268.5f)}, {0.5, 45}} << Points{{0, double(271.35f)}, {0.5, 90}};
+        QTest::newRow("CR LF line ends")
+            << QByteArray("9:5:7.42;\r\n1,2,3,4;\r\n5,6\r\n") << QTime(9, 5, 7)
+            << Points{{0, 2}, {0.5, 6}} << Points{{0, -1}, {0.5, -5}} << Points{{0, 4}, {0.5, 0}}
+            << Points{{0, 3}, {0.5, 0}};
+        QTest::newRow("CR-only line ends")
+            << QByteArray("9:5:7.42;\r1,2,3,4;\r5,6,7,8;\r") << QTime(9, 5, 7)
+            << Points{{0, 2}, {0.5, 6}} << Points{{0, -1}, {0.5, -5}} << Points{{0, 4}, {0.5, 8}}
+            << Points{{0, 3}, {0.5, 7}};
+        QTest::newRow("an empty line is a point of zeros")
+            << QByteArray("9:5:7.0;\n\n1,2,3,4;\n") << QTime(9, 5, 7) << Points{{0, 0}, {0.5, 2}}
+            << Points{{0, -0.0}, {0.5, -1}} << Points{{0, 0}, {0.5, 4}} << Points{{0, 0}, {0.5, 3}};
+        QTest::newRow("NUL ends a line early")
+            << QByteArray("9:5:7.0;\n1,2\0,3,4;\n", 19) << QTime(9, 5, 7) << Points{{0, 2}}
+            << Points{{0, -1}} << Points{{0, 0}} << Points{{0, 0}};
+        QTest::newRow("empty file")
+            << QByteArray() << QTime() << Points{} << Points{} << Points{} << Points{};
+        QTest::newRow("header only") << QByteArray("9:5:7.0;") << QTime(9, 5, 7) << Points{}
+                                     << Points{} << Points{} << Points{};
+        QTest::newRow("no header: the first line is taken as one")
+            << QByteArray("1,2,3,4;\n5,6,7,8;") << QTime() << Points{{0, 6}} << Points{{0, -5}}
+            << Points{{0, 8}} << Points{{0, 7}};
+    }
+
+    void wholeFile()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QTime, start);
+        QTemporaryDir dir;
+        RecordFileReader reader;
+        QVERIFY(readAll(reader, writeFile(dir, content)));
+        QCOMPARE(reader.startTime(), start);
+        const char *names[4] = {"a", "b", "c", "d"};
+        for (int k = 0; k < 4; ++k) {
+            const Points expected =
+                *static_cast<const Points *>(QTest::qData(names[k], qMetaTypeId<Points>()));
+            QCOMPARE(reader.series[k], expected);
+        }
+        QCOMPARE(int(reader.lineCount()), reader.series[0].size());
+    }
+
+    // Every line after the header is a point 0.5 s after the one before,
+    // whatever the line holds, including lines of a megabyte and binary.
+    void oddContentKeepsTheSpacing()
+    {
+        QByteArray content("12:0:0.0;\n");
+        content += QByteArray(1 << 20, '7') + ",1,2,3;\n";
+        QByteArray binary(4096, '\0');
+        for (int i = 0; i < binary.size(); ++i)
+            binary[i] = char((i * 37 + 11) & 0xff);
+        content += binary.replace('\n', 'x').replace('\r', 'y') + "\n";
+        content += "1,2,3,4;\n";
+        QTemporaryDir dir;
+        RecordFileReader reader;
+        QVERIFY(readAll(reader, writeFile(dir, content), 65536));
+        QCOMPARE(reader.lineCount(), 3u);
+        QCOMPARE(reader.series[0].at(0), QPointF(0, 1));
+        QCOMPARE(reader.series[0].at(2), QPointF(1.0, 2));
+        QCOMPARE(reader.series[1].at(0), QPointF(0, 0)); // a million sevens: beyond single
+    }
+
+    void lineSpacing()
+    {
+        QByteArray content("0:0:0;\n");
+        for (int i = 0; i < 1000; ++i)
+            content += QByteArray::number(i) + ",0,0,0;\n";
+        QTemporaryDir dir;
+        RecordFileReader reader;
+        QVERIFY(readAll(reader, writeFile(dir, content), 1 << 20));
+        QCOMPARE(reader.lineCount(), 1000u);
+        QCOMPARE(reader.series[1].at(2), QPointF(1.0, -2));
+        QCOMPARE(reader.series[1].at(999), QPointF(499.5, -999));
+    }
+
+    void cannotOpen_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing, Chinese") << "missing" << 0 << QString::fromUtf8("文件不存在");
+        QTest::newRow("missing, English") << "missing" << 1 << "the file does not exist";
+        QTest::newRow("a folder") << "folder" << 1 << "it is a folder";
+        QTest::newRow("no permission") << "locked" << 1 << "no permission to read it";
+    }
+
+    void cannotOpen()
+    {
+        QFETCH(QString, what);
+        QFETCH(int, language);
+        QFETCH(QString, reason);
+        language_flag = quint8(language);
+        QTemporaryDir dir;
+        QString path = dir.filePath("missing.txt");
+        if (what == "folder") {
+            path = dir.filePath("folder.txt");
+            QDir().mkpath(path);
+        } else if (what == "locked") {
+            if (geteuid() == 0)
+                QSKIP("root reads every file");
+            path = writeFile(dir, "1:2:3;\n");
+            QFile::setPermissions(path, QFileDevice::Permissions());
+        }
+        RecordFileReader reader;
+        QString why;
+        QVERIFY(!reader.open(path, &why));
+        QCOMPARE(why, reason);
+    }
+
+    // File > Open draws the file: period and height on the upper plot, the
+    // directions on their own curves of the lower one, labels from the header.
+    void openDrawsTheFile()
+    {
+        QTemporaryDir dir;
+        const QString path =
+            writeFile(dir, "14:3:27.125;\r\n-1.25,7.5,271.35,268.5;\r\n0.5,8,90,45;\r\n");
+        LogCapture log;
+        ModalAnswerer boxes;
+        MainWindow window;
+        View &view = *window.formview;
+        FileDialogAnswerer picker(path);
+        window.on_actiondakai_triggered();
+
+        QCOMPARE(view.file_point_count, 2u);
+        QVERIFY(LogCapture::has("^Record_i 2$"));
+        QCOMPARE(plot_reset_request, quint8(1));
+        QCOMPARE(view.Tick_Count, 0u);
+        QCOMPARE(view.Cycle_Curve->plot(), view.ui->qwtPlot);
+        QCOMPARE(view.RtDir_Curve->plot(), view.ui->qwtPlot_2);
+        QCOMPARE(view.Cycle_Curve->sample(1), QPointF(0.5, 8));
+        QCOMPARE(view.Height_Curve->sample(0), QPointF(0, 1.25));
+        QCOMPARE(view.RtDir_Curve->sample(0), QPointF(0, double(268.5f)));
+        QCOMPARE(view.MainDir_Curve->sample(1), QPointF(0.5, 90));
+        for (QwtPlot *plot : {view.ui->qwtPlot, view.ui->qwtPlot_2}) {
+            const auto *draw =
+                dynamic_cast<const TimeScaleDraw *>(plot->axisScaleDraw(QwtPlot::xBottom));
+            QVERIFY(draw != nullptr);
+            QCOMPARE(draw->label(61.5).text(), QStringLiteral("14:04:28"));
+        }
+        QVERIFY(boxes.seen().isEmpty());
+    }
+
+    // A file that cannot be opened is named in a warning; the plots keep the
+    // previous file. (Folders and locked files are in the reader's table: the
+    // dialog does not let them through.)
+    void openWarnsWhenUnreadable()
+    {
+        QTemporaryDir dir;
+        const QString good = writeFile(dir, "1:2:3;\n1,2,3,4;\n");
+        ModalAnswerer boxes;
+        MainWindow window;
+        View &view = *window.formview;
+        {
+            FileDialogAnswerer picker(good);
+            window.on_actiondakai_triggered();
+        }
+        QCOMPARE(view.file_point_count, 1u);
+        plot_reset_request = 0;
+
+        language_flag = 1;
+        const QString gone = writeFile(dir, "1:2:3;\n5,6,7,8;\n", "gone.txt");
+        FileDialogAnswerer picker(gone, true);
+        window.on_actiondakai_triggered();
+        QVERIFY(boxes.waitFor(1));
+        QCOMPARE(boxes.seen().first().title, QStringLiteral("Warning"));
+        QVERIFY(boxes.seen().first().text.contains(gone));
+        QVERIFY(boxes.seen().first().text.contains("the file does not exist"));
+        QCOMPARE(view.file_point_count, 1u);
+        QCOMPARE(file_points[0].size(), 1);
+        QCOMPARE(view.Cycle_Curve->dataSize(), size_t(1));
+        QCOMPARE(plot_reset_request, quint8(0));
+    }
+
+    void cancelChangesNothing()
+    {
+        LogCapture log;
+        MainWindow window;
+        FileDialogAnswerer picker{QString()};
+        window.on_actiondakai_triggered();
+        QVERIFY(!LogCapture::has("Record_i"));
+        QCOMPARE(plot_reset_request, quint8(0));
+    }
+};
+
+ODV_TEST_MAIN(RecordFileTest)
+#include "test_recordfile.moc"
