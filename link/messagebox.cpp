@@ -26,3 +26,36 @@ QMessageBox::StandardButton MessageBox::show(const Request &request)
     box.exec();
     return box.standardButton(box.clickedButton());
 }
+
+MessageBox::SingleBox::SingleBox()
+{
+    expiry.setSingleShot(true);
+    expiry.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&expiry, &QTimer::timeout, [this] {
+        if (!box.isNull())
+            box->accept();
+    });
+}
+
+MessageBox::SingleBox::~SingleBox() = default;
+
+void MessageBox::SingleBox::show(const Request &request)
+{
+    if (!box.isNull()) {
+        box->setText(request.text);
+        if (request.autoAcceptMs > 0)
+            expiry.start(request.autoAcceptMs);
+        return;
+    }
+    if (hook()) {
+        hook()(request);
+        return;
+    }
+    QMessageBox dialog(request.icon, request.title, request.text, request.buttons, request.parent);
+    box = &dialog;
+    if (request.autoAcceptMs > 0)
+        expiry.start(request.autoAcceptMs);
+    dialog.exec();
+    expiry.stop();
+    box.clear();
+}

@@ -5,6 +5,8 @@
 // at once, because nobody is there to press its buttons.
 
 #include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
 #include <functional>
 
 namespace MessageBox
@@ -45,5 +47,27 @@ inline QMessageBox::StandardButton warning(QWidget *parent, const QString &title
 {
     return show({parent, QMessageBox::Warning, title, text, buttons, 0});
 }
+
+// A box of which at most one is open: a request while it is open changes the
+// open box's text and starts its auto-accept time again instead of opening a
+// second box inside the first one's event loop.
+class SingleBox
+{
+public:
+    SingleBox();
+    ~SingleBox();
+    SingleBox(const SingleBox &) = delete;
+    SingleBox &operator=(const SingleBox &) = delete;
+
+    void show(const Request &request);
+    bool isOpen() const { return !box.isNull(); }
+    QMessageBox *openBox() const { return box.data(); }
+    // Milliseconds until the open box accepts itself; -1 when none is open.
+    int remainingMs() const { return isOpen() && expiry.isActive() ? expiry.remainingTime() : -1; }
+
+private:
+    QPointer<QMessageBox> box;
+    QTimer expiry;
+};
 
 } // namespace MessageBox

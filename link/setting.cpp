@@ -14,11 +14,16 @@ Setting::Setting(QWidget *parent) : QWidget(parent), ui(new Ui::Setting)
 
     Port_Avail_Flag = 0;
     listOpenablePorts();
+    // Without a link the command buttons have nothing to talk to.
+    setCommandButtonsEnabled(false);
 
     ui->comboBox_Rate->setCurrentIndex(3);
     qDebug() << tr("界面设定成功！");
 
     magcali = new Magcali();
+    // An open calibration window does not keep the program running once the
+    // main window is closed.
+    magcali->setAttribute(Qt::WA_QuitOnClose, false);
     magcali->hide();
     connect(this, &Setting::Signal_formcali, magcali, &Magcali::Slot_FormCali_Function,
             Qt::DirectConnection);
@@ -46,12 +51,17 @@ void Setting::Slot_Formset_Function()
 
 void Setting::applyTexts()
 {
-    // Window title, group boxes, labels, buttons and the three lists anew; the
-    // lists come back at their first entries. Style sheets, the port list,
-    // enabled states and text boxes stay as they are.
+    // Window title, group boxes, labels, buttons and the three lists anew. The
+    // lists keep their selections: the baud rate is the link's, the mode and
+    // the time source the operator's. Style sheets, the port list, enabled
+    // states and text boxes stay as they are.
+    QComboBox *const lists[] = {ui->comboBox_Rate, ui->comboBox_Mode, ui->comboBox_Time};
+    int selected[3];
+    for (int i = 0; i < 3; ++i)
+        selected[i] = lists[i]->currentIndex();
     ui->retranslateUi(this);
-    for (QComboBox *list : {ui->comboBox_Rate, ui->comboBox_Mode, ui->comboBox_Time})
-        list->setCurrentIndex(0);
+    for (int i = 0; i < 3; ++i)
+        lists[i]->setCurrentIndex(selected[i]);
     if (Port_Open == 1)
         ui->pushButton_Switch->setText(pick("关闭串口", "Close"));
 }

@@ -5,6 +5,8 @@
 // serial port, the receive path and the compass calibration window.
 
 #include "liveframe.h"
+#include "messagebox.h"
+#include "portwatch.h"
 #include "rxassembly.h"
 
 #include <QSerialPort>
@@ -29,6 +31,10 @@ public:
     // is open; used before a record file is drawn.
     void RealDis_Stop();
 
+    // Picks the port `name` (a listed name, or a path that is or leads to a
+    // listed port) and opens it as the open button does.
+    void openPort(const QString &name);
+
     // --- form -------------------------------------------------------------
     Ui::Setting *ui = nullptr;
     Magcali *magcali = nullptr;
@@ -47,6 +53,7 @@ public:
     quint8 CMD_Wait = 0;
     quint8 Host_CMD_Package = 0;
     bool Port_Lost_Reported = false; // one warning per lost link
+    PortWatch Port_Watch;            // whether the ports can have changed
 
     // --- receive path ---------------------------------------------------------
     QByteArray Rx_Bytes;
@@ -60,6 +67,8 @@ public:
     quint8 TridSamp_Count = 0;
     quint8 OriData_Count = 0;
     quint8 RealDis_Count = 0;
+    int Sent_Interval = 0;            // the interval of the command awaiting its answer
+    MessageBox::SingleBox Result_Box; // the one result box
 
     // Runs assembly, dispatch and, while the display is on, the live-frame
     // decoder on the bytes of one read. Read_Data calls it with what the port
@@ -100,7 +109,9 @@ private:
     void openLink();
     void closeLink();
     void supervise();
-    void enumeratePorts();
+    void enumeratePorts(const QString &keep);
+    QString selectedPort() const;        // what opening opens: the item's path
+    void warnLater(const QString &text); // "Warning" box once the tick has returned
     void onPortError(QSerialPort::SerialPortError error);
     void dropLostPort();
     void setCommandButtonsEnabled(bool enabled);
@@ -122,6 +133,6 @@ private:
     void showResultBox(const QString &text);            // closes itself
 
     // setting_commands.cpp: sending
-    void send(const QString &sentence, bool logged = true);
-    void armCommand(); // the entry step
+    bool send(const QString &sentence, bool logged = true); // true: written
+    void armCommand(); // the wait for the answer of a sentence written
 };

@@ -3,6 +3,7 @@
 
 #include "setting.h"
 
+#include "intervalinput.h"
 #include "messagebox.h"
 #include "senserdata.h"
 #include "sentence.h"
@@ -30,17 +31,21 @@ QString fixedSentence(const char *sentence)
 
 } // namespace
 
-void Setting::send(const QString &sentence, bool logged)
+bool Setting::send(const QString &sentence, bool logged)
 {
     if (logged)
         qDebug() << "srt" << sentence;
-    // Queued; a lost command shows up as a missing answer.
-    if (Port_Open == 1 && Serial_Port != nullptr)
-        Serial_Port->write(sentence.toLatin1());
+    // Queued; a command lost after this shows up as a missing answer.
+    if (Port_Open != 1 || Serial_Port == nullptr)
+        return false;
+    const QByteArray bytes = sentence.toLatin1();
+    return Serial_Port->write(bytes) == bytes.size();
 }
 
 void Setting::armCommand()
 {
+    // Only a sentence really written is waited for: a press that sent nothing
+    // must not end in a time-out and a closed link.
     CMD_Sent = 1;
     CMD_Answered = 0;
     CMD_Wait = 0;
@@ -68,18 +73,17 @@ void Setting::on_pushButton_Syn_clicked()
 
 void Setting::on_pushButton_TridSamp_clicked()
 {
-    armCommand();
     if (Port_Open != 1)
         return;
     // An even counter means the analysis is believed off.
-    send(stamped(TridSamp_Count % 2 == 0 ? "$UDTSS,1," : "$UDTSS,0,"));
+    if (send(stamped(TridSamp_Count % 2 == 0 ? "$UDTSS,1," : "$UDTSS,0,")))
+        armCommand();
     ++TridSamp_Count;
     Host_CMD_Package = 8;
 }
 
 void Setting::on_pushButton_OriData_clicked()
 {
-    armCommand();
     if (Port_Open != 1)
         return;
     if (SD_State == 1 || SD_State == 2) {
@@ -88,82 +92,88 @@ void Setting::on_pushButton_OriData_clicked()
         return;
     }
     // An even counter means the logger is believed off.
-    send(stamped(OriData_Count % 2 == 0 ? "$SDODT,star," : "$SDODT,stop,"));
+    if (send(stamped(OriData_Count % 2 == 0 ? "$SDODT,star," : "$SDODT,stop,")))
+        armCommand();
     ++OriData_Count;
     Host_CMD_Package = 5;
 }
 
 void Setting::on_pushButton_RealDis_clicked()
 {
-    armCommand();
     if (Port_Open != 1)
         return;
     // An odd counter means the display is believed off. The face follows the
     // press at once; the supervision turns it back when no frame comes.
+    bool sent = false;
     if (RealDis_Count % 2 == 1) {
-        send(stamped("$SDRTD,1,"));
+        sent = send(stamped("$SDRTD,1,"));
         realtime_display_flag = 1;
         plot_reset_request = 1;
         ui->pushButton_RealDis->setStyleSheet(QLatin1String(OpenFace));
     } else {
-        send(stamped("$SDRTD,0,"));
+        sent = send(stamped("$SDRTD,0,"));
         realtime_display_flag = 0;
         ui->pushButton_RealDis->setStyleSheet(QLatin1String(CloseFace));
     }
+    if (sent)
+        armCommand();
     ++RealDis_Count;
     Host_CMD_Package = 9;
 }
 
 void Setting::on_pushButton_ModeSel_clicked()
 {
-    armCommand();
     if (Port_Open != 1)
         return;
     // "1024 秒" and "1024 S" alike.
+    bool sent = false;
     if (ui->comboBox_Mode->currentText().contains(QLatin1String("1024"))) {
         qDebug() << "mode 1024";
-        send(stamped("$SDSMS,2,"));
+        sent = send(stamped("$SDSMS,2,"));
         senser_data.Obs_Mode = 2;
     } else {
         qDebug() << "mode 100";
-        send(stamped("$SDSMS,1,"));
+        sent = send(stamped("$SDSMS,1,"));
         senser_data.Obs_Mode = 1;
     }
+    if (sent)
+        armCommand();
     Host_CMD_Package = 7;
 }
 
 void Setting::on_pushButton_Inte_clicked()
 {
-    armCommand();
     if (Port_Open != 1)
         return;
-    // Sent as typed: no trimming, no check that it is a number.
-    QByteArray typed = ui->textEdit_Inte->toPlainText().toLatin1();
-    const int nul = typed.indexOf('\0');
-    if (nul >= 0)
-        typed.truncate(nul);
-    const QString head =
-        QStringLiteral("$UDTSI,1,") + QString::fromLatin1(typed) + QLatin1Char(',');
-    send(Sentence::timeStamped(head, QDateTime::currentDateTime()));
-    bool ok = false;
-    const int interval = typed.toInt(&ok, 10);
-    senser_data.Obs_Interval = ok ? interval : 0;
-    cycle_length = cycleLengthFor(senser_data.Obs_Interval);
+    // Only a whole number of seconds goes into the sentence: a line break, a
+    // comma or a "*" typed into the box would change the sentence itself.
+    int interval = 0;
+    if (!IntervalInput::parse(ui->textEdit_Inte->toPlainText(), &interval)) {
+        MessageBox::information(this, QStringLiteral("Warring"),
+                                pick("观测间隔应为0到86400之间的整数秒",
+                                     "The interval must be a whole number of seconds from 0 to "
+                                     "86400"));
+        return;
+    }
+    const QString head = QStringLiteral("$UDTSI,1,") + QString::number(interval) + QLatin1Char(',');
+    if (send(Sentence::timeStamped(head, QDateTime::currentDateTime())))
+        armCommand();
+    // The page takes the new interval when the sensor accepts it.
+    Sent_Interval = interval;
     Host_CMD_Package = 3;
 }
 
 void Setting::on_pushButton_CompassAdj_clicked()
 {
-    armCommand();
     // Logged even with the link closed; only the write needs the port.
-    send(fixedSentence("$SDMSC,1*hh"));
+    if (send(fixedSentence("$SDMSC,1*hh")))
+        armCommand();
     if (Port_Open == 1)
         Host_CMD_Package = 1;
 }
 
 void Setting::on_pushButton_TimeAdj_clicked()
 {
-    armCommand();
     if (Port_Open != 1)
         return;
     const QString source = ui->comboBox_Time->currentText();
@@ -171,22 +181,24 @@ void Setting::on_pushButton_TimeAdj_clicked()
     if (source == QLatin1String("GPS")) {
         const QString sentence = stamped("$SDSTA,GPS,");
         qDebug() << "GPS" << sentence;
-        send(sentence);
+        if (send(sentence))
+            armCommand();
         Host_CMD_Package = 2;
     } else if (source.contains(QLatin1String("Computer")) ||
                source.contains(QString::fromUtf8("本地"))) {
         const QString sentence = stamped("$SDSTA,LOC,");
         qDebug() << "local_time" << sentence;
-        send(sentence);
+        if (send(sentence))
+            armCommand();
         Host_CMD_Package = 2;
     }
 }
 
 void Setting::on_pushButton_Extract_clicked()
 {
-    armCommand();
     // Logged even with the link closed; only the write needs the port.
-    send(fixedSentence("$UDWED,1*hh"));
+    if (send(fixedSentence("$UDWED,1*hh")))
+        armCommand();
     if (Port_Open == 1)
         Host_CMD_Package = 4;
 }

@@ -10,6 +10,9 @@
 #include "ui_setting.h"
 
 #include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QTimer>
 
 namespace
 {
@@ -22,19 +25,54 @@ void Setting::listOpenablePorts()
 {
     Port_Avail_Flag = 0;
     int listed = 0;
-    for (const QString &name : PortList::availablePorts()) {
+    for (const PortList::Entry &port : PortList::availablePorts()) {
         if (listed < MaxPorts) {
             QSerialPort probe;
-            probe.setPortName(name);
+            probe.setPortName(port.path);
             if (probe.open(QIODevice::ReadWrite)) {
-                ui->comboBox_Baud->addItem(name);
+                ui->comboBox_Baud->addItem(port.name, port.path);
+                ui->comboBox_Baud->setItemData(listed, port.path, Qt::ToolTipRole);
                 probe.close();
                 Port_Avail_Flag = 1;
                 ++listed;
             }
         }
-        qDebug() << "name" << name;
+        qDebug() << "name" << port.path;
     }
+}
+
+QString Setting::selectedPort() const
+{
+    const QVariant path = ui->comboBox_Baud->currentData();
+    return path.isValid() ? path.toString() : ui->comboBox_Baud->currentText();
+}
+
+void Setting::openPort(const QString &name)
+{
+    // The list shows simulators by short names and opens full paths; a name
+    // given by path is matched through the links to the device it leads to.
+    QComboBox *list = ui->comboBox_Baud;
+    const QString wanted = QFileInfo(name).canonicalFilePath();
+    int index = -1;
+    for (int i = 0; i < list->count() && index < 0; ++i) {
+        const QString path = list->itemData(i).toString();
+        if (list->itemText(i) == name || path == name ||
+            (!wanted.isEmpty() && QFileInfo(path).canonicalFilePath() == wanted))
+            index = i;
+    }
+    if (index < 0) {
+        // Not listed (it did not open at start-up, or it is no port at all):
+        // offered anyway, so that opening says what is wrong with it.
+        list->addItem(QFileInfo(name).fileName().isEmpty() ? name : QFileInfo(name).fileName(),
+                      name);
+        index = list->count() - 1;
+        list->setItemData(index, name, Qt::ToolTipRole);
+        Port_Avail_Flag = 1;
+    }
+    list->setCurrentIndex(index);
+    if (Port_Open == 1)
+        return;
+    on_pushButton_Switch_clicked();
 }
 
 void Setting::on_pushButton_Switch_clicked()
@@ -63,7 +101,7 @@ void Setting::setCommandButtonsEnabled(bool enabled)
 void Setting::openLink()
 {
     auto *port = new QSerialPort(this);
-    port->setPortName(ui->comboBox_Baud->currentText());
+    port->setPortName(selectedPort());
     if (!port->open(QIODevice::ReadWrite)) {
         // Showing the open state of a port that did not open would report a
         // failure as success: say why and stay closed.
@@ -71,7 +109,7 @@ void Setting::openLink()
         delete port;
         MessageBox::information(this, QStringLiteral("Warning"),
                                 pick("无法打开串口 %1：%2", "Cannot open port %1: %2")
-                                    .arg(ui->comboBox_Baud->currentText(), reason));
+                                    .arg(QDir::toNativeSeparators(selectedPort()), reason));
         return;
     }
     ui->label_5->setStyleSheet(QStringLiteral("QLabel{image: url(:/LED_green.png);}"));
@@ -104,8 +142,7 @@ void Setting::openLink()
     // own announcement runs, and the answer handlers open modal boxes (the
     // result box may stay up for minutes). Reading from the event loop lets
     // further sentences and live frames arrive while a box is open.
-    connect(Serial_Port, &QSerialPort::readyRead, this, &Setting::Read_Data,
-            Qt::QueuedConnection);
+    connect(Serial_Port, &QSerialPort::readyRead, this, &Setting::Read_Data, Qt::QueuedConnection);
     connect(Serial_Port, &QSerialPort::errorOccurred, this, &Setting::onPortError);
 
     sendSyncRequest(true);
@@ -137,6 +174,12 @@ void Setting::closeLink()
     CMD_Answered = 0;
     Live.restart();
     Live_Pending.clear();
+    // Nothing is awaited from a link that is closed: no synchronisation is
+    // retried and no command times out against a later opening.
+    Sync_Request = 0;
+    Sync_Retry = 0;
+    CMD_Wait = 0;
+    Host_CMD_Package = 0;
 }
 
 void Setting::onPortError(QSerialPort::SerialPortError error)
@@ -168,13 +211,13 @@ void Setting::dropLostPort()
                                  "The link to the serial port was lost, check the connection"));
 }
 
-void Setting::enumeratePorts()
+void Setting::enumeratePorts(const QString &keep)
 {
-    const QStringList found = PortList::availablePorts().mid(0, MaxPorts);
+    const QList<PortList::Entry> found = PortList::availablePorts().mid(0, MaxPorts);
     for (int i = 0; i < MaxPorts; ++i) {
-        Port_Names[i] = i < found.size() ? found.at(i) : QString();
+        Port_Names[i] = i < found.size() ? found.at(i).path : QString();
         if (i < found.size())
-            qDebug() << "countPort" << i << found.at(i);
+            qDebug() << "countPort" << i << found.at(i).path;
     }
     if (found.isEmpty())
         Port_Avail_Flag = 0;
@@ -182,11 +225,17 @@ void Setting::enumeratePorts()
     if (ui->comboBox_Baud->count() != found.size()) {
         ui->comboBox_Baud->clear();
         if (!found.isEmpty()) {
-            for (const QString &name : found) {
-                ui->comboBox_Baud->addItem(name);
-                qDebug() << "name" << name;
+            for (const PortList::Entry &port : found) {
+                ui->comboBox_Baud->addItem(port.name, port.path);
+                ui->comboBox_Baud->setItemData(ui->comboBox_Baud->count() - 1, port.path,
+                                               Qt::ToolTipRole);
+                qDebug() << "name" << port.path;
             }
             Port_Avail_Flag = 1;
+            // The operator's choice stays while that port exists.
+            const int kept = ui->comboBox_Baud->findData(keep);
+            if (kept >= 0)
+                ui->comboBox_Baud->setCurrentIndex(kept);
         }
     }
     qDebug() << "num total" << ui->comboBox_Baud->count();
@@ -206,6 +255,7 @@ void Setting::supervise()
     }
 
     // 2. List rebuild after a lost port or a failed command.
+    const QString keep = selectedPort();
     bool closedNow = false;
     if (Port_Avail_Flag == 0) {
         const int entries = ui->comboBox_Baud->count();
@@ -219,9 +269,13 @@ void Setting::supervise()
         }
     }
 
-    // 3. Enumeration, every tick while the link is closed.
-    if (closedNow || Port_Open == 0)
-        enumeratePorts();
+    // 3. Enumeration while the link is closed, when the ports can have
+    // changed since the last one (listing the system's ports costs thousands
+    // of system calls).
+    if (closedNow || Port_Open == 0) {
+        if (Port_Watch.changed() || closedNow)
+            enumeratePorts(keep);
+    }
 
     // 4. Synchronisation retry. State is settled before a box opens, since
     // ticks go on inside it.
@@ -233,9 +287,8 @@ void Setting::supervise()
             Sync_Retry = 0;
             Sync_Request = 0;
             Port_Avail_Flag = 0;
-            MessageBox::information(this, QStringLiteral("Warning"),
-                                    pick("传感器同步失败，检查通信连接是否正常",
-                                         "Sync Failed,Check is Serial Port Connected ?"));
+            warnLater(pick("传感器同步失败，检查通信连接是否正常",
+                           "Sync Failed,Check is Serial Port Connected ?"));
         }
     }
 
@@ -254,9 +307,17 @@ void Setting::supervise()
                 Port_Avail_Flag = 0;
             }
             if (warn)
-                MessageBox::information(
-                    this, QStringLiteral("Warning"),
+                warnLater(
                     pick("通信失败，检查传感器是否连接", "Communication Failed,ODV is Connected?"));
         }
     }
+}
+
+void Setting::warnLater(const QString &text)
+{
+    // A box opened inside the tick would hold the tick until the operator
+    // closes it (a timer handler is not entered again while it runs); shown
+    // from the event loop, the supervision goes on meanwhile.
+    QTimer::singleShot(
+        0, this, [this, text] { MessageBox::information(this, QStringLiteral("Warning"), text); });
 }

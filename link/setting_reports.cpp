@@ -66,7 +66,11 @@ void Setting::showResultBox(const QString &text)
     request.text = text;
     request.buttons = QMessageBox::NoButton;
     request.autoAcceptMs = 800000;
-    MessageBox::show(request);
+    // One result box at a time: a result arriving while it is open renews the
+    // open box instead of opening another inside its event loop, which a
+    // sensor reporting faster than the operator closes boxes would nest
+    // without bound.
+    Result_Box.show(request);
 }
 
 void Setting::showResults(const QString &sentence)
@@ -102,10 +106,18 @@ void Setting::handleTimeAnswer(const QString &sentence)
         showMessage(pick("[时间校准]失败,无GPS", "[Time Init.] Failed,No GPS"));
 }
 
-void Setting::handleIntervalAnswer(const QString &)
+void Setting::handleIntervalAnswer(const QString &sentence)
 {
     Host_CMD_Package = 0;
     CMD_Answered = 1;
+    // A sensor that refuses the interval keeps its own: the page keeps the
+    // one it had.
+    if (sentence.contains(QLatin1String("NG"))) {
+        showMessage(pick("设置失败", "Setting Failed"));
+        return;
+    }
+    senser_data.Obs_Interval = Sent_Interval;
+    cycle_length = cycleLengthFor(senser_data.Obs_Interval);
     showMessage(pick("设置成功", "Setting Successfully"));
 }
 
