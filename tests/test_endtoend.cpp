@@ -57,7 +57,7 @@ private slots:
 
         ModalAnswerer boxes;
         Setting page;
-        const int index = page.ui->comboBox_Baud->findText(link);
+        const int index = page.ui->comboBox_Baud->findData(link);
         QVERIFY2(index >= 0, "the simulator is not in the port list");
         page.ui->comboBox_Baud->setCurrentIndex(index);
         QTest::mouseClick(page.ui->pushButton_Switch, Qt::LeftButton);
@@ -120,7 +120,7 @@ private slots:
         };
         QTRY_COMPARE_WITH_TIMEOUT(warnings(), 1, 3000);
         QTRY_COMPARE_WITH_TIMEOUT(page.Port_Open, quint8(0), 2500);
-        QCOMPARE(page.ui->comboBox_Baud->findText(link), -1);
+        QCOMPARE(page.ui->comboBox_Baud->findData(link), -1);
         QTest::qWait(1200);
         QCOMPARE(warnings(), 1);
     }

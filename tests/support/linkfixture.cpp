@@ -8,7 +8,7 @@
 
 QString openLinkToPeer(Setting &page, PtyPeer &peer, const QString &link)
 {
-    const int index = page.ui->comboBox_Baud->findText(link);
+    const int index = page.ui->comboBox_Baud->findData(link);
     if (index < 0)
         return QStringLiteral("the peer's port %1 is not listed").arg(link);
     page.ui->comboBox_Baud->setCurrentIndex(index);
