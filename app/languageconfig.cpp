@@ -28,6 +28,20 @@ int LanguageConfig::parseCount(const QByteArray &text, int invalid)
     return qMin(value, 255);
 }
 
+QByteArray LanguageConfig::readLine(QIODevice &device)
+{
+    // Up to MaxLineBytes of the line are kept; the rest of a longer line is
+    // skipped in pieces, so that a huge line costs neither memory nor time.
+    QByteArray line = device.readLine(MaxLineBytes + 1);
+    if (line.endsWith('\n'))
+        return line;
+    QByteArray rest;
+    do {
+        rest = device.readLine(4096);
+    } while (!rest.isEmpty() && !rest.endsWith('\n'));
+    return line;
+}
+
 LanguageConfig::Content LanguageConfig::read(const QString &path)
 {
     Content content;
@@ -35,9 +49,9 @@ LanguageConfig::Content LanguageConfig::read(const QString &path)
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return content;
     content.opened = true;
-    content.line1 = file.readLine();
+    content.line1 = readLine(file);
     qDebug() << "bytes" << content.line1;
-    const QByteArray line2 = file.readLine();
+    const QByteArray line2 = readLine(file);
     content.count = quint8(qMax(0, parseCount(line2, 0)));
     return content;
 }

@@ -4,12 +4,17 @@
 // word ("Chinese" or "English"), line 2 the observations per record file.
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 
 namespace LanguageConfig
 {
 
 QString filePath();
+
+// The most of one line that is read, its line break counted; the file's
+// lines are a word and a number.
+constexpr int MaxLineBytes = 256;
 
 struct Content {
     bool opened = false;
@@ -18,6 +23,10 @@ struct Content {
 };
 
 Content read(const QString &path);
+
+// One line with its line break, at most MaxLineBytes of it; the rest of a
+// longer line (its break included) is read past and dropped.
+QByteArray readLine(QIODevice &device);
 
 // "word", one line break, the count in decimal, no break after it.
 QByteArray compose(const QString &word, quint8 count);

@@ -6,6 +6,7 @@
 #include "senserdata.h"
 #include "setting.h"
 #include "ui_mainwindow.h"
+#include "usermanual.h"
 #include "view.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QDesktopServices>
 #include <QDesktopWidget>
 #include <QScreen>
+#include <QTimer>
 #include <QTranslator>
 #include <QUrl>
 
@@ -55,11 +57,17 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     formabout->hide();
     formrecord = new record();
     formrecord->hide();
+    // Closing the main window ends the program, whichever of the two is open.
+    formabout->setAttribute(Qt::WA_QuitOnClose, false);
+    formrecord->setAttribute(Qt::WA_QuitOnClose, false);
 
     connect(formrecord, &record::Signal_record, this, &MainWindow::SlotFunction_DataRecord);
     connect(this, &MainWindow::Signal_formsetting, formsetting, &Setting::Slot_Formset_Function);
     connect(this, &MainWindow::Signal_formview, formview, &View::Slot_Formview_Function);
     connect(this, &MainWindow::Signal_formrecord, formrecord, &record::Slot_Formrecord_Function);
+
+    // A recording cut short by a crash is saved once the window is up.
+    QTimer::singleShot(0, formview, &View::recoverRecordJournals);
 }
 
 MainWindow::~MainWindow()
@@ -89,7 +97,8 @@ void MainWindow::on_actionshuoming_triggered()
     const QString address =
         QStringLiteral("file:///") + folder + QStringLiteral("/user-manual.pdf");
     qDebug() << "runPath" << folder << address;
-    QDesktopServices::openUrl(QUrl::fromLocalFile(folder + QStringLiteral("/user-manual.pdf")));
+    // A missing manual or a desktop without a PDF viewer is said, not hidden.
+    UserManual::open(UserManual::path(), this);
 }
 
 void MainWindow::on_actionDatarecord_triggered()

@@ -49,4 +49,8 @@ private:
     void applyWindowTexts();
     void Form_Update();
     void LanguageCfg_Save();
+    // A "Warning" box about the configuration file, shown from the event loop.
+    void warnAboutConfig(const char *chinese, const char *english);
+
+    bool Config_Write_Failed = false; // the last save failed and was reported
 };

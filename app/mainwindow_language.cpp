@@ -5,6 +5,7 @@
 
 #include "datafolder.h"
 #include "languageconfig.h"
+#include "messagebox.h"
 #include "record.h"
 #include "senserdata.h"
 #include "setting.h"
@@ -13,13 +14,16 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QDir>
 #include <QFile>
+#include <QTimer>
 #include <QTranslator>
 
 void MainWindow::loadLanguage(QTranslator &translator)
 {
     const QString path = LanguageConfig::filePath();
-    if (!QFile::exists(path)) {
+    const bool existed = QFile::exists(path);
+    if (!existed) {
         language_word = QStringLiteral("Chinese");
         senser_data.DataRecord_Times = 2;
         ui->actionzhongwen->setCheckable(true);
@@ -31,6 +35,11 @@ void MainWindow::loadLanguage(QTranslator &translator)
     const LanguageConfig::Content content = LanguageConfig::read(path);
     if (content.opened)
         senser_data.DataRecord_Times = content.count;
+    else if (existed)
+        // There but unreadable (no permission, a folder in its place): the
+        // start goes on in Chinese, and the operator is told why.
+        warnAboutConfig("无法读取配置文件 %1，界面以中文启动",
+                        "Cannot read the configuration file %1; starting in Chinese");
 
     if (content.line1.contains("English")) {
         language_flag = 1;
@@ -111,5 +120,27 @@ void MainWindow::LanguageCfg_Save()
 {
     const QByteArray content = LanguageConfig::compose(language_word, senser_data.DataRecord_Times);
     qDebug() << "mode_bytes" << language_word;
-    LanguageConfig::write(dataFolder(), LanguageConfig::filePath(), content);
+    if (LanguageConfig::write(dataFolder(), LanguageConfig::filePath(), content)) {
+        Config_Write_Failed = false;
+        return;
+    }
+    // Said once, not at every later save that fails the same way; the values
+    // hold for this run.
+    if (Config_Write_Failed)
+        return;
+    Config_Write_Failed = true;
+    warnAboutConfig("无法保存配置文件 %1，语言和记录次数的设置只在本次运行中有效",
+                    "Cannot save the configuration file %1; the language and the record "
+                    "times hold for this run only");
+}
+
+void MainWindow::warnAboutConfig(const char *chinese, const char *english)
+{
+    // Queued: the file is read while the window is being built and written
+    // while a language switch has its translator installed.
+    const QString path = QDir::toNativeSeparators(LanguageConfig::filePath());
+    QTimer::singleShot(0, this, [this, chinese, english, path] {
+        const QString text = QString::fromUtf8(language_flag == 1 ? english : chinese).arg(path);
+        MessageBox::information(this, QStringLiteral("Warning"), text);
+    });
 }
