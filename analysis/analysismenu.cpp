@@ -1,0 +1,150 @@
+#include "analysismenu.h"
+
+#include "analysiswindow.h"
+#include "datafolder.h"
+#include "filechooser.h"
+#include "mainwindow.h"
+#include "messagebox.h"
+#include "savedfile.h"
+#include "seriesexport.h"
+#include "ui_mainwindow.h"
+#include "viewcurves.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+
+AnalysisMenu *AnalysisMenu::install(MainWindow *window)
+{
+    return new AnalysisMenu(window);
+}
+
+AnalysisMenu::AnalysisMenu(MainWindow *window) : QObject(window), window(window)
+{
+    setObjectName(QStringLiteral("analysisMenu"));
+    QMenu *file = window->ui->menu_2;
+    exportMenu = file->addMenu(QString());
+    exportMenu->setObjectName(QStringLiteral("menuExport"));
+    exportWholeAction = exportMenu->addAction(QString(), this, &AnalysisMenu::exportWhole);
+    exportWholeAction->setObjectName(QStringLiteral("actionExportWhole"));
+    exportShownAction = exportMenu->addAction(QString(), this, &AnalysisMenu::exportShown);
+    exportShownAction->setObjectName(QStringLiteral("actionExportShown"));
+    imageMenu = file->addMenu(QString());
+    imageMenu->setObjectName(QStringLiteral("menuPlotImage"));
+    upperImageAction = imageMenu->addAction(QString(), this, &AnalysisMenu::saveUpperPlot);
+    upperImageAction->setObjectName(QStringLiteral("actionUpperPlotImage"));
+    lowerImageAction = imageMenu->addAction(QString(), this, &AnalysisMenu::saveLowerPlot);
+    lowerImageAction->setObjectName(QStringLiteral("actionLowerPlotImage"));
+
+    // After the menus of the form.
+    analysisMenu = window->menuBar()->addMenu(QString());
+    analysisMenu->setObjectName(QStringLiteral("menuAnalysis"));
+    statisticsAction = analysisMenu->addAction(QString(), this, &AnalysisMenu::showStatistics);
+    statisticsAction->setObjectName(QStringLiteral("actionWaveStatistics"));
+
+    statisticsWindow = new AnalysisWindow(window->formview, window);
+    statisticsWindow->hide();
+
+    // The language switch re-applies the pages' texts while its translator
+    // is installed; these texts go along.
+    connect(window, &MainWindow::Signal_formview, this, &AnalysisMenu::retranslate);
+    retranslate();
+}
+
+void AnalysisMenu::retranslate()
+{
+    analysisMenu->setTitle(tr("分析"));
+    statisticsAction->setText(tr("波浪统计"));
+    exportMenu->setTitle(tr("导出"));
+    exportWholeAction->setText(tr("全部数据…"));
+    exportShownAction->setText(tr("图中显示的范围…"));
+    imageMenu->setTitle(tr("保存图像"));
+    upperImageAction->setText(tr("上图…"));
+    lowerImageAction->setText(tr("下图…"));
+    exportCaption = tr("导出数据");
+    imageCaption = tr("保存图像");
+    cannotSave = tr("无法保存 %1：%2");
+    saved = tr("已保存 %1");
+    statisticsWindow->retranslate();
+}
+
+void AnalysisMenu::showStatistics()
+{
+    statisticsWindow->show();
+    statisticsWindow->raise();
+    statisticsWindow->activateWindow();
+}
+
+void AnalysisMenu::exportWhole()
+{
+    exportSeries(true);
+}
+
+void AnalysisMenu::exportShown()
+{
+    exportSeries(false);
+}
+
+void AnalysisMenu::saveUpperPlot()
+{
+    savePlot(ViewCurves::upperPlot(*window->formview), QStringLiteral("upper-plot"));
+}
+
+void AnalysisMenu::saveLowerPlot()
+{
+    savePlot(ViewCurves::lowerPlot(*window->formview), QStringLiteral("lower-plot"));
+}
+
+namespace
+{
+QString suggested(const QString &name, const QString &suffix)
+{
+    const QString stamp =
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss"));
+    return QDir(dataFolder()).filePath(name + QLatin1Char('_') + stamp + QLatin1Char('.') + suffix);
+}
+} // namespace
+
+void AnalysisMenu::exportSeries(bool whole)
+{
+    FileChooser::Request request{window, exportCaption,
+                                 suggested(QStringLiteral("wave-series"), QStringLiteral("csv")),
+                                 QStringLiteral("CSV (*.csv)")};
+    QString filter;
+    const QString path = FileChooser::withSuffix(FileChooser::saveFileName(request, &filter),
+                                                 filter, {QStringLiteral("csv")});
+    if (path.isEmpty())
+        return;
+    const QByteArray content = SeriesExport::compose(
+        *window->formview, whole ? SeriesExport::Range::Whole : SeriesExport::Range::Shown,
+        QDateTime::currentDateTime());
+    QString reason;
+    const bool ok = SavedFile::write(path, content, &reason);
+    report(ok, path, reason);
+}
+
+void AnalysisMenu::savePlot(QwtPlot *plot, const QString &name)
+{
+    FileChooser::Request request{window, imageCaption, suggested(name, QStringLiteral("png")),
+                                 QStringLiteral("PNG (*.png);;SVG (*.svg)")};
+    QString filter;
+    const QString path =
+        FileChooser::withSuffix(FileChooser::saveFileName(request, &filter), filter,
+                                {QStringLiteral("png"), QStringLiteral("svg")});
+    if (path.isEmpty())
+        return;
+    QString reason;
+    const bool ok = SavedFile::savePlot(plot, path, &reason);
+    report(ok, path, reason);
+}
+
+void AnalysisMenu::report(bool ok, const QString &path, const QString &reason)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    if (ok)
+        window->statusBar()->showMessage(saved.arg(shown), 5000);
+    else
+        MessageBox::warning(window, QStringLiteral("Warning"), cannotSave.arg(shown, reason));
+}
