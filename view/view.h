@@ -16,6 +16,7 @@ class View;
 }
 class QwtPlot;
 class QwtPlotCurve;
+class RecordKeeper;
 class QMouseEvent;
 class QTimerEvent;
 struct LiveSeries;
@@ -30,6 +31,10 @@ public:
 
     void FilePlot_Start(QTime start);
     void FilePlot_Show();
+
+    // view_record.cpp: at start-up, turns record journals left by a run that
+    // ended abnormally into record files and says where they went.
+    void recoverRecordJournals();
 
     // The five live series since the last restart (Time_Series, Cycle_Series,
     // Height_Series, RtDir_Series, MainDir_Series). A restart swaps in a fresh
@@ -89,4 +94,9 @@ private:
     // checkRecordRollover() (file roll-over and the day log).
     void appendRecordLines();
     void checkRecordRollover();
+    void Record_Save();
+    void Log_Save();
+    void tellRecordTrouble();
+    RecordKeeper *recordKeeper();
+    RecordKeeper *Record_Keeper = nullptr; // journal and what is not written yet
 };

@@ -1,16 +1,233 @@
 // Local data recording of the observation page: the record switch, the record
 // folder, the record lines of each data step, the file roll-over and the day
-// log.
+// log. Every record line also goes to a journal on the disk, so what was
+// recorded survives a crash; record files and log entries that cannot be
+// written stay in memory and are tried again at the next roll-over or stop.
 
 #include "view.h"
 #include "ui_view.h"
 
+#include "datafolder.h"
+#include "messagebox.h"
+#include "recordformat.h"
+#include "recordkeeper.h"
+#include "recordrecovery.h"
 #include "senserdata.h"
+#include "timescaledraw.h"
 
-void View::on_pushButton_Start_clicked() {}
+#include <QDebug>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 
-void View::on_pushButton_Save_clicked() {}
+#include <qwt_plot.h>
 
-void View::appendRecordLines() {}
+namespace
+{
+QString pick(const char *chinese, const char *english)
+{
+    return QString::fromUtf8(language_flag == 1 ? english : chinese);
+}
+} // namespace
 
-void View::checkRecordRollover() {}
+RecordKeeper *View::recordKeeper()
+{
+    if (Record_Keeper == nullptr)
+        Record_Keeper = new RecordKeeper(this);
+    return Record_Keeper;
+}
+
+void View::on_pushButton_Save_clicked()
+{
+    const QString chosen =
+        QFileDialog::getExistingDirectory(this, QStringLiteral("Select Record Path"),
+                                          QStringLiteral("./"), QFileDialog::ShowDirsOnly);
+    // A cancelled dialog keeps the folder the records go to.
+    if (!chosen.isEmpty())
+        record_folder = chosen;
+    qDebug() << "save file path" << record_folder;
+
+    if (!chosen.isEmpty()) {
+        if (language_flag == 1)
+            MessageBox::information(this, QStringLiteral("FILE Dir"),
+                                    QStringLiteral("Selected Successfully"));
+        else
+            MessageBox::information(this, QStringLiteral("保存路径"), QStringLiteral("选择成功"));
+        // The upper plot's time labels count from now; the lower plot keeps its own.
+        ui->qwtPlot->setAxisScaleDraw(QwtPlot::xBottom, new TimeScaleDraw(QTime::currentTime()));
+    } else if (language_flag == 1) {
+        MessageBox::warning(this, tr("warring"), tr("You did not select any dir path."));
+    } else {
+        MessageBox::warning(this, tr("警告"), tr("请选择路径"));
+    }
+}
+
+void View::on_pushButton_Start_clicked()
+{
+    qDebug() << "Record_Start_Flag" << Record_Start_Flag;
+
+    if (realtime_display_flag != 1) {
+        if (language_flag == 1)
+            MessageBox::information(this, tr("warring"), tr("push'Dynamic Wave Display'button"),
+                                    QMessageBox::Yes);
+        else
+            MessageBox::information(this, tr("警告"), tr("打开“动态波形显示”功能"),
+                                    QMessageBox::Yes);
+        return;
+    }
+
+    if (Record_Start_Flag == 1) {
+        Record_Save();
+        recordKeeper()->writeLog(record_folder);
+        // With everything in record files the journal is not needed any more;
+        // otherwise it keeps what is still to be written for the next start.
+        if (recordKeeper()->unsaved.isEmpty())
+            recordKeeper()->journal.remove();
+        Record_Start_Flag = 0;
+        senser_data.Record_Count = 0;
+        senser_data.Record_Enable = 0;
+        ui->pushButton_Start->setStyleSheet(QStringLiteral("border-image: url(:/close.png);"));
+        tellRecordTrouble();
+        if (language_flag == 1)
+            MessageBox::information(this, tr("message"), tr("Stop record data"), QMessageBox::Yes);
+        else
+            MessageBox::information(this, tr("信息"), tr("关闭数据记录"), QMessageBox::Yes);
+        return;
+    }
+
+    Record_Buffer.clear();
+    recordKeeper()->segmentStart = QDateTime();
+    Record_Start_Flag = 1;
+    Record_Head_Flag = 1;
+    senser_data.Record_Enable = 1;
+    ui->pushButton_Start->setStyleSheet(QStringLiteral("border-image: url(:/open.png);"));
+    if (language_flag == 1)
+        MessageBox::information(this, tr("message"), tr("start record data"), QMessageBox::Yes);
+    else
+        MessageBox::information(this, tr("信息"), tr("启动数据记录"), QMessageBox::Yes);
+}
+
+void View::appendRecordLines()
+{
+    if (Record_Start_Flag != 1)
+        return;
+    RecordKeeper *keeper = recordKeeper();
+
+    QStringList added;
+    if (Record_Head_Flag == 1) {
+        const QDateTime now = QDateTime::currentDateTime();
+        qDebug() << "time" << now.time();
+        added << RecordFormat::headerLine(now.time());
+        Record_Head_Flag = 0;
+        if (Record_Buffer.isEmpty())
+            keeper->segmentStart = now;
+    }
+    added << RecordFormat::dataLine(Height_Value, Cycle_Value, Heading_Value, RtHeading_Value);
+    Record_Buffer << added;
+
+    // The journal starts each file's lines with the date and time of its first.
+    QStringList journalLines = added;
+    if (Record_Buffer.size() == added.size())
+        journalLines.prepend(JournalFormat::markerLine(keeper->segmentStart));
+    keeper->rememberFolder(record_folder);
+    const bool journalled = keeper->journal.append(
+        record_folder, journalLines, [&]() { return keeper->journalContent(Record_Buffer); });
+    keeper->noteJournal(journalled);
+    tellRecordTrouble();
+}
+
+void View::checkRecordRollover()
+{
+    if (Record_Start_Flag != 1)
+        return;
+    if (senser_data.Record_Count >= senser_data.DataRecord_Times) {
+        qDebug() << "record times" << senser_data.Record_Count << senser_data.DataRecord_Times;
+        Record_Save();
+        recordKeeper()->writeLog(record_folder);
+        Record_Buffer.clear();
+        Record_Head_Flag = 1;
+        senser_data.Record_Count = 0;
+    }
+    if (result_log_pending == 1) {
+        result_log_pending = 0;
+        Log_Save();
+    }
+    tellRecordTrouble();
+}
+
+void View::Record_Save()
+{
+    RecordKeeper *keeper = recordKeeper();
+    const QDateTime now = QDateTime::currentDateTime();
+
+    // Files that could not be written before go first, then the buffer. A
+    // stop before any data step still gives its (empty) file.
+    QList<RecordSegment> files = keeper->unsaved;
+    keeper->unsaved.clear();
+    files.append({keeper->segmentStart, Record_Buffer});
+
+    WriteOutcome outcome;
+    for (const RecordSegment &file : files) {
+        if (outcome.ok) {
+            outcome = writeRecordFile(record_folder, now, file.lines);
+            if (outcome.ok)
+                continue;
+        }
+        if (!file.lines.isEmpty())
+            keeper->unsaved.append(file);
+    }
+    Record_Buffer.clear();
+    keeper->segmentStart = QDateTime();
+    keeper->noteWrite(WriteTrouble::Target::Record, outcome);
+
+    // The journal now holds only what is still to be written.
+    keeper->noteJournal(
+        keeper->journal.rewrite(record_folder, keeper->journalContent(Record_Buffer)));
+}
+
+void View::Log_Save()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    recordKeeper()->unsavedLog.append({now, RecordFormat::logEntry(now, last_result_text)});
+    recordKeeper()->writeLog(record_folder);
+}
+
+void View::tellRecordTrouble()
+{
+    // Shown once the recording's state is settled: the page's timer goes on
+    // while a box is open.
+    for (const QString &text : recordKeeper()->takeMessages())
+        MessageBox::warning(this, QStringLiteral("Warning"), text);
+}
+
+void View::recoverRecordJournals()
+{
+    QStringList folders = journalFolders(journalFolderList());
+    folders.prepend(record_folder.isEmpty() ? dataFolder() : record_folder);
+    const RecoveryReport report = recoverJournals(folders);
+
+    // Folders that still hold a journal stay listed for the next start.
+    QStringList still;
+    for (const QString &journal : report.kept)
+        still << QDir::cleanPath(QFileInfo(journal).absolutePath());
+    still.removeDuplicates();
+    still.removeAll(QDir::cleanPath(dataFolder()));
+    keepJournalFolders(journalFolderList(), still);
+
+    QStringList written;
+    for (const QString &path : report.written)
+        written << QDir::toNativeSeparators(path);
+    if (!written.isEmpty())
+        MessageBox::information(
+            this, pick("信息", "message"),
+            pick("上次的数据记录没有正常结束，记录的数据已保存到：\n%1",
+                 "A recording did not end normally; what it recorded was saved to:\n%1")
+                .arg(written.join(QLatin1Char('\n'))));
+    for (const WriteOutcome &failure : report.failures)
+        MessageBox::warning(
+            this, QStringLiteral("Warning"),
+            pick("无法写入 %1：%2\n未完成的数据记录保留在记录日志中，下次启动时再试。",
+                 "Cannot write %1: %2\nThe unfinished recording stays in its journal and is "
+                 "tried again at the next start.")
+                .arg(QDir::toNativeSeparators(failure.path), writeProblem(failure)));
+}
