@@ -148,11 +148,16 @@ void AnalysisWindow::retranslate()
     t.hMean = tr("平均波高 Hmean");
     t.tz = tr("平均周期 Tz");
 
-    texts.sensorNames = QStringList{tr("最大波高 (m)"),     tr("最大波周期 (s)"),
-                                    tr("1/3大波波高 (m)"),  tr("1/3大波周期 (s)"),
-                                    tr("1/10大波波高 (m)"), tr("1/10大波周期 (s)"),
-                                    tr("平均波高 (m)"),     tr("平均周期 (s)"),
-                                    tr("主波向"),           tr("波数")};
+    texts.sensorNames = QStringList{tr("最大波高 Hmax (m)"),
+                                    tr("最大波周期 Tmax (s)"),
+                                    tr("1/3大波波高 H1/3 (m)"),
+                                    tr("1/3大波周期 T1/3 (s)"),
+                                    tr("1/10大波波高 H1/10 (m)"),
+                                    tr("1/10大波周期 T1/10 (s)"),
+                                    tr("平均波高 Hmean (m)"),
+                                    tr("平均周期 Tmean (s)"),
+                                    tr("主波向"),
+                                    tr("波数")};
     texts.live = tr("实时数据");
     texts.file = tr("记录文件");
     texts.none = tr("无数据");

@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "about.h"
+#include "analysismenu.h"
 #include "datafolder.h"
 #include "record.h"
 #include "senserdata.h"
@@ -65,6 +66,9 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     connect(this, &MainWindow::Signal_formsetting, formsetting, &Setting::Slot_Formset_Function);
     connect(this, &MainWindow::Signal_formview, formview, &View::Slot_Formview_Function);
     connect(this, &MainWindow::Signal_formrecord, formrecord, &record::Slot_Formrecord_Function);
+
+    // Analysis menu, export and plot pictures, in the configured language.
+    AnalysisMenu::install(this);
 
     // A recording cut short by a crash is saved once the window is up.
     QTimer::singleShot(0, formview, &View::recoverRecordJournals);

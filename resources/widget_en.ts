@@ -395,4 +395,290 @@
         <translation>This parameter used to set the max record times of Obser. Analyze</translation>
     </message>
 </context>
+<context>
+    <name>AnalysisMenu</name>
+    <message>
+        <source>分析</source>
+        <translation>Analysis</translation>
+    </message>
+    <message>
+        <source>波浪统计</source>
+        <translation>Wave Statistics</translation>
+    </message>
+    <message>
+        <source>导出</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>全部数据…</source>
+        <translation>Whole Series…</translation>
+    </message>
+    <message>
+        <source>图中显示的范围…</source>
+        <translation>Range the Plots Show…</translation>
+    </message>
+    <message>
+        <source>保存图像</source>
+        <translation>Save Plot Image</translation>
+    </message>
+    <message>
+        <source>上图…</source>
+        <translation>Upper Plot…</translation>
+    </message>
+    <message>
+        <source>下图…</source>
+        <translation>Lower Plot…</translation>
+    </message>
+    <message>
+        <source>导出数据</source>
+        <translation>Export Data</translation>
+    </message>
+    <message>
+        <source>无法保存 %1：%2</source>
+        <translation>Cannot save %1: %2</translation>
+    </message>
+    <message>
+        <source>已保存 %1</source>
+        <translation>Saved %1</translation>
+    </message>
+</context>
+<context>
+    <name>AnalysisWindow</name>
+    <message>
+        <source>波浪统计</source>
+        <translation>Wave Statistics</translation>
+    </message>
+    <message>
+        <source>范围</source>
+        <translation>Range</translation>
+    </message>
+    <message>
+        <source>最近 1024 秒</source>
+        <translation>Last 1024 s</translation>
+    </message>
+    <message>
+        <source>全部数据</source>
+        <translation>Whole series</translation>
+    </message>
+    <message>
+        <source>上图显示的范围</source>
+        <translation>Range shown on the upper plot</translation>
+    </message>
+    <message>
+        <source>保存表格…</source>
+        <translation>Save Table…</translation>
+    </message>
+    <message>
+        <source>保存谱数据…</source>
+        <translation>Save Spectrum…</translation>
+    </message>
+    <message>
+        <source>保存谱图…</source>
+        <translation>Save Spectrum Image…</translation>
+    </message>
+    <message>
+        <source>本机分析</source>
+        <translation>Analysis on the PC</translation>
+    </message>
+    <message>
+        <source>传感器上次观测结果</source>
+        <translation>Sensor&apos;s Last Observation</translation>
+    </message>
+    <message>
+        <source>数据不足</source>
+        <translation>not enough data</translation>
+    </message>
+    <message>
+        <source>没有数据</source>
+        <translation>no data</translation>
+    </message>
+    <message>
+        <source>没有 128 秒以上的无间断数据</source>
+        <translation>no gap-free stretch of 128 s or more</translation>
+    </message>
+    <message>
+        <source>海面没有起伏</source>
+        <translation>the surface does not move</translation>
+    </message>
+    <message>
+        <source>波数少于 10 个</source>
+        <translation>fewer than 10 waves</translation>
+    </message>
+    <message>
+        <source>数值超出范围</source>
+        <translation>values out of range</translation>
+    </message>
+    <message>
+        <source>%1 秒 / 共 %2 秒</source>
+        <translation>%1 s of %2 s</translation>
+    </message>
+    <message>
+        <source>所用数据</source>
+        <translation>Data used</translation>
+    </message>
+    <message>
+        <source>无间断段数</source>
+        <translation>Gap-free stretches</translation>
+    </message>
+    <message>
+        <source>补点数</source>
+        <translation>Samples filled in</translation>
+    </message>
+    <message>
+        <source>有效波高 Hm0</source>
+        <translation>Significant height Hm0</translation>
+    </message>
+    <message>
+        <source>谱峰周期 Tp</source>
+        <translation>Peak period Tp</translation>
+    </message>
+    <message>
+        <source>平均周期 Tm01</source>
+        <translation>Mean period Tm01</translation>
+    </message>
+    <message>
+        <source>跨零周期 Tm02</source>
+        <translation>Zero-crossing period Tm02</translation>
+    </message>
+    <message>
+        <source>能量周期 Tm-10</source>
+        <translation>Energy period Tm-10</translation>
+    </message>
+    <message>
+        <source>零阶矩 m0</source>
+        <translation>Zeroth moment m0</translation>
+    </message>
+    <message>
+        <source>频率范围</source>
+        <translation>Frequency range</translation>
+    </message>
+    <message>
+        <source>自由度</source>
+        <translation>Degrees of freedom</translation>
+    </message>
+    <message>
+        <source>波数</source>
+        <translation>Number of waves</translation>
+    </message>
+    <message>
+        <source>最大波高 Hmax</source>
+        <translation>Highest wave Hmax</translation>
+    </message>
+    <message>
+        <source>最大波周期 THmax</source>
+        <translation>Its period THmax</translation>
+    </message>
+    <message>
+        <source>1/10大波波高 H1/10</source>
+        <translation>Highest tenth H1/10</translation>
+    </message>
+    <message>
+        <source>1/10大波周期 T1/10</source>
+        <translation>Their period T1/10</translation>
+    </message>
+    <message>
+        <source>1/3大波波高 H1/3</source>
+        <translation>Highest third H1/3</translation>
+    </message>
+    <message>
+        <source>1/3大波周期 T1/3</source>
+        <translation>Their period T1/3</translation>
+    </message>
+    <message>
+        <source>平均波高 Hmean</source>
+        <translation>Mean height Hmean</translation>
+    </message>
+    <message>
+        <source>平均周期 Tz</source>
+        <translation>Mean period Tz</translation>
+    </message>
+    <message>
+        <source>最大波高 Hmax (m)</source>
+        <translation>Highest wave Hmax (m)</translation>
+    </message>
+    <message>
+        <source>最大波周期 Tmax (s)</source>
+        <translation>Its period Tmax (s)</translation>
+    </message>
+    <message>
+        <source>1/3大波波高 H1/3 (m)</source>
+        <translation>Highest third H1/3 (m)</translation>
+    </message>
+    <message>
+        <source>1/3大波周期 T1/3 (s)</source>
+        <translation>Their period T1/3 (s)</translation>
+    </message>
+    <message>
+        <source>1/10大波波高 H1/10 (m)</source>
+        <translation>Highest tenth H1/10 (m)</translation>
+    </message>
+    <message>
+        <source>1/10大波周期 T1/10 (s)</source>
+        <translation>Their period T1/10 (s)</translation>
+    </message>
+    <message>
+        <source>平均波高 Hmean (m)</source>
+        <translation>Mean height Hmean (m)</translation>
+    </message>
+    <message>
+        <source>平均周期 Tmean (s)</source>
+        <translation>Mean period Tmean (s)</translation>
+    </message>
+    <message>
+        <source>主波向</source>
+        <translation>Main heading</translation>
+    </message>
+    <message>
+        <source>实时数据</source>
+        <translation>Live data</translation>
+    </message>
+    <message>
+        <source>记录文件</source>
+        <translation>Record file</translation>
+    </message>
+    <message>
+        <source>无数据</source>
+        <translation>No data</translation>
+    </message>
+    <message>
+        <source>参数</source>
+        <translation>Parameter</translation>
+    </message>
+    <message>
+        <source>数值</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>单位</source>
+        <translation>Unit</translation>
+    </message>
+    <message>
+        <source>频率 (Hz)</source>
+        <translation>Frequency (Hz)</translation>
+    </message>
+    <message>
+        <source>谱密度 (m²/Hz)</source>
+        <translation>Density (m²/Hz)</translation>
+    </message>
+    <message>
+        <source>保存表格</source>
+        <translation>Save Table</translation>
+    </message>
+    <message>
+        <source>保存谱数据</source>
+        <translation>Save Spectrum</translation>
+    </message>
+    <message>
+        <source>保存谱图</source>
+        <translation>Save Spectrum Image</translation>
+    </message>
+    <message>
+        <source>无法保存 %1：%2</source>
+        <translation>Cannot save %1: %2</translation>
+    </message>
+    <message>
+        <source>已保存 %1</source>
+        <translation>Saved %1</translation>
+    </message>
+</context>
 </TS>
