@@ -1,0 +1,209 @@
+// The user manual: the PDF that the build makes holds every chapter in both
+// languages and the pictures of the program's windows; Help ▸ User Manual
+// opens it, and says so when the file or a viewer for it is missing.
+
+#include "mainwindow.h"
+#include "modal.h"
+#include "senserdata.h"
+#include "testenv.h"
+#include "ui_mainwindow.h"
+#include "usermanual.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace
+{
+
+// Output of one of poppler's tools, or a null string when it cannot run.
+QString runTool(const QString &tool, const QStringList &arguments)
+{
+    if (QStandardPaths::findExecutable(tool).isEmpty())
+        return QString();
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Some CJK fonts map a character and its radical form to one glyph, and the
+// PDF then names the radical (U+2F64 for 用, U+2EDA for 页). Kangxi radicals
+// fold back by compatibility normalisation; the simplified radical forms of
+// the supplement block have no such mapping and fold by this table.
+QString foldRadicals(QString text)
+{
+    text = text.normalized(QString::NormalizationForm_KC);
+    static const char16_t pairs[][2] = {
+        {0x2EC5, u'见'}, {0x2EC8, u'讠'}, {0x2EC9, u'贝'}, {0x2ECB, u'车'}, {0x2ED3, u'长'},
+        {0x2ED4, u'门'}, {0x2EDA, u'页'}, {0x2EDB, u'风'}, {0x2EDC, u'飞'}, {0x2EE2, u'马'},
+        {0x2EE5, u'鱼'}, {0x2EE6, u'鸟'}, {0x2EE8, u'麦'}, {0x2EE9, u'黄'}, {0x2EEC, u'齐'},
+        {0x2EEE, u'齿'}, {0x2EF0, u'龙'}, {0x2EF3, u'龟'}};
+    for (const auto &pair : pairs)
+        text.replace(QChar(pair[0]), QChar(pair[1]));
+    return text;
+}
+
+QString manualPdf()
+{
+    return qEnvironmentVariable("ODV_MANUAL_PDF");
+}
+
+} // namespace
+
+class TestManual : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { resetSharedState(); }
+
+    void manualHasChapter_data();
+    void manualHasChapter();
+    void manualHasPagesAndPictures();
+    void openingSaysWhatIsMissing_data();
+    void openingSaysWhatIsMissing();
+    void helpMenuOpensTheManualBesideTheProgram();
+};
+
+void TestManual::manualHasChapter_data()
+{
+    QTest::addColumn<QString>("title");
+    const char *titles[] = {"1. What the program is for",
+                            "2. Installing and starting",
+                            "3. Connecting a sensor",
+                            "The simulated sensor",
+                            "4. The settings page",
+                            "5. The observation page",
+                            "6. Recording and record files",
+                            "7. The record count",
+                            "8. Language",
+                            "9. Troubleshooting",
+                            "10. Files the program writes",
+                            "dialout",
+                            "1. 用途",
+                            "2. 安装与启动",
+                            "3. 连接传感器",
+                            "模拟传感器",
+                            "4. 设置页",
+                            "5. 观测页（动态波形）",
+                            "6. 数据记录与记录文件",
+                            "7. 记录次数",
+                            "8. 语言",
+                            "9. 故障排除",
+                            "10. 程序写入的文件"};
+    for (const char *title : titles)
+        QTest::newRow(title) << QString::fromUtf8(title);
+}
+
+void TestManual::manualHasChapter()
+{
+    QFETCH(QString, title);
+    if (manualPdf().isEmpty())
+        QSKIP("the manual is not part of this build");
+    static QString text;
+    if (text.isNull()) {
+        text =
+            foldRadicals(runTool(QStringLiteral("pdftotext"), {manualPdf(), QStringLiteral("-")}));
+        text.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
+    }
+    QVERIFY2(!text.isEmpty(), "pdftotext (poppler-utils) read nothing from the manual");
+    QVERIFY2(text.contains(foldRadicals(title)),
+             qPrintable(title + QStringLiteral(" is not in the manual")));
+}
+
+void TestManual::manualHasPagesAndPictures()
+{
+    if (manualPdf().isEmpty())
+        QSKIP("the manual is not part of this build");
+    const QString info = runTool(QStringLiteral("pdfinfo"), {manualPdf()});
+    const QRegularExpressionMatch pages =
+        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
+    QVERIFY2(pages.hasMatch(), "pdfinfo (poppler-utils) could not read the manual");
+    QVERIFY(pages.captured(1).toInt() > 1);
+
+    // One picture per page shown in each language: settings, observation
+    // and record window.
+    const QString images =
+        runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), manualPdf()});
+    const int pictures =
+        images.split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+            .filter(QRegularExpression(QStringLiteral("^\\s*\\d+\\s+\\d+\\s+image")))
+            .size();
+    QCOMPARE(pictures, 6);
+}
+
+void TestManual::openingSaysWhatIsMissing_data()
+{
+    QTest::addColumn<bool>("present");
+    QTest::addColumn<bool>("viewer");
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("words"); // in the warning; empty: no box
+    QTest::newRow("no file, Chinese") << false << true << 0 << "找不到使用说明";
+    QTest::newRow("no file, English") << false << true << 1 << "user manual was not found";
+    QTest::newRow("no viewer, Chinese") << true << false << 0 << "PDF";
+    QTest::newRow("no viewer, English") << true << false << 1 << "No program to show PDF";
+    QTest::newRow("opened") << true << true << 1 << "";
+}
+
+void TestManual::openingSaysWhatIsMissing()
+{
+    QFETCH(bool, present);
+    QFETCH(bool, viewer);
+    QFETCH(int, language);
+    QFETCH(QString, words);
+    language_flag = quint8(language);
+
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("user-manual.pdf"));
+    if (present) {
+        QFile pdf(file);
+        QVERIFY(pdf.open(QIODevice::WriteOnly));
+        pdf.write("%PDF-1.4\n");
+    }
+    QList<QUrl> asked;
+    const UserManual::Opener opener = [&](const QUrl &url) {
+        asked << url;
+        return viewer;
+    };
+
+    ModalAnswerer boxes;
+    const bool opened = UserManual::open(file, nullptr, opener);
+    QCOMPARE(opened, words.isEmpty());
+    if (words.isEmpty()) {
+        QVERIFY(boxes.seen().isEmpty());
+    } else {
+        QCOMPARE(boxes.seen().size(), 1);
+        QCOMPARE(boxes.seen().first().title, QStringLiteral("Warning"));
+        QVERIFY2(boxes.seen().first().text.contains(words), qPrintable(boxes.seen().first().text));
+        QVERIFY(boxes.seen().first().text.contains(QDir::toNativeSeparators(file)));
+    }
+    // The viewer is asked only for a file that is there, by its local path.
+    if (present)
+        QCOMPARE(asked, QList<QUrl>{QUrl::fromLocalFile(file)});
+    else
+        QVERIFY(asked.isEmpty());
+}
+
+void TestManual::helpMenuOpensTheManualBesideTheProgram()
+{
+    MainWindow window;
+    QVERIFY(window.ui->menu_3->actions().contains(window.ui->actionshuoming));
+    QCOMPARE(UserManual::path(), QCoreApplication::applicationDirPath() + "/user-manual.pdf");
+    // The tests run from a folder without the manual.
+    QVERIFY(!QFile::exists(UserManual::path()));
+    ModalAnswerer boxes;
+    window.ui->actionshuoming->trigger();
+    QVERIFY(boxes.waitFor(1));
+    QCOMPARE(boxes.seen().first().title, QStringLiteral("Warning"));
+    QVERIFY(boxes.seen().first().text.contains(QDir::toNativeSeparators(UserManual::path())));
+}
+
+ODV_TEST_MAIN(TestManual)
+#include "test_manual.moc"
