@@ -1,0 +1,263 @@
+// File > Export: the shown series as CSV, read back by QtCore and by Python's
+// csv module (as a spreadsheet would), for a record file and for live data,
+// whole and for the range the plots show, with "." decimals whatever the
+// locale; and the ISO 8601 time stamps on their own.
+
+#include "testenv.h"
+
+#include "analysismenu.h"
+#include "csvtext.h"
+#include "datafolder.h"
+#include "filechooser.h"
+#include "languageconfig.h"
+#include "mainwindow.h"
+#include "modal.h"
+#include "sampleseries.h"
+#include "senserdata.h"
+#include "seriesexport.h"
+#include "ui_view.h"
+#include "view.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <qwt_plot.h>
+
+#include <cmath>
+
+namespace
+{
+
+void writeConfig(const QByteArray &content)
+{
+    QDir().mkpath(dataFolder());
+    QFile file(LanguageConfig::filePath());
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+}
+
+// Rows of the file as Python's csv module reads them, as JSON.
+QJsonArray pythonRows(const QString &path)
+{
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty())
+        return QJsonArray();
+    QProcess process;
+    process.start(python, {QStringLiteral("-c"),
+                           QStringLiteral("import csv, json, sys\n"
+                                          "with open(sys.argv[1], newline='') as f:\n"
+                                          "    print(json.dumps(list(csv.reader(f))))\n"),
+                           path});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return QJsonArray{QStringLiteral("python failed: ") +
+                          QString::fromUtf8(process.readAllStandardError())};
+    return QJsonDocument::fromJson(process.readAllStandardOutput()).array();
+}
+
+} // namespace
+
+class SeriesExportTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void timeText_data();
+    void timeText();
+    void recordFile_data();
+    void recordFile();
+    void liveSeries();
+
+private:
+    QString answer;
+};
+
+void SeriesExportTest::init()
+{
+    resetSharedState();
+    QDir(dataFolder()).removeRecursively();
+    writeConfig("English\n2");
+    FileChooser::setHook([this](const FileChooser::Request &, QString *) { return answer; });
+}
+
+void SeriesExportTest::cleanup()
+{
+    FileChooser::setHook(nullptr);
+    for (auto &series : file_points)
+        series.clear();
+    QLocale::setDefault(QLocale::c());
+}
+
+void SeriesExportTest::timeText_data()
+{
+    QTest::addColumn<QDateTime>("origin");
+    QTest::addColumn<QTime>("clock");
+    QTest::addColumn<double>("seconds");
+    QTest::addColumn<QString>("text");
+    const QDateTime utc(QDate(2026, 12, 17), QTime(23, 59, 30), Qt::OffsetFromUTC, 0);
+    const QDateTime east(QDate(2026, 12, 17), QTime(8, 0, 0), Qt::OffsetFromUTC, 8 * 3600);
+    QTest::newRow("date and time") << utc << QTime() << 12.5 << "2026-12-17T23:59:42.500Z";
+    QTest::newRow("past midnight") << utc << QTime() << 45.0 << "2026-12-18T00:00:15.000Z";
+    QTest::newRow("with offset") << east << QTime() << 0.5 << "2026-12-17T08:00:00.500+08:00";
+    QTest::newRow("time of day") << QDateTime() << QTime(14, 3, 27) << 0.5 << "14:03:27.500";
+    QTest::newRow("time of day wraps") << QDateTime() << QTime(23, 59, 59) << 1.5 << "00:00:00.500";
+    QTest::newRow("no origin") << QDateTime() << QTime() << 12.5 << "PT12.500S";
+    QTest::newRow("not a number") << utc << QTime() << std::nan("") << "";
+}
+
+void SeriesExportTest::timeText()
+{
+    QFETCH(QDateTime, origin);
+    QFETCH(QTime, clock);
+    QFETCH(double, seconds);
+    QFETCH(QString, text);
+    CsvText::TimeBase base;
+    base.origin = origin;
+    base.clock = clock;
+    QCOMPARE(CsvText::time(base, seconds), text);
+}
+
+void SeriesExportTest::recordFile_data()
+{
+    QTest::addColumn<bool>("whole");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("firstTime");
+    QTest::newRow("whole") << true << "C" << 600 << "23:55:00.000";
+    QTest::newRow("whole, German locale") << true << "de_DE" << 600 << "23:55:00.000";
+    QTest::newRow("shown range") << false << "C" << 21 << "23:56:40.000";
+}
+
+// A record file that starts at 23:55:00: its rows carry the time of day (the
+// file has no date), the height with its true sign, the period and both
+// directions on their own columns.
+void SeriesExportTest::recordFile()
+{
+    QFETCH(bool, whole);
+    QFETCH(QString, locale);
+    QFETCH(int, rows);
+    QFETCH(QString, firstTime);
+    QLocale::setDefault(QLocale(locale));
+
+    ModalAnswerer boxes;
+    MainWindow window;
+    auto *menu = window.findChild<AnalysisMenu *>();
+    View *view = window.formview;
+    view->FilePlot_Start(QTime(23, 55, 0));
+    for (int i = 0; i < 600; ++i) {
+        const double x = i * 0.5;
+        file_points[0].append(QPointF(x, 7.25));             // period
+        file_points[1].append(QPointF(x, -1.5 + i * 0.001)); // height
+        file_points[2].append(QPointF(x, 100 + i));          // real-time direction
+        file_points[3].append(QPointF(x, 225.5));            // last wave's direction
+    }
+    view->FilePlot_Show();
+    view->ui->qwtPlot->setAxisScale(QwtPlot::xBottom, 100, 110);
+    view->ui->qwtPlot->replot();
+
+    QTemporaryDir folder;
+    answer = folder.filePath(QStringLiteral("series.csv"));
+    (whole ? menu->exportWholeAction : menu->exportShownAction)->trigger();
+    QVERIFY(boxes.seen().isEmpty());
+
+    QFile file(answer);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    QCOMPARE(lines.first(),
+             QByteArray("time,height_m,period_s,direction_deg,realtime_direction_deg\r"));
+    QCOMPARE(lines.size(), rows + 2); // header, rows, nothing after the last CR LF
+    QVERIFY(lines.last().isEmpty());
+    const int offset = whole ? 0 : 200;
+    for (int r = 0; r < rows; ++r) {
+        const QList<QByteArray> f = lines.at(r + 1).trimmed().split(',');
+        QCOMPARE(f.size(), 5);
+        const int i = r + offset;
+        const QTime expected = QTime(23, 55, 0).addMSecs(i * 500);
+        QCOMPARE(QTime::fromString(QString::fromLatin1(f[0]), QStringLiteral("HH:mm:ss.zzz")),
+                 expected);
+        bool ok = false;
+        QVERIFY(std::fabs(f[1].toDouble(&ok) - (-1.5 + i * 0.001)) < 1e-9 && ok);
+        QCOMPARE(f[2], QByteArray("7.25"));
+        QCOMPARE(f[3], QByteArray("225.5"));
+        QCOMPARE(f[4].toDouble(), 100.0 + i);
+    }
+    QCOMPARE(QString::fromLatin1(lines.at(1).split(',').first()), firstTime);
+
+    const QJsonArray parsed = pythonRows(answer);
+    if (parsed.isEmpty())
+        QSKIP("python3 is not installed");
+    QCOMPARE(parsed.size(), rows + 1);
+    QCOMPARE(parsed.at(0).toArray().at(4).toString(), QStringLiteral("realtime_direction_deg"));
+    const QJsonArray last = parsed.at(rows).toArray();
+    QCOMPARE(last.size(), 5);
+    QCOMPARE(last.at(2).toString(), QStringLiteral("7.25"));
+    QCOMPARE(last.at(1).toString().toDouble(), -1.5 + (rows - 1 + offset) * 0.001);
+}
+
+// Live data from the shared state, sampled by the page's tick: the export
+// carries full ISO 8601 date-times ending about now, 0.5 s apart per tick.
+void SeriesExportTest::liveSeries()
+{
+    ModalAnswerer boxes;
+    MainWindow window;
+    auto *menu = window.findChild<AnalysisMenu *>();
+    View *view = window.formview;
+
+    senser_data.Factory_ID = 30133001;
+    senser_data.Wave_Period = 8250;
+    senser_data.Wave_Direction = 22550;
+    senser_data.Realtime_Direction = 20000;
+    realtime_display_flag = 1;
+    frame_valid_flag = 1;
+    plot_reset_request = 1;
+    QList<qint16> heights{-1500, 250, 1250, 0, -750, 2000};
+    for (qint16 h : heights) {
+        senser_data.Realtime_Height = h;
+        frame_data_flowing = 1;
+        QTRY_COMPARE_WITH_TIMEOUT(frame_data_flowing, quint8(0), 3000);
+    }
+    const QDateTime after = QDateTime::currentDateTime();
+
+    QTemporaryDir folder;
+    answer = folder.filePath(QStringLiteral("live.csv"));
+    menu->exportWholeAction->trigger();
+    QFile file(answer);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QList<QByteArray> lines = file.readAll().trimmed().split('\n');
+    lines.removeFirst();
+    // The first sample went with the restart; the others are there in order.
+    QCOMPARE(lines.size(), heights.size() - 1);
+    QDateTime previous;
+    for (int r = 0; r < lines.size(); ++r) {
+        const QList<QByteArray> f = lines.at(r).trimmed().split(',');
+        const QDateTime at = QDateTime::fromString(QString::fromLatin1(f[0]), Qt::ISODateWithMs);
+        QVERIFY2(at.isValid(), f[0].constData());
+        QVERIFY(f[0].contains('T'));
+        if (previous.isValid()) {
+            const qint64 step = previous.msecsTo(at);
+            QVERIFY2(step > 0 && step % 500 == 0, qPrintable(QString::number(step)));
+        }
+        previous = at;
+        QCOMPARE(f[1].toDouble(), heights.at(r + 1) / 1000.0);
+        QCOMPARE(f[2], QByteArray("8.25"));
+        QCOMPARE(f[3], QByteArray("225.5"));
+        QCOMPARE(f[4], QByteArray("200"));
+    }
+    // The last sample was taken within the last few seconds (labels are whole
+    // seconds from the restart, so allow one second either way).
+    QVERIFY2(std::llabs(previous.msecsTo(after)) < 5000,
+             qPrintable(previous.toString(Qt::ISODateWithMs)));
+    realtime_display_flag = 0;
+}
+
+ODV_TEST_MAIN(SeriesExportTest)
+#include "test_seriesexport.moc"
