@@ -5,42 +5,32 @@
 #include <QDir>
 #include <QFileInfo>
 
-PortWatch::PortWatch(QObject *parent) : QObject(parent)
+QStringList PortWatch::snapshot()
 {
-    connect(&watcher, &QFileSystemWatcher::directoryChanged, this, [this] { dirty = true; });
-    watch();
-}
-
-void PortWatch::watch()
-{
-    // Serial adapters appear in /dev, pseudo-terminals in /dev/pts; the
-    // simulator folder may not exist yet, so its parent is watched as well to
-    // see it appear.
-    const QString runtime = PortList::runtimeFolder();
-    QStringList wanted{QStringLiteral("/dev"), QStringLiteral("/dev/pts"), runtime,
-                       PortList::simulatorFolder()};
-    if (!QFileInfo(runtime).isDir())
-        wanted << QFileInfo(runtime).absolutePath();
-    QStringList present;
-    for (const QString &path : wanted)
-        if (QFileInfo(path).isDir())
-            present << path;
-    const QStringList watched = watcher.directories();
-    for (const QString &path : present)
-        if (!watched.contains(path))
-            watcher.addPath(path);
-    for (const QString &path : watched)
-        if (!present.contains(path))
-            watcher.removePath(path);
+    const QDir devices(QStringLiteral("/dev"));
+    if (!devices.exists())
+        return QStringList();
+    // Serial adapters come and go as nodes of /dev (and of /dev/serial).
+    const QDir::Filters all = QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot;
+    QStringList names = devices.entryList(all, QDir::Name);
+    names << QDir(QStringLiteral("/dev/serial/by-id")).entryList(all, QDir::Name);
+    // A simulator link counts with whether its pseudo-terminal still exists.
+    const QDir simulators(PortList::simulatorFolder());
+    for (const QFileInfo &link : simulators.entryInfoList(all, QDir::Name))
+        names << link.absoluteFilePath() + QLatin1Char(' ') +
+                     (QFileInfo::exists(link.symLinkTarget()) ? QLatin1Char('+')
+                                                              : QLatin1Char('-'));
+    return names;
 }
 
 bool PortWatch::changed()
 {
-    const bool wasWatching = watcher.directories().contains(QStringLiteral("/dev"));
-    if (!dirty && wasWatching)
+    QStringList now = snapshot();
+    if (now.isEmpty())
+        return true;
+    if (known && now == last)
         return false;
-    dirty = false;
-    watch();
-    // Without a watch on the devices a listing is due every time.
+    known = true;
+    last.swap(now);
     return true;
 }

@@ -1,28 +1,27 @@
 #pragma once
 
 // Tells the settings page when the set of serial ports can have changed, so
-// that the idle page lists the ports again only then: it watches the device
-// folders and the simulator folder. Where nothing can be watched, every
-// question says yes.
+// that the idle page lists the ports again only then. Listing the system's
+// ports costs thousands of system calls; reading the names in the device
+// folder and in the simulator folder costs a handful, so those names are
+// compared first. Where there is no device folder, every question says yes.
 
-#include <QFileSystemWatcher>
-#include <QObject>
+#include <QString>
+#include <QStringList>
 
-class PortWatch : public QObject
+class PortWatch
 {
-    Q_OBJECT
-
 public:
-    explicit PortWatch(QObject *parent = nullptr);
-
-    // Whether a listing is due; the answer after a yes is no until something
-    // changes again.
+    // Whether a listing is due: the first time, and whenever the names of
+    // the devices or of the simulator links (or whether their targets exist)
+    // changed since the last question.
     bool changed();
-    void markChanged() { dirty = true; }
+    void markChanged() { known = false; }
+
+    // The names compared; empty where the system has no device folder.
+    static QStringList snapshot();
 
 private:
-    void watch();
-
-    QFileSystemWatcher watcher;
-    bool dirty = true;
+    bool known = false;
+    QStringList last;
 };

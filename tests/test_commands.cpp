@@ -227,7 +227,7 @@ private slots:
 
         choose(page->ui->comboBox_Time, choice);
         button("pushButton_TimeAdj")->click();
-        QCOMPARE(int(page->CMD_Sent), 1);
+        QCOMPARE(int(page->CMD_Sent), 0);
         QCOMPARE(int(page->Host_CMD_Package), 10);
         QVERIFY(peer->readFor(300).isEmpty());
         QVERIFY(LogCapture::has("^Time_Adj_Mode \"" + QRegularExpression::escape(choice) + "\"$"));
@@ -345,6 +345,7 @@ private slots:
             QVERIFY(peer->readFor(300).isEmpty());
             QCOMPARE(int(page->OriData_Count), 1);
             QCOMPARE(int(page->Host_CMD_Package), 10);
+            QCOMPARE(int(page->CMD_Sent), 0);
         }
         page->CMD_Sent = 0;
     }
@@ -352,33 +353,95 @@ private slots:
     void interval_data()
     {
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QByteArray>("head");
-        QTest::addColumn<int>("interval");
-        QTest::addColumn<int>("cycle");
+        QTest::addColumn<QByteArray>("head"); // empty: refused, nothing sent
 
-        QTest::newRow("600 s") << "600" << QByteArray("$UDTSI,1,600,") << 600 << 2100;
-        QTest::newRow("empty box") << "" << QByteArray("$UDTSI,1,,") << 0 << 1500;
-        QTest::newRow("not a number") << "ten" << QByteArray("$UDTSI,1,ten,") << 0 << 1500;
-        QTest::newRow("largest number")
-            << "2147483647" << QByteArray("$UDTSI,1,2147483647,") << 2147483647 << int(2147485147u);
-        QTest::newRow("blanks sent as typed") << "3 0" << QByteArray("$UDTSI,1,3 0,") << 0 << 1500;
+        QTest::newRow("600 s") << "600" << QByteArray("$UDTSI,1,600,");
+        QTest::newRow("zero, the sensor's default") << "0" << QByteArray("$UDTSI,1,0,");
+        QTest::newRow("a day") << "86400" << QByteArray("$UDTSI,1,86400,");
+        QTest::newRow("blanks and a line break around") << " 1200 \n"
+                                                        << QByteArray("$UDTSI,1,1200,");
+        QTest::newRow("leading zeros") << "0600" << QByteArray("$UDTSI,1,600,");
+        QTest::newRow("empty box") << "" << QByteArray();
+        QTest::newRow("only blanks") << "   " << QByteArray();
+        QTest::newRow("not a number") << "ten" << QByteArray();
+        QTest::newRow("a day and a second") << "86401" << QByteArray();
+        QTest::newRow("largest int") << "2147483647" << QByteArray();
+        QTest::newRow("very long") << QString(40, QLatin1Char('9')) << QByteArray();
+        QTest::newRow("negative") << "-5" << QByteArray();
+        QTest::newRow("plus sign") << "+5" << QByteArray();
+        QTest::newRow("blank inside") << "3 0" << QByteArray();
+        QTest::newRow("fraction") << "60.5" << QByteArray();
+        QTest::newRow("comma adds a field") << "6,00" << QByteArray();
+        QTest::newRow("star ends the sentence") << "60*0" << QByteArray();
+        QTest::newRow("a second command") << "600\r\n$SDSSR,1*hh" << QByteArray();
+        QTest::newRow("full-width digits") << QString::fromUtf8("６００") << QByteArray();
     }
 
     void interval()
     {
         QFETCH(QString, typed);
         QFETCH(QByteArray, head);
-        QFETCH(int, interval);
-        QFETCH(int, cycle);
 
+        // The page takes the interval only when the sensor accepts it.
         cycle_length = 7;
         senser_data.Obs_Interval = 7;
+        page->Host_CMD_Package = 0;
         page->ui->textEdit_Inte->setPlainText(typed);
-        const QString problem = stampedProblem(press("pushButton_Inte"), head);
-        QVERIFY2(problem.isEmpty(), qPrintable(problem));
-        QCOMPARE(senser_data.Obs_Interval, interval);
-        QCOMPARE(int(cycle_length), cycle);
-        QCOMPARE(int(page->Host_CMD_Package), 3);
+        button("pushButton_Inte")->click();
+        if (head.isEmpty()) {
+            QVERIFY(modal->waitFor(1));
+            QCOMPARE(modal->seen().first().title, QStringLiteral("Warring"));
+            QCOMPARE(modal->seen().first().text,
+                     QString::fromUtf8("观测间隔应为0到86400之间的整数秒"));
+            QVERIFY(peer->readFor(300).isEmpty());
+            QCOMPARE(int(page->CMD_Sent), 0);
+            QCOMPARE(int(page->Host_CMD_Package), 0);
+        } else {
+            const QString problem = stampedProblem(peer->readUntil("\r\n", 2000), head);
+            QVERIFY2(problem.isEmpty(), qPrintable(problem));
+            QVERIFY(modal->seen().isEmpty());
+            QCOMPARE(int(page->CMD_Sent), 1);
+            QCOMPARE(int(page->Host_CMD_Package), 3);
+        }
+        QCOMPARE(senser_data.Obs_Interval, 7);
+        QCOMPARE(int(cycle_length), 7);
+        page->CMD_Sent = 0;
+    }
+
+    void intervalRefusedInEnglish()
+    {
+        language_flag = 1;
+        page->ui->textEdit_Inte->setPlainText("soon");
+        button("pushButton_Inte")->click();
+        QVERIFY(modal->waitFor(1));
+        QCOMPARE(modal->seen().first().text,
+                 QStringLiteral("The interval must be a whole number of seconds from 0 to 86400"));
+    }
+
+    void refusedPressIsNotReportedAsUnanswered_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("logger without SD card") << "pushButton_OriData";
+        QTest::newRow("interval refused") << "pushButton_Inte";
+        QTest::newRow("unknown time source") << "pushButton_TimeAdj";
+    }
+
+    void refusedPressIsNotReportedAsUnanswered()
+    {
+        // Nothing is sent, so nothing can go unanswered: the link stays open
+        // and no "Communication Failed" comes, whatever code was pending.
+        QFETCH(QString, name);
+        page->SD_State = 1;
+        page->ui->textEdit_Inte->setPlainText("later");
+        choose(page->ui->comboBox_Time, "Satellite");
+        QCOMPARE(int(page->Host_CMD_Package), 10); // the opening's request, unanswered
+        button(name)->click();
+        const int refusals = name == "pushButton_TimeAdj" ? 0 : 1;
+        QVERIFY(modal->waitFor(refusals));
+        QVERIFY(peer->readFor(2600).isEmpty()); // two supervision ticks and more
+        QCOMPARE(modal->seen().size(), refusals);
+        QCOMPARE(int(page->Port_Open), 1);
+        QCOMPARE(int(page->Port_Avail_Flag), 1);
     }
 
     void restartResetsThePage()
@@ -491,42 +554,42 @@ private slots:
     void closedLinkSendsNothing_data()
     {
         QTest::addColumn<QString>("slot");
-        QTest::addColumn<bool>("armed");
         QTest::addColumn<QString>("logged"); // a "srt" line even while closed
 
-        QTest::newRow("sync") << "on_pushButton_Syn_clicked" << false << QString();
-        QTest::newRow("analysis") << "on_pushButton_TridSamp_clicked" << true << QString();
-        QTest::newRow("logger") << "on_pushButton_OriData_clicked" << true << QString();
-        QTest::newRow("display") << "on_pushButton_RealDis_clicked" << true << QString();
-        QTest::newRow("mode") << "on_pushButton_ModeSel_clicked" << true << QString();
-        QTest::newRow("interval") << "on_pushButton_Inte_clicked" << true << QString();
-        QTest::newRow("compass") << "on_pushButton_CompassAdj_clicked" << true
+        QTest::newRow("sync") << "on_pushButton_Syn_clicked" << QString();
+        QTest::newRow("analysis") << "on_pushButton_TridSamp_clicked" << QString();
+        QTest::newRow("logger") << "on_pushButton_OriData_clicked" << QString();
+        QTest::newRow("display") << "on_pushButton_RealDis_clicked" << QString();
+        QTest::newRow("mode") << "on_pushButton_ModeSel_clicked" << QString();
+        QTest::newRow("interval") << "on_pushButton_Inte_clicked" << QString();
+        QTest::newRow("compass") << "on_pushButton_CompassAdj_clicked"
                                  << "^srt \"\\$SDMSC,1\\*hh";
-        QTest::newRow("time") << "on_pushButton_TimeAdj_clicked" << true << QString();
-        QTest::newRow("fetch") << "on_pushButton_Extract_clicked" << true
+        QTest::newRow("time") << "on_pushButton_TimeAdj_clicked" << QString();
+        QTest::newRow("fetch") << "on_pushButton_Extract_clicked"
                                << "^srt \"\\$UDWED,1\\*hh";
-        QTest::newRow("restart") << "on_pushButton_Reset_clicked" << false << QString();
+        QTest::newRow("restart") << "on_pushButton_Reset_clicked" << QString();
     }
 
     void closedLinkSendsNothing()
     {
         QFETCH(QString, slot);
-        QFETCH(bool, armed);
         QFETCH(QString, logged);
 
+        // A press that sends nothing arms no wait for an answer.
         closeLink();
         page->ui->textEdit_Inte->setPlainText("600");
         page->ui->textEdit_FID->setPlainText("30133001");
         page->CMD_Answered = 1;
         page->CMD_Wait = 4;
+        page->Host_CMD_Package = 10;
         cycle_length = 7;
         LogCapture::clear();
 
         QVERIFY(QMetaObject::invokeMethod(page, slot.toLatin1().constData()));
         QVERIFY(peer->readFor(300).isEmpty());
-        QCOMPARE(int(page->CMD_Sent), armed ? 1 : 0);
-        QCOMPARE(int(page->CMD_Answered), armed ? 0 : 1);
-        QCOMPARE(int(page->CMD_Wait), armed ? 0 : 4);
+        QCOMPARE(int(page->CMD_Sent), 0);
+        QCOMPARE(int(page->CMD_Answered), 1);
+        QCOMPARE(int(page->CMD_Wait), 4);
         QCOMPARE(int(page->Host_CMD_Package), 10);
         QCOMPARE(int(page->TridSamp_Count), 1);
         QCOMPARE(int(page->OriData_Count), 1);

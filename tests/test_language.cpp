@@ -18,9 +18,15 @@
 #include "ui_view.h"
 #include "view.h"
 
+#include "modal.h"
+
+#include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QtTest>
+
+#include <unistd.h>
 
 namespace
 {
@@ -127,7 +133,7 @@ private slots:
             QCOMPARE(window.ui->menu->title(), QStringLiteral("Option"));
             QCOMPARE(window.ui->menu_3->title(), QStringLiteral("Help"));
             QCOMPARE(window.ui->menuLanguage->title(), QStringLiteral("语言"));
-            QCOMPARE(window.ui->actionshuoming->text(), QStringLiteral("使用说明"));
+            QCOMPARE(window.ui->actionshuoming->text(), QStringLiteral("User Manual"));
             QCOMPARE(window.ui->actionzhongwen->text(), QStringLiteral("中文"));
             QCOMPARE(window.formsetting->ui->pushButton_Switch->text(), QStringLiteral("Open"));
         } else {
@@ -145,8 +151,9 @@ private slots:
         Setting &page = *window.formsetting;
         const QString aboutTitle = window.formabout->windowTitle();
         const QString aboutVersion = window.formabout->ui->label_8->text();
-        page.ui->comboBox_Rate->setCurrentIndex(2);
+        page.ui->comboBox_Rate->setCurrentIndex(3);
         page.ui->comboBox_Mode->setCurrentIndex(1);
+        page.ui->comboBox_Time->setCurrentIndex(1);
         page.ui->textEdit_FID->setPlainText(QStringLiteral("30133001"));
         window.ui->tabWidget->setCurrentIndex(1);
 
@@ -169,10 +176,11 @@ private slots:
         QCOMPARE(window.formview->ui->groupBox_2->title(), QStringLiteral("System Time"));
         QCOMPARE(window.formrecord->ui->pushButton->text(), QStringLiteral("Confirm"));
         QCOMPARE(window.formrecord->windowTitle(), QStringLiteral("Data Record Setting"));
-        // The lists come back at their first entries, the text boxes keep theirs.
-        QCOMPARE(page.ui->comboBox_Rate->currentText(), QStringLiteral("9600"));
-        QCOMPARE(page.ui->comboBox_Mode->currentText(), QStringLiteral("1024 S"));
-        QCOMPARE(page.ui->comboBox_Time->currentText(), QStringLiteral("Computer"));
+        // The lists keep their selections in the new language (the next
+        // opening still uses 115200), the text boxes keep their texts.
+        QCOMPARE(page.ui->comboBox_Rate->currentText(), QStringLiteral("115200"));
+        QCOMPARE(page.ui->comboBox_Mode->currentText(), QStringLiteral("100 Waves"));
+        QCOMPARE(page.ui->comboBox_Time->currentText(), QStringLiteral("GPS"));
         QCOMPARE(page.ui->textEdit_FID->toPlainText(), QStringLiteral("30133001"));
 
         window.ui->actionzhongwen->trigger();
@@ -185,7 +193,10 @@ private slots:
         QCOMPARE(window.ui->menu_2->title(), QStringLiteral("文件"));
         QCOMPARE(window.ui->menuLanguage->title(), QStringLiteral("Language"));
         QCOMPARE(page.ui->pushButton_Clear->text(), QStringLiteral("清除[数据接收]"));
-        QCOMPARE(page.ui->comboBox_Mode->currentText(), QStringLiteral("1024 秒"));
+        QCOMPARE(page.ui->comboBox_Rate->currentText(), QStringLiteral("115200"));
+        QCOMPARE(page.ui->comboBox_Mode->currentText(), QStringLiteral("100 大波"));
+        page.ui->comboBox_Time->setCurrentIndex(0);
+        window.ui->actionzhongwen->trigger();
         QCOMPARE(page.ui->comboBox_Time->currentText(), QStringLiteral("本地时间"));
         QCOMPARE(window.formview->ui->label_16->text(), QStringLiteral("浪高&周期"));
 
@@ -264,19 +275,145 @@ private slots:
         QCOMPARE(form.ui->textEdit->toPlainText(), QString::number(stored));
     }
 
-    void unwritableFolderKeepsRunning()
+    void unwritableConfiguration_data()
     {
-        // A file where the folder should be: nothing can be written, the
-        // program runs in Chinese with the defaults in memory.
-        QFile blocker(dataFolder());
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-        blocker.close();
-        MainWindow window;
-        QCOMPARE(language_flag, quint8(0));
-        QCOMPARE(senser_data.DataRecord_Times, quint8(2));
-        QVERIFY(window.ui->actionzhongwen->isChecked());
-        QCOMPARE(window.ui->tabWidget->tabText(0), QStringLiteral("设置/常规观测"));
+        QTest::addColumn<QString>("blocker"); // what stands in the way
+        QTest::newRow("a file where the folder should be") << "folder";
+        QTest::newRow("a folder where the file should be") << "file";
+        if (geteuid() != 0)
+            QTest::newRow("a read-only folder") << "read-only";
+    }
+
+    void unwritableConfiguration()
+    {
+        // The program runs in Chinese with the values in memory and says once
+        // which file it could not save, and that it could not read one.
+        QFETCH(QString, blocker);
+        const QString path = QDir::toNativeSeparators(LanguageConfig::filePath());
+        if (blocker == "folder") {
+            QFile file(dataFolder());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        } else if (blocker == "file") {
+            QVERIFY(QDir().mkpath(LanguageConfig::filePath()));
+        } else {
+            QVERIFY(QDir().mkpath(dataFolder()));
+            QVERIFY(QFile::setPermissions(dataFolder(),
+                                          QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        }
+
+        ModalAnswerer boxes;
+        {
+            MainWindow window;
+            QCOMPARE(language_flag, quint8(0));
+            QCOMPARE(window.ui->tabWidget->tabText(0), QStringLiteral("设置/常规观测"));
+            QVERIFY(boxes.waitFor(1));
+            if (blocker == "file") {
+                QCOMPARE(boxes.seen().first().text,
+                         QStringLiteral("无法读取配置文件 %1，界面以中文启动").arg(path));
+                boxes.clear();
+            } else {
+                QCOMPARE(senser_data.DataRecord_Times, quint8(2));
+                QVERIFY(window.ui->actionzhongwen->isChecked());
+            }
+
+            // The record count and a switch fail to save as well: one box.
+            window.ui->actionDatarecord->trigger();
+            window.formrecord->ui->textEdit->setPlainText("9");
+            QTest::mouseClick(window.formrecord->ui->pushButton, Qt::LeftButton);
+            QCOMPARE(senser_data.DataRecord_Times, quint8(9)); // holds for this run
+            window.ui->actionEnglish->trigger();
+            QVERIFY(boxes.waitFor(1));
+            QTest::qWait(200);
+            QCOMPARE(boxes.seen().size(), 1);
+            QCOMPARE(boxes.seen().first().title, QStringLiteral("Warning"));
+            QVERIFY2(boxes.seen().first().text.contains(path),
+                     qPrintable(boxes.seen().first().text));
+            window.formrecord->hide();
+        }
+        if (blocker == "read-only")
+            QFile::setPermissions(dataFolder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                    QFileDevice::ExeOwner);
         QFile::remove(dataFolder());
+        QDir(dataFolder()).removeRecursively();
+    }
+
+    void saveWarnsAgainAfterASuccess()
+    {
+        // One box per run of failed saves: a save that works in between makes
+        // the next failure news again.
+        writeConfig("Chinese\n2");
+        ModalAnswerer boxes;
+        MainWindow window;
+        const QString path = LanguageConfig::filePath();
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QDir().mkpath(path)); // a folder in the file's place
+        window.ui->actionEnglish->trigger();
+        window.ui->actionzhongwen->trigger();
+        QVERIFY(boxes.waitFor(1));
+        QCOMPARE(boxes.seen().first().text,
+                 QStringLiteral("无法保存配置文件 %1，语言和记录次数的设置只在本次运行中有效")
+                     .arg(QDir::toNativeSeparators(path)));
+
+        QVERIFY(QDir(path).removeRecursively());
+        window.ui->actionEnglish->trigger();
+        QCOMPARE(readConfig(), QByteArray("English\n2"));
+
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QDir().mkpath(path));
+        window.ui->actionzhongwen->trigger();
+        QVERIFY(boxes.waitFor(2));
+        QTest::qWait(100);
+        QCOMPARE(boxes.seen().size(), 2);
+        QDir(path).removeRecursively();
+    }
+
+    void hugeLinesAreReadInPart()
+    {
+        // A line of megabytes costs neither time nor a flood of debug output.
+        QByteArray content = "English" + QByteArray(10 * 1024 * 1024, 'x') + "\n7" +
+                             QByteArray(5 * 1024 * 1024, ' ') + "\n";
+        writeConfig(content);
+        LogCapture log;
+        QElapsedTimer clock;
+        clock.start();
+        MainWindow window;
+        const qint64 took = clock.elapsed();
+        QCOMPARE(language_flag, quint8(1));
+        QCOMPARE(senser_data.DataRecord_Times, quint8(7));
+        int logged = 0;
+        for (const QString &line : LogCapture::lines())
+            logged += line.size();
+        QVERIFY2(logged < 20000, qPrintable(QString::number(logged)));
+        QVERIFY2(took < 5000, qPrintable(QString::number(took)));
+    }
+
+    void boundedLineReading_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QList<QByteArray>>("lines");
+        // At most MaxLineBytes, the line break counted.
+        const QByteArray longest(LanguageConfig::MaxLineBytes - 1, 'a');
+        QTest::newRow("short lines")
+            << QByteArray("English\n12") << QList<QByteArray>{"English\n", "12", ""};
+        QTest::newRow("line of the largest size")
+            << longest + "\n5" << QList<QByteArray>{longest + "\n", "5", ""};
+        QTest::newRow("longer line cut, rest skipped")
+            << longest + "bbbb\n5\n"
+            << QList<QByteArray>{longest + "b", "5\n", ""};
+        QTest::newRow("very long line without end")
+            << QByteArray(100000, 'c') << QList<QByteArray>{QByteArray(256, 'c'), ""};
+    }
+
+    void boundedLineReading()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QList<QByteArray>, lines);
+        QBuffer buffer(&content);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        QList<QByteArray> read;
+        for (int i = 0; i < lines.size(); ++i)
+            read << LanguageConfig::readLine(buffer);
+        QCOMPARE(read, lines);
     }
 };
 

@@ -5,6 +5,7 @@
 #include "testenv.h"
 
 #include "linkfixture.h"
+#include "portlist.h"
 #include "logcapture.h"
 #include "magcali.h"
 #include "modal.h"
@@ -13,6 +14,7 @@
 #include "setting.h"
 #include "ui_setting.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QtTest>
@@ -30,6 +32,37 @@ double cpuSeconds()
 }
 
 const QByteArray SyncRequest("$SDGSC,1*hh\r\n");
+
+// Counts the supervision ticks a page receives.
+class TickCounter : public QObject
+{
+public:
+    explicit TickCounter(Setting &page) : page(page) { page.installEventFilter(this); }
+    ~TickCounter() override { page.removeEventFilter(this); }
+    int ticks = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Timer &&
+            static_cast<QTimerEvent *>(event)->timerId() == page.Timer_ID)
+            ++ticks;
+        return false;
+    }
+
+private:
+    Setting &page;
+};
+
+// The simulated sensors the list offers (the machine's own ports come first).
+QStringList listedNames(const Setting &page)
+{
+    QStringList names;
+    for (int i = 0; i < page.ui->comboBox_Baud->count(); ++i)
+        if (page.ui->comboBox_Baud->itemData(i).toString().startsWith(PortList::simulatorFolder()))
+            names << page.ui->comboBox_Baud->itemText(i);
+    return names;
+}
 
 bool closedLook(Setting &page)
 {
@@ -106,6 +139,231 @@ private slots:
         QVERIFY(page.ui->textEdit_datarecieve->toPlainText().contains("$UDABC,X1*7F"));
     }
 
+    void commandButtonsStartDisabled()
+    {
+        PtyPeer peer;
+        peer.publish();
+        Setting page;
+        QVERIFY(closedLook(page));
+    }
+
+    void portsByShortName()
+    {
+        // Two simulated sensors are told apart by their names; what opens is
+        // the full path, which the tool tip shows.
+        PtyPeer beta;
+        const QString betaLink = beta.publish("beta");
+        PtyPeer alpha;
+        const QString alphaLink = alpha.publish("alpha");
+        Setting page;
+        QComboBox *list = page.ui->comboBox_Baud;
+        QCOMPARE(listedNames(page), (QStringList{"alpha", "beta"}));
+        const int index = list->findText("beta");
+        QCOMPARE(list->itemData(index).toString(), betaLink);
+        QCOMPARE(list->itemData(index, Qt::ToolTipRole).toString(), betaLink);
+
+        list->setCurrentIndex(index);
+        QTest::mouseClick(page.ui->pushButton_Switch, Qt::LeftButton);
+        QCOMPARE(page.Serial_Port->portName(), betaLink);
+        QCOMPARE(beta.readUntil("\r\n"), SyncRequest);
+        QVERIFY(alpha.readFor(100).isEmpty());
+        QTest::mouseClick(page.ui->pushButton_Switch, Qt::LeftButton);
+    }
+
+    void selectionKeptAcrossRebuilds()
+    {
+        auto beta = std::make_unique<PtyPeer>();
+        beta->publish("beta");
+        auto delta = std::make_unique<PtyPeer>();
+        delta->publish("delta");
+        Setting page;
+        QComboBox *list = page.ui->comboBox_Baud;
+        list->setCurrentIndex(list->findText("delta"));
+
+        // A port comes before the chosen one: the list is rebuilt around it.
+        PtyPeer alpha;
+        alpha.publish("alpha");
+        QTRY_VERIFY_WITH_TIMEOUT(listedNames(page).size() == 3, 3000);
+        QCOMPARE(listedNames(page), (QStringList{"alpha", "beta", "delta"}));
+        QCOMPARE(list->currentText(), QStringLiteral("delta"));
+
+        // Another one goes: still the chosen one.
+        beta.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(listedNames(page).size() == 2, 3000);
+        QCOMPARE(list->currentText(), QStringLiteral("delta"));
+
+        // The chosen one goes: some other port is offered.
+        delta.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(listedNames(page).size() == 1, 3000);
+        QVERIFY(list->currentIndex() >= 0);
+        QVERIFY(list->currentText() != QStringLiteral("delta"));
+    }
+
+    void idleListsOnlyWhenPortsChange()
+    {
+        PtyPeer peer;
+        peer.publish("first");
+        Setting page;
+        TickCounter ticks(page);
+        LogCapture log;
+        QTRY_VERIFY_WITH_TIMEOUT(ticks.ticks >= 4, 6000);
+        // The first tick lists; the quiet ones after it do not.
+        QVERIFY2(LogCapture::lines().filter(QRegularExpression("^count port ")).size() <= 1,
+                 qPrintable(LogCapture::lines().join('\n')));
+
+        // A new simulator shows up at the next tick.
+        PtyPeer second;
+        second.publish("second");
+        QTRY_VERIFY_WITH_TIMEOUT(page.ui->comboBox_Baud->findText("second") >= 0, 2500);
+    }
+
+    void runtimeFolderWithoutWarning()
+    {
+        // Without XDG_RUNTIME_DIR the simulators' folder is the one odv-sim
+        // uses, found without a warning every second.
+        const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+        qunsetenv("XDG_RUNTIME_DIR");
+        LogCapture log;
+        const QString folder = PortList::simulatorFolder();
+        PortList::availablePorts();
+        qputenv("XDG_RUNTIME_DIR", saved);
+        QVERIFY2(!LogCapture::has("XDG_RUNTIME_DIR"), qPrintable(LogCapture::lines().join('\n')));
+        QVERIFY2(folder.startsWith(QDir::tempPath() + "/runtime-") && folder.endsWith("/odv-sim"),
+                 qPrintable(folder));
+        QCOMPARE(PortList::simulatorFolder(), TestEnvironment::runtimeDir() + "/odv-sim");
+    }
+
+    void openPortByName_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("shown name") << "name";
+        QTest::newRow("link path") << "link";
+        QTest::newRow("device path") << "device";
+    }
+
+    void openPortByName()
+    {
+        // What the command line asks for: pick the port, then Open.
+        QFETCH(QString, how);
+        PtyPeer other;
+        other.publish("a-other");
+        PtyPeer peer;
+        const QString link = peer.publish("sensor");
+        Setting page;
+        const QString name = how == "name"   ? QStringLiteral("sensor")
+                             : how == "link" ? link
+                                             : peer.slavePath();
+        page.openPort(name);
+        QCOMPARE(page.Port_Open, quint8(1));
+        QCOMPARE(page.ui->comboBox_Baud->currentText(), QStringLiteral("sensor"));
+        QCOMPARE(peer.readUntil("\r\n"), SyncRequest);
+        QVERIFY(other.readFor(100).isEmpty());
+    }
+
+    void openPortThatIsNotThere()
+    {
+        Setting page;
+        ModalAnswerer boxes;
+        const QString missing = TestEnvironment::home() + "/no-such-port";
+        page.openPort(missing);
+        QVERIFY(boxes.waitFor(1));
+        QCOMPARE(boxes.seen().first().title, QStringLiteral("Warning"));
+        QVERIFY(boxes.seen().first().text.contains(missing));
+        QVERIFY(closedLook(page));
+    }
+
+    void closingEndsEveryWait_data()
+    {
+        QTest::addColumn<bool>("syncPending");
+        QTest::newRow("synchronisation retried") << true;
+        QTest::newRow("command unanswered") << false;
+    }
+
+    void closingEndsEveryWait()
+    {
+        // The operator closes the link while an answer is awaited: no warning
+        // about that link comes afterwards, and a new opening starts clean.
+        QFETCH(bool, syncPending);
+        PtyPeer peer;
+        const QString link = peer.publish();
+        Setting page;
+        open(page, peer, link);
+        ModalAnswerer boxes;
+        TickCounter ticks(page);
+        if (syncPending) {
+            page.ui->pushButton_Syn->click();
+            QTRY_VERIFY(page.Sync_Retry >= 1);
+            page.Sync_Retry = 4; // the next tick would give up and warn
+        } else {
+            page.ui->comboBox_Mode->setCurrentIndex(0);
+            page.ui->pushButton_ModeSel->click();
+            QCOMPARE(page.CMD_Sent, quint8(1));
+        }
+        QTest::mouseClick(page.ui->pushButton_Switch, Qt::LeftButton);
+        QVERIFY(closedLook(page));
+        QCOMPARE(page.Sync_Request, quint8(0));
+        QCOMPARE(page.CMD_Sent, quint8(0));
+        QCOMPARE(page.Host_CMD_Package, quint8(0));
+        const int now = ticks.ticks;
+        QTRY_VERIFY_WITH_TIMEOUT(ticks.ticks >= now + 3, 5000);
+        QVERIFY2(boxes.seen().isEmpty(), qPrintable(boxes.texts().join('\n')));
+        QVERIFY(page.ui->comboBox_Baud->findData(link) >= 0);
+    }
+
+    void tickBoxesLetTheTickGoOn_data()
+    {
+        QTest::addColumn<bool>("sync");
+        QTest::newRow("synchronisation failed") << true;
+        QTest::newRow("command unanswered") << false;
+    }
+
+    void tickBoxesLetTheTickGoOn()
+    {
+        // While the warning waits for the operator the supervision goes on: it
+        // closes the link and lists the ports again under the open box.
+        QFETCH(bool, sync);
+        PtyPeer peer;
+        const QString link = peer.publish();
+        Setting page;
+        open(page, peer, link);
+        TickCounter ticks(page);
+        if (sync) {
+            page.Sync_Request = 1;
+            page.Sync_Retry = 4;
+        } else {
+            page.Host_CMD_Package = 3;
+            page.CMD_Sent = 1;
+            page.CMD_Answered = 0;
+            page.CMD_Wait = 1;
+        }
+        int ticksWhileOpen = -1;
+        bool closedWhileOpen = false;
+        QString text;
+        QTimer watch;
+        QElapsedTimer shown;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (box == nullptr)
+                return;
+            if (!shown.isValid()) {
+                shown.start();
+                ticksWhileOpen = ticks.ticks;
+                text = box->text();
+            }
+            if (closedLook(page) && ticks.ticks >= ticksWhileOpen + 2) {
+                closedWhileOpen = true;
+                box->button(QMessageBox::Ok)->click();
+            } else if (shown.elapsed() > 6000) {
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        watch.start(10);
+        QTRY_VERIFY_WITH_TIMEOUT(shown.isValid() && !QApplication::activeModalWidget(), 12000);
+        QVERIFY2(closedWhileOpen, "the supervision stood still while its box was open");
+        QCOMPARE(text, sync ? QStringLiteral("传感器同步失败，检查通信连接是否正常")
+                            : QStringLiteral("通信失败，检查传感器是否连接"));
+    }
+
     void englishLabels()
     {
         PtyPeer peer;
@@ -132,9 +390,9 @@ private slots:
         QDir().mkpath(TestEnvironment::runtimeDir() + "/odv-sim");
         const QString link = TestEnvironment::runtimeDir() + "/odv-sim/broken";
         QVERIFY(QFile::link(notAPort.fileName(), link));
-        QTRY_VERIFY_WITH_TIMEOUT(page.ui->comboBox_Baud->findText(link) >= 0, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(page.ui->comboBox_Baud->findData(link) >= 0, 3000);
 
-        page.ui->comboBox_Baud->setCurrentIndex(page.ui->comboBox_Baud->findText(link));
+        page.ui->comboBox_Baud->setCurrentIndex(page.ui->comboBox_Baud->findData(link));
         ModalAnswerer boxes;
         QTest::mouseClick(page.ui->pushButton_Switch, Qt::LeftButton);
         QVERIFY(boxes.waitFor(1));
@@ -182,7 +440,7 @@ private slots:
         QCOMPARE(page.Sync_Request, quint8(0));
         // The next tick closes the link and lists the ports again.
         QTRY_VERIFY_WITH_TIMEOUT(closedLook(page), 2500);
-        QVERIFY(page.ui->comboBox_Baud->findText(link) >= 0);
+        QVERIFY(page.ui->comboBox_Baud->findData(link) >= 0);
     }
 
     void unansweredCommand_data()
@@ -268,7 +526,7 @@ private slots:
         QCOMPARE(boxes.seen().size(), 1);
         QCOMPARE(boxes.seen().first().title, QStringLiteral("Warning"));
         // Its link is gone, so the list no longer holds it.
-        QCOMPARE(page.ui->comboBox_Baud->findText(link), -1);
+        QCOMPARE(page.ui->comboBox_Baud->findData(link), -1);
         // A few seconds of waiting must not have cost seconds of CPU.
         QVERIFY2(cpuSeconds() - before < 1.5, "the lost port kept the program busy");
     }
@@ -276,9 +534,8 @@ private slots:
     void chunksSplitAtEveryPosition()
     {
         // The calibration report works whatever answer is pending, so it shows
-        // whether a sentence was completed.
+        // that the sentence was completed, wherever the port split it.
         const QByteArray sentence("$UDMSC,SUCCE*23\r\n");
-        const int star = sentence.indexOf('*');
         PtyPeer peer;
         const QString link = peer.publish();
         Setting page;
@@ -293,10 +550,9 @@ private slots:
             }
             peer.write(sentence.mid(split));
             QTRY_COMPARE(page.Rx_Bytes, sentence.mid(split));
-            const bool completes = split <= star;
-            QCOMPARE(magcali_step, quint8(completes ? 2 : 0));
+            QCOMPARE(magcali_step, quint8(2));
             QCOMPARE(page.ui->textEdit_datarecieve->toPlainText(),
-                     completes ? QStringLiteral("$UDMSC,SUCCE*23\n") : QString());
+                     QStringLiteral("$UDMSC,SUCCE*23\n"));
         }
         magcali_running = 0;
     }
@@ -340,11 +596,27 @@ private slots:
             << 0 << 1
             << QByteArray("$UDWCR,1111111111,2222222222,3333333333,4444444444,5555555555,66*00\r\n")
             << 0 << true << true << 0;
-        QTest::newRow("two long sentences in one read")
-            << 0 << 1
-            << QByteArray(
-                   "$UDWCR,1,2,3,4,5,6,7,8,9,10*00\r\n$UDWCR,1.25,2.5,3,4,5,6,7,8,9,100*00\r\n")
-            << 0 << false << false << 0;
+    }
+
+    void twoSentencesInOneRead()
+    {
+        // Each is a result of its own: both shown, counted and kept in order.
+        PtyPeer peer;
+        const QString link = peer.publish();
+        Setting page;
+        open(page, peer, link);
+        ModalAnswerer boxes;
+        page.Host_CMD_Package = 0;
+        senser_data.Record_Enable = 1;
+        senser_data.Record_Count = 5;
+        const QByteArray second("$UDWCR,1.25,2.5,3,4,5,6,7,8,9,100*00\r\n");
+        peer.write("$UDWCR,1,2,3,4,5,6,7,8,9,10*00\r\n" + second);
+        QTRY_COMPARE(int(senser_data.Record_Count), 7);
+        QCOMPARE(page.ui->textEdit_datarecieve->toPlainText(),
+                 QStringLiteral("$UDWCR,1,2,3,4,5,6,7,8,9,10*00\n"
+                                "$UDWCR,1.25,2.5,3,4,5,6,7,8,9,100*00\n"));
+        QCOMPARE(last_result_text, QString::fromLatin1(second));
+        QTRY_VERIFY(boxes.seen().size() >= 1);
     }
 
     void dispatchRouting()

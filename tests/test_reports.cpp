@@ -150,6 +150,10 @@ private slots:
             << inte << QByteArray("$UDTSI,1") << 1 << "Setting Successfully" << Marker;
         QTest::newRow("interval, any sentence")
             << inte << QByteArray("$U") << 1 << "Setting Successfully" << Marker;
+        QTest::newRow("interval refused, Chinese")
+            << inte << QByteArray("$UDTSI,NG") << 0 << zh("设置失败") << Marker;
+        QTest::newRow("interval refused, English")
+            << inte << QByteArray("$UDTSI,NG") << 1 << "Setting Failed" << Marker;
 
         QTest::newRow("logger off, Chinese")
             << logger << QByteArray("$SDODT,END") << 0 << zh("[SD卡记录器]关闭") << CloseFace;
@@ -198,6 +202,7 @@ private slots:
         QFETCH(QString, face);
 
         language_flag = quint8(language);
+        page->ui->textEdit_Inte->setPlainText("600");
         button(name)->setStyleSheet(Marker);
         button(name)->click();
         QVERIFY(!peer->readUntil("\r\n", 2000).isEmpty());
@@ -228,6 +233,7 @@ private slots:
     void messageBoxHasThePageAsParent()
     {
         BoxWatcher watcher;
+        page->ui->textEdit_Inte->setPlainText("600");
         button("pushButton_Inte")->click();
         QVERIFY(!peer->readUntil("\r\n", 2000).isEmpty());
         QVERIFY(answer(framed("$UDTSI,1")));
@@ -235,6 +241,116 @@ private slots:
         QCOMPARE(watcher.boxes.size(), 1);
         QCOMPARE(watcher.boxes.first().parent, static_cast<QWidget *>(page));
         QCOMPARE(watcher.boxes.first().icon, QMessageBox::Information);
+    }
+
+    void intervalTakenWhenAccepted_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("interval");
+        QTest::addColumn<int>("cycle");
+
+        QTest::newRow("accepted") << QByteArray("$UDTSI,OK") << 900 << 2400;
+        QTest::newRow("any other answer") << QByteArray("$UDTSI,1") << 900 << 2400;
+        QTest::newRow("refused") << QByteArray("$UDTSI,NG") << 600 << 2100;
+        QTest::newRow("refused, NG later") << QByteArray("$UDTSI,1,NG") << 600 << 2100;
+    }
+
+    void intervalTakenWhenAccepted()
+    {
+        // The page keeps its interval until the sensor has accepted the new one.
+        QFETCH(QByteArray, body);
+        QFETCH(int, interval);
+        QFETCH(int, cycle);
+
+        senser_data.Obs_Interval = 600;
+        cycle_length = 2100;
+        page->ui->textEdit_Inte->setPlainText("900");
+        button("pushButton_Inte")->click();
+        QVERIFY(!peer->readUntil("\r\n", 2000).isEmpty());
+        QCOMPARE(senser_data.Obs_Interval, 600);
+        QCOMPARE(int(cycle_length), 2100);
+
+        QVERIFY(answer(framed(body)));
+        QCOMPARE(boxesAfterAnswer(1).size(), 1);
+        QCOMPARE(senser_data.Obs_Interval, interval);
+        QCOMPARE(int(cycle_length), cycle);
+    }
+
+    void oneResultBoxAtATime()
+    {
+        // Results come faster than the operator closes their box: the open box
+        // is renewed, no second box opens inside it. The box's own event loop
+        // runs the steps below until they close it.
+        delete modal;
+        modal = nullptr;
+        const QByteArray result = framed("$UDWCR,1.2,5.5,0.8,4.9,0.6,4.1,0.4,3.8,90,123");
+        const auto visibleBoxes = [] {
+            int n = 0;
+            for (QWidget *top : QApplication::topLevelWidgets())
+                n += qobject_cast<QMessageBox *>(top) != nullptr && top->isVisible();
+            return n;
+        };
+        const auto shownResults = [this] {
+            return page->ui->textEdit_datarecieve->toPlainText().count("$UDWCR");
+        };
+
+        int sent = 0;
+        int mostBoxes = 0;
+        int remaining = -1;
+        qint64 sinceLastMs = 0;
+        QString renewedText;
+        QMessageBox *first = nullptr;
+        bool sameBox = true;
+        bool done = false;
+        QElapsedTimer opened;
+        QElapsedTimer sinceLast;
+        QTimer step;
+        step.setInterval(10);
+        QObject::connect(&step, &QTimer::timeout, [&] {
+            QMessageBox *box = page->Result_Box.openBox();
+            if (box == nullptr || !box->isVisible())
+                return;
+            mostBoxes = qMax(mostBoxes, visibleBoxes());
+            if (first == nullptr) {
+                first = box;
+                opened.start();
+                language_flag = 1; // the renewed box speaks the current language
+            }
+            sameBox = sameBox && box == first;
+            if (opened.elapsed() < 1100 || shownResults() < sent + 1)
+                return; // its auto-close time runs down a little; the last result is in
+            if (sent < 40) {
+                ++sent;
+                peer->write(result);
+                sinceLast.start();
+                return;
+            }
+            remaining = page->Result_Box.remainingMs();
+            sinceLastMs = sinceLast.elapsed();
+            renewedText = box->text();
+            step.stop();
+            box->button(QMessageBox::Ok)->click();
+            done = true;
+        });
+        step.start();
+        peer->write(result);
+        QTRY_VERIFY_WITH_TIMEOUT(done, 60000);
+
+        QCOMPARE(sent, 40);
+        QCOMPARE(shownResults(), 41);
+        QCOMPARE(mostBoxes, 1);
+        QVERIFY(sameBox);
+        QCOMPARE(renewedText, QStringLiteral("Renew [Analyze Res.]"));
+        // Its 800 s started again with the last result.
+        QVERIFY2(remaining >= 800000 - sinceLastMs - 200, qPrintable(QString::number(remaining)));
+        QTRY_VERIFY(!page->Result_Box.isOpen());
+        QCOMPARE(visibleBoxes(), 0);
+
+        // The next result opens a box again.
+        modal = new ModalAnswerer(QMessageBox::Ok);
+        peer->write(result);
+        QVERIFY(modal->waitFor(1));
+        QCOMPARE(modal->seen().first().text, QStringLiteral("Renew [Analyze Res.]"));
     }
 
     void results_data()
@@ -395,10 +511,6 @@ private slots:
             << 2100 << 1 << OpenFace << 1 << OpenFace << 0 << 1 << CloseFace << 0 << 30133001
             << "30133001"
             << "NOCFG" << 3 << "No cfg File";
-        QTest::newRow("missing fields")
-            << QByteArray("$UDGSC") << 0 << 0 << 2 << "1024" << 1024 << 2524 << 5 << Marker << 0
-            << CloseFace << 0 << 1 << CloseFace << 0 << 0 << ""
-            << "" << 0 << zh("同步成功");
         QTest::newRow("fields that are not numbers")
             << QByteArray("$UDGSC,x,abc,y,z,w,id,U1") << 1 << 0 << 2 << "1024" << 1024 << 2524 << 5
             << Marker << 0 << CloseFace << 0 << 1 << CloseFace << 0 << 0 << "id"
@@ -476,6 +588,31 @@ private slots:
                  QStringLiteral("QLabel{image: url(:/LED_green.png);}"));
         QCOMPARE(int(page->Sync_Request), 0);
         QCOMPARE(int(page->Host_CMD_Package), 0);
+    }
+
+    void partialSyncReportLeavesTheRequestPending_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("word only") << QByteArray("$UDGSC");
+        QTest::newRow("calibration report") << QByteArray("$UDMSC,SUCCE");
+        QTest::newRow("six fields") << QByteArray("$UDGSC,1,600,1,1,0,30133001");
+    }
+
+    void partialSyncReportLeavesTheRequestPending()
+    {
+        // Nothing is reported as synchronised that did not send its identity.
+        QFETCH(QByteArray, body);
+        page->ui->textEdit_FID->setPlainText("30133001");
+        button("pushButton_Syn")->click();
+        QCOMPARE(peer->readUntil("\r\n", 2000), QByteArray("$SDGSC,1*hh\r\n"));
+        QVERIFY(answer(framed(body)));
+        QTest::qWait(150);
+        QVERIFY(modal->seen().isEmpty());
+        QCOMPARE(int(page->Host_CMD_Package), 10);
+        QCOMPARE(int(page->Sync_Request), 1);
+        QCOMPARE(page->ui->textEdit_FID->toPlainText(), QStringLiteral("30133001"));
+        page->Sync_Request = 0;
+        magcali_running = 0;
     }
 
     void syncAnswerSetsTheLoggerGuard()
