@@ -9,6 +9,7 @@ packages=(
     libkissfft-dev
     clang libclang-rt-14-dev
     xvfb xauth fonts-noto-cjk fonts-liberation2 imagemagick poppler-utils
+    libbenchmark-dev
 )
 
 missing=()

@@ -57,8 +57,8 @@ void LineThinning::reset(const CurveSource &source, const QwtScaleMap &xMap,
     valid = true;
 }
 
-const QVector<QPointF> &LineThinning::points(const CurveSource &source, const QwtScaleMap &xMap,
-                                             const QRectF &canvasRect, double margin)
+void LineThinning::update(const CurveSource &source, const QwtScaleMap &xMap,
+                          const QRectF &canvasRect, double margin)
 {
     if (!valid || source.identity() != identity || source.size() < processed ||
         !sameMap(xMap, s1, s2, p1, p2) || canvasRect != rect || margin != reach)
@@ -89,7 +89,12 @@ const QVector<QPointF> &LineThinning::points(const CurveSource &source, const Qw
         }
     }
     processed = n;
+}
 
+const QVector<QPointF> &LineThinning::points(const CurveSource &source, const QwtScaleMap &xMap,
+                                             const QRectF &canvasRect, double margin)
+{
+    update(source, xMap, canvasRect, margin);
     selection.clear();
     if (before >= 0)
         selection.append(QPointF(source.x(before), source.y(before)));
@@ -102,6 +107,30 @@ const QVector<QPointF> &LineThinning::points(const CurveSource &source, const Qw
             selection.append(QPointF(x, column.low));
             selection.append(QPointF(x, column.high));
             selection.append(QPointF(source.x(column.last), source.y(column.last)));
+        }
+    }
+    if (after >= 0)
+        selection.append(QPointF(source.x(after), source.y(after)));
+    return selection;
+}
+
+const QVector<QPointF> &LineThinning::ends(const CurveSource &source, const QwtScaleMap &xMap,
+                                           const QRectF &canvasRect, double margin,
+                                           QVector<Span> &spans)
+{
+    update(source, xMap, canvasRect, margin);
+    selection.clear();
+    spans.clear();
+    if (before >= 0)
+        selection.append(QPointF(source.x(before), source.y(before)));
+    for (size_t c = 0; c < columns.size(); ++c) {
+        const Column &column = columns[c];
+        if (column.first < 0)
+            continue;
+        selection.append(QPointF(source.x(column.first), source.y(column.first)));
+        if (column.last != column.first) {
+            selection.append(QPointF(source.x(column.last), source.y(column.last)));
+            spans.append(Span{firstColumn + int(c), column.low, column.high});
         }
     }
     if (after >= 0)
@@ -132,8 +161,8 @@ void DotThinning::reset(const CurveSource &source, const QwtScaleMap &xMap, cons
     valid = true;
 }
 
-QPolygon DotThinning::pixels(const CurveSource &source, const QwtScaleMap &xMap,
-                             const QwtScaleMap &yMap, const QRectF &canvasRect)
+void DotThinning::update(const CurveSource &source, const QwtScaleMap &xMap,
+                         const QwtScaleMap &yMap, const QRectF &canvasRect)
 {
     if (!valid || source.identity() != identity || source.size() < processed ||
         !sameMap(xMap, xs1, xs2, xp1, xp2) || !sameMap(yMap, ys1, ys2, yp1, yp2) ||
@@ -153,7 +182,12 @@ QPolygon DotThinning::pixels(const CurveSource &source, const QwtScaleMap &xMap,
         bits[size_t(c) * size_t(wordsPerColumn) + size_t(r / 64)] |= quint64(1) << (r % 64);
     }
     processed = n;
+}
 
+QPolygon DotThinning::pixels(const CurveSource &source, const QwtScaleMap &xMap,
+                             const QwtScaleMap &yMap, const QRectF &canvasRect)
+{
+    update(source, xMap, yMap, canvasRect);
     QPolygon result;
     for (int c = 0; c < width; ++c) {
         const quint64 *column = bits.data() + size_t(c) * size_t(wordsPerColumn);
@@ -164,6 +198,29 @@ QPolygon DotThinning::pixels(const CurveSource &source, const QwtScaleMap &xMap,
                 word &= word - 1;
                 result.append(QPoint(left + c, top + w * 64 + bit));
             }
+        }
+    }
+    return result;
+}
+
+QVector<QRect> DotThinning::runs(const CurveSource &source, const QwtScaleMap &xMap,
+                                 const QwtScaleMap &yMap, const QRectF &canvasRect)
+{
+    update(source, xMap, yMap, canvasRect);
+    QVector<QRect> result;
+    for (int c = 0; c < width; ++c) {
+        const quint64 *column = bits.data() + size_t(c) * size_t(wordsPerColumn);
+        int start = -1;
+        for (int r = 0; r <= height; ++r) {
+            const bool set = r < height && (column[r / 64] >> (r % 64) & 1) != 0;
+            if (set && start < 0) {
+                start = r;
+            } else if (!set && start >= 0) {
+                result.append(QRect(left + c, top + start, 1, r - start));
+                start = -1;
+            }
+            if (!set && r % 64 == 0 && r + 64 <= height && column[r / 64] == 0)
+                r += 63; // an empty word: skip its rows
         }
     }
     return result;

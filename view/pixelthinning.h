@@ -15,6 +15,7 @@
 // mapped position rounded to the nearest integer.
 
 #include <QPolygon>
+#include <QRect>
 #include <QPolygonF>
 #include <QRectF>
 #include <QVector>
@@ -33,6 +34,19 @@ public:
     const QVector<QPointF> &points(const CurveSource &source, const QwtScaleMap &xMap,
                                    const QRectF &canvasRect, double margin);
 
+    // The column's vertical extent: pixel column x, from the lowest to the
+    // highest value in data units.
+    struct Span {
+        int x;
+        double low;
+        double high;
+    };
+
+    // The points to draw when the columns' vertical extents are drawn apart:
+    // first and last of each column only. `spans` receives the extents.
+    const QVector<QPointF> &ends(const CurveSource &source, const QwtScaleMap &xMap,
+                                 const QRectF &canvasRect, double margin, QVector<Span> &spans);
+
     // How many source points the cache has taken in since it was last reset.
     qsizetype taken() const { return processed; }
 
@@ -46,6 +60,8 @@ private:
 
     void reset(const CurveSource &source, const QwtScaleMap &xMap, const QRectF &canvasRect,
                double margin);
+    void update(const CurveSource &source, const QwtScaleMap &xMap, const QRectF &canvasRect,
+                double margin);
 
     quint64 identity = 0;
     double s1 = 0, s2 = 0, p1 = 0, p2 = 0;
@@ -67,11 +83,18 @@ public:
     QPolygon pixels(const CurveSource &source, const QwtScaleMap &xMap, const QwtScaleMap &yMap,
                     const QRectF &canvasRect);
 
+    // The same pixels as runs down each pixel column: rectangles one pixel
+    // wide, top to bottom, left to right.
+    QVector<QRect> runs(const CurveSource &source, const QwtScaleMap &xMap, const QwtScaleMap &yMap,
+                        const QRectF &canvasRect);
+
     qsizetype taken() const { return processed; }
 
 private:
     void reset(const CurveSource &source, const QwtScaleMap &xMap, const QwtScaleMap &yMap,
                const QRectF &canvasRect);
+    void update(const CurveSource &source, const QwtScaleMap &xMap, const QwtScaleMap &yMap,
+                const QRectF &canvasRect);
 
     quint64 identity = 0;
     double xs1 = 0, xs2 = 0, xp1 = 0, xp2 = 0;

@@ -14,7 +14,7 @@
 class SampleColumn
 {
 public:
-    static constexpr int ChunkBits = 10;
+    static constexpr int ChunkBits = 8;
     static constexpr qsizetype ChunkSize = qsizetype(1) << ChunkBits;
 
     SampleColumn() = default;

@@ -4,7 +4,20 @@
 
 #include <QPainter>
 
+#include <cmath>
+
 #include <qwt_painter.h>
+
+namespace
+{
+
+// The rounding the plot library applies to a polyline's points.
+double roundHalfAway(double value)
+{
+    return value >= 0.0 ? std::floor(value + 0.5) : std::ceil(value - 0.5);
+}
+
+} // namespace
 
 ThinnedCurve::ThinnedCurve(const QString &title) : QwtPlotCurve(title) {}
 
@@ -49,6 +62,17 @@ void ThinnedCurve::drawDots(QPainter *painter, const QwtScaleMap &xMap, const Qw
     if (pen.style() == Qt::NoPen || pen.color().alpha() == 0)
         return;
 
+    // A point of a two-pixel pen with square caps is the 2 x 2 block to the
+    // upper left of its pixel position; the blocks of a column's runs of
+    // points are filled as one rectangle each.
+    if (pen.widthF() == 2.0 && pen.capStyle() == Qt::SquareCap && !pen.isCosmetic() &&
+        pen.brush().style() == Qt::SolidPattern && !painter->transform().isScaling() &&
+        !painter->transform().isRotating()) {
+        const QColor color = pen.color();
+        for (const QRect &run : dotCache.runs(series->source(), xMap, yMap, canvasRect))
+            painter->fillRect(run.adjusted(-1, -1, 0, 0), color);
+        return;
+    }
     const QPolygon pixels = dotCache.pixels(series->source(), xMap, yMap, canvasRect);
     if (!pixels.isEmpty())
         QwtPainter::drawPoints(painter, pixels);

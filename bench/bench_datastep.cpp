@@ -1,0 +1,94 @@
+// One data step of the observation page when the live series already hold N
+// samples: the tick appends a sample to the five series and updates the plots,
+// and both plots are painted into a 1500 x 420 image each.
+
+#include "sampleseries.h"
+#include "senserdata.h"
+#include "ui_view.h"
+#include "view.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QTimerEvent>
+
+#include <qwt_plot.h>
+#include <qwt_plot_curve.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+namespace
+{
+
+void setLiveValues(quint32 i)
+{
+    const double t = i * 0.5;
+    senser_data.Realtime_Height = qint16(1200 * std::sin(t * 0.8) + 400 * std::sin(t * 2.3));
+    senser_data.Wave_Period = quint16(6000 + (i / 17) % 7 * 350);
+    senser_data.Wave_Direction = quint16(22500 + int(3000 * std::sin(t / 600)));
+    senser_data.Realtime_Direction = float(22500 + int(4000 * std::sin(t * 0.37)));
+    senser_data.Wave_Height = quint16(9779 + i % 500);
+}
+
+void paint(QwtPlot *plot, QImage &image)
+{
+    plot->render(&image);
+}
+
+void BM_DataStep(benchmark::State &state)
+{
+    const quint32 n = quint32(state.range(0));
+    resetSharedState();
+    senser_data.Factory_ID = 30133001;
+    senser_data.Work_State = 1;
+    senser_data.Obs_Mode = 2;
+
+    View view;
+    view.killTimer(view.Timer_ID);
+    view.ui->qwtPlot->resize(1500, 420);
+    view.ui->qwtPlot_2->resize(1500, 420);
+    QImage upper(1500, 420, QImage::Format_RGB32);
+    QImage lower(1500, 420, QImage::Format_RGB32);
+
+    // A restart first, as switching the display on does; then N samples as the
+    // data steps would have appended them.
+    frame_valid_flag = 1;
+    realtime_display_flag = 1;
+    frame_data_flowing = 1;
+    plot_reset_request = 1;
+    QTimerEvent event(view.Timer_ID);
+    QCoreApplication::sendEvent(&view, &event);
+    LiveSeries &live = *view.Live_Series;
+    for (quint32 i = 0; i < n; ++i) {
+        setLiveValues(i);
+        live.Cycle_Series.append(senser_data.Wave_Period / 1000.0);
+        live.Height_Series.append(senser_data.Realtime_Height / 1000.0);
+        live.RtDir_Series.append(senser_data.Realtime_Direction / 100.0);
+        live.MainDir_Series.append(senser_data.Wave_Direction / 100.0);
+        live.Time_Series.append((i + 1) * 0.5);
+    }
+    view.Tick_Count = n;
+
+    // One step outside the measurement: the curves' caches take in the
+    // samples appended above.
+    quint32 i = n;
+    auto step = [&]() {
+        setLiveValues(i++);
+        frame_data_flowing = 1;
+        QCoreApplication::sendEvent(&view, &event);
+        paint(view.ui->qwtPlot, upper);
+        paint(view.ui->qwtPlot_2, lower);
+    };
+    step();
+
+    for (auto _ : state)
+        step();
+
+    state.counters["bytes_per_sample"] =
+        double(view.Live_Series->bytes()) / double(view.Live_Series->Time_Series.size());
+}
+
+} // namespace
+
+BENCHMARK(BM_DataStep)->Arg(1000)->Arg(100000)->Arg(1200000)->Unit(benchmark::kMillisecond);
