@@ -26,7 +26,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
         result.output = parser.errorText() + QLatin1Char('\n');
         return result;
     }
-    if (parser.isSet(help)) {
+    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
         result.quit = true;
         result.output = parser.helpText();
         return result;

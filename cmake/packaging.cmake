@@ -17,6 +17,12 @@ endif()
 install(FILES ${PROJECT_SOURCE_DIR}/resources/ondrel-wave-viewer.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 
+# The package is this project's own business: not when it is built inside
+# another project.
+if(NOT ODV_TOP_LEVEL)
+    return()
+endif()
+
 set(CPACK_PACKAGE_NAME ondrel-wave-viewer)
 set(CPACK_PACKAGE_VENDOR "Ondrel Ocean Instruments")
 set(CPACK_PACKAGE_CONTACT "Ondrel Ocean Instruments <service@ondrel.example>")

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DODV_TESTS=OFF >/dev/null
-ninja -C build wave-viewer odv-sim
+ninja -C build wave-viewer odv-sim manual
 
 sim_out=$(mktemp)
 build/odv-sim "$@" >"$sim_out" &

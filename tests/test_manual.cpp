@@ -133,7 +133,7 @@ void TestManual::manualHasPagesAndPictures()
     const QString images =
         runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), manualPdf()});
     const int pictures =
-        images.split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+        images.split(QLatin1Char('\n'))
             .filter(QRegularExpression(QStringLiteral("^\\s*\\d+\\s+\\d+\\s+image")))
             .size();
     QCOMPARE(pictures, 6);

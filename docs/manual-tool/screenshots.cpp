@@ -127,12 +127,12 @@ QMap<QString, QImage> takeScreenshots()
         writeConfig(english ? QStringLiteral("English") : QStringLiteral("Chinese"));
         MainWindow window;
         window.resize(1210, 815);
+        // Filled while hidden, so the plots are drawn once, for the picture.
+        fillSettings(window.formsetting, english);
+        fillObservation(window.formview);
         window.show();
         QCoreApplication::processEvents();
-
-        fillSettings(window.formsetting, english);
         shots.insert(QStringLiteral("settings-") + language, grabTab(window, 0));
-        fillObservation(window.formview);
         shots.insert(QStringLiteral("observation-") + language, grabTab(window, 1));
 
         record *recordWindow = window.formrecord;
