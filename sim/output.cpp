@@ -60,7 +60,7 @@ void Output::queue(const std::string &bytes, double now, bool cut)
     for (std::size_t end : cuts) {
         pieces.push_back({due, bytes.substr(start, end - start)});
         start = end;
-        due += options.splitRandom ? pause * splitRng.uniform() : pause;
+        due += pause;
     }
 }
 

@@ -357,7 +357,8 @@ private slots:
         QVERIFY(p.waitForFinished(3000));
         QCOMPARE(p.exitCode(), 0);
         const QByteArray text = p.readAllStandardOutput();
-        for (const char *option : {"--result-seconds", "--split-at", "--bad-checksum-every"})
+        for (const char *option : {"--result-seconds", "--split-at", "--bad-checksum-every",
+                                   "--split-random", "--no-results", "SIGUSR2"})
             QVERIFY2(text.contains(option), option);
     }
 
@@ -769,6 +770,77 @@ private slots:
         QCOMPARE(all, QByteArray("$UDMSC,START*20\r\n"));
         QCOMPARE(chunks.first(), firstPiece);
         QCOMPARE(chunks.size(), pieces);
+    }
+
+    void randomPieces()
+    {
+        // Pieces of 1 to 16 bytes, cut the same way for the same seed.
+        const auto piecesOf = [](const QString &seed) {
+            Sim sim;
+            [&] { QVERIFY(sim.start({"--split-random", seed, "--pause-ms", "120"})); }();
+            sim.write(fixed("$SDGSC,1*hh"));
+            QList<int> sizes;
+            QByteArray all;
+            QElapsedTimer clock;
+            clock.start();
+            while (!all.endsWith("\r\n") && clock.elapsed() < 5000) {
+                const QByteArray chunk = sim.readChunk(200);
+                if (!chunk.isEmpty())
+                    sizes << chunk.size();
+                all += chunk;
+            }
+            [&] { QVERIFY2(all.startsWith("$UDGSC,") && all.endsWith("\r\n"), all.constData()); }();
+            return sizes;
+        };
+        const QList<int> first = piecesOf("9");
+        QVERIFY(first.size() >= 3);
+        for (int size : first)
+            QVERIFY2(size >= 1 && size <= 16, qPrintable(QString::number(size)));
+        QCOMPARE(piecesOf("9"), first);
+        QVERIFY(piecesOf("10") != first);
+    }
+
+    void keepsRealTime_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        // Each pattern takes longer to write one frame than the half second
+        // between two frames.
+        QTest::newRow("pieces of 1 byte") << QStringList{"--split", "1", "--pause-ms", "25"};
+        QTest::newRow("cut at 5, 10, 15, 20")
+            << QStringList{"--split-at", "5,10,15,20", "--pause-ms", "150"};
+        QTest::newRow("random pieces") << QStringList{"--split-random", "4", "--pause-ms", "250"};
+    }
+
+    void keepsRealTime()
+    {
+        QFETCH(QStringList, args);
+        Sim sim;
+        QVERIFY(sim.start(args));
+        sim.write(stamped("$SDRTD,1,"));
+        sim.readFor(1000);
+        // Two frames a second, however slowly each goes out.
+        const Stream s = split(sim.readFor(5000));
+        QVERIFY2(s.frames.size() >= 9, qPrintable(QString::number(s.frames.size())));
+        // An answer comes after the frames due before it, not after a backlog.
+        qint64 took = -1;
+        QVERIFY(sim.ask(fixed("$UDWED,1*hh"), 4000, &took).startsWith("$UDWNO*"));
+        QVERIFY2(took < 2000, qPrintable(QString::number(took)));
+    }
+
+    void resultsHeldBack()
+    {
+        // A result every quarter second, held back from the start.
+        Sim sim;
+        QVERIFY(sim.start({"--result-seconds", "100", "--clock-rate", "400", "--no-results"}));
+        QVERIFY(!sim.readFor(1000).contains("$UDWCR"));
+        // It can still be fetched.
+        QVERIFY(sim.ask(fixed("$UDWED,1*hh")).startsWith("$UDWCR,"));
+        sim.signal(SIGUSR2);
+        QVERIFY(sim.readUntil("$UDWCR", 2000).contains("$UDWCR"));
+        sim.signal(SIGUSR1);
+        sim.readFor(300); // one may already be on its way
+        QVERIFY(!sim.readFor(1000).contains("$UDWCR"));
+        QCOMPARE(sim.process.state(), QProcess::Running);
     }
 };
 
