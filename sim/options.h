@@ -45,7 +45,7 @@ struct Options {
     int badChecksumEvery = 0;
     int split = 0;
     std::vector<int> splitAt;
-    bool splitRandom = false; // pieces of 1 to 16 bytes with pauses of 0 to pauseMs
+    bool splitRandom = false; // pieces of 1 to 16 bytes
     std::uint64_t splitSeed = 0;
     int pauseMs = 30; // pause between the pieces of a split write
     bool framesAlways = false;
