@@ -41,13 +41,10 @@ void BM_WaveStatistics(benchmark::State &state)
 {
     std::vector<double> time, height;
     makeSea(std::size_t(state.range(0)), time, height);
-    double hm0 = 0;
     for (auto _ : state) {
         const wave::WaveStatistics s = wave::analyseHeave(time, height);
-        hm0 = s.spectral.hm0;
-        benchmark::DoNotOptimize(hm0);
+        benchmark::DoNotOptimize(s.spectral.hm0);
     }
-    state.counters["Hm0_m"] = hm0;
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
