@@ -2,22 +2,28 @@
 
 #include "portlist.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
 QStringList PortWatch::snapshot()
 {
-    const QDir devices(QStringLiteral("/dev"));
-    if (!devices.exists())
+    // A folder's modification time changes whenever an entry is added or
+    // removed, so serial adapters coming and going show in the times of /dev
+    // and /dev/serial/by-id without reading them.
+    const QFileInfo devices(QStringLiteral("/dev"));
+    if (!devices.isDir())
         return QStringList();
-    // Serial adapters come and go as nodes of /dev (and of /dev/serial).
-    const QDir::Filters all = QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot;
-    QStringList names = devices.entryList(all, QDir::Name);
-    names << QDir(QStringLiteral("/dev/serial/by-id")).entryList(all, QDir::Name);
+    const auto stamp = [](const QFileInfo &folder) {
+        return folder.exists() ? QString::number(folder.lastModified().toMSecsSinceEpoch())
+                               : QStringLiteral("-");
+    };
+    QStringList names{stamp(devices), stamp(QFileInfo(QStringLiteral("/dev/serial/by-id")))};
     // A simulator link counts with whether its pseudo-terminal still exists.
     const QDir simulators(PortList::simulatorFolder());
+    const QDir::Filters all = QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot;
     for (const QFileInfo &link : simulators.entryInfoList(all, QDir::Name))
-        names << link.absoluteFilePath() + QLatin1Char(' ') +
+        names << link.fileName() + QLatin1Char(' ') +
                      (QFileInfo::exists(link.symLinkTarget()) ? QLatin1Char('+')
                                                               : QLatin1Char('-'));
     return names;
