@@ -8,14 +8,16 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 jobs=$(nproc)
 
-# The fuzz target needs clang's libFuzzer.
+# The fuzz target needs clang's libFuzzer. It starts from the seed corpus kept
+# in the repository (one input per sentence and frame kind); what it finds
+# new goes into build-fuzz/corpus.
 CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DODV_SANITIZE=ON \
     -DODV_FUZZ=ON -DODV_SIM=OFF >/dev/null
 ninja -C build-fuzz fuzz_receive
 mkdir -p build-fuzz/corpus
 QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
-    build-fuzz/tests/fuzz_receive -runs=20000 -seed=1 -max_len=512 build-fuzz/corpus 2>&1 |
-    tail -n 3
+    build-fuzz/tests/fuzz_receive -runs=20000 -seed=1 -max_len=512 build-fuzz/corpus \
+    tests/fuzz/corpus/receive 2>&1 | tail -n 3
 
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DODV_SANITIZE=ON >/dev/null
 ninja -C build-test

@@ -1,7 +1,8 @@
 // Feeds arbitrary serial input through the receive path: sentence assembly,
 // the cut after the checksum, the result decoder and the live-frame decoder,
 // then the same reads through the settings page itself (dispatch, answer
-// handlers, live frames), with message boxes answered at once.
+// handlers, live frames), with message boxes answered at once. Nothing may
+// reach dispatch that did not start with a "$".
 //
 // Input layout:
 //   byte 0      generation: bits 0-1 pick the factory number (0 short, 1 long,
@@ -23,6 +24,7 @@
 #include "ui_setting.h"
 
 #include <QApplication>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -124,28 +126,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return chunk;
     };
 
-    // The settings page, as the port would feed it.
-    {
-        resetSharedState();
-        Setting &settings = page();
-        settings.Rx = RxAssembly();
-        settings.Live.restart();
-        settings.Live_Pending.clear();
-        settings.Host_CMD_Package = quint8((data[0] >> 2) & 0x0f);
-        settings.ui->textEdit_datarecieve->clear();
-        realtime_display_flag = (data[0] >> 6) & 1;
-        std::size_t offset = 0, chunkIndex = 0, emptyReads = 0;
-        while (offset < payloadSize) {
-            senser_data.Factory_ID = factoryIdFor(generation, chunkIndex);
-            settings.processReceived(chunkAt(offset, chunkIndex, emptyReads));
-            check(settings.Rx.Rx_Buffer.size() <= RxAssembly::BufferCap);
-            check(settings.Live.Live_Count < LiveFrameDecoder::LongLength);
-        }
-    }
-
+    // The assembler alone: every sentence it completes runs from one "$" to
+    // the first CR LF after it and holds a "*"; the same bytes read in one go
+    // give the same sentences.
     resetSharedState();
     RxAssembly rx;
     LiveFrameDecoder live;
+    QStringList sentences;
 
     std::size_t offset = 0;
     std::size_t chunkIndex = 0;
@@ -155,18 +142,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const QByteArray chunk = chunkAt(offset, chunkIndex, emptyReads);
 
         const QString previous = rx.Rx_Sentence;
-        const RxAssembly::Kind kind = rx.feed(chunk);
-        check(kind >= RxAssembly::Nothing && kind <= RxAssembly::Dropped);
+        const QStringList completed = rx.feed(chunk);
         check(rx.Rx_Buffer.size() <= RxAssembly::BufferCap);
-        if (RxAssembly::completes(kind)) {
-            check(rx.Rx_Ready == 1 && rx.Rx_Buffer.isEmpty());
-            handleSentence(rx.Rx_Sentence);
-        } else {
-            check(rx.Rx_Sentence == previous);
-            if (kind == RxAssembly::Start || kind == RxAssembly::Continue ||
-                kind == RxAssembly::Dropped)
-                check(rx.Rx_Ready == 0);
+        check(rx.Rx_Ready == (completed.isEmpty() ? 0 : 1));
+        check(rx.Rx_Buffer.isEmpty() || rx.Rx_Buffer.startsWith(QLatin1Char('$')));
+        check(completed.isEmpty() ? rx.Rx_Sentence == previous
+                                  : rx.Rx_Sentence == completed.last());
+        check(rx.frameBytesToSkip() >= 0 && rx.frameBytesToSkip() <= LiveFrameDecoder::LongLength);
+        for (const QString &sentence : completed) {
+            check(sentence.startsWith(QLatin1Char('$')));
+            check(sentence.count(QLatin1Char('$')) == 1);
+            check(sentence.indexOf(QLatin1String("\r\n")) == sentence.size() - 2);
+            check(sentence.contains(QLatin1Char('*')));
+            check(!sentence.contains(QChar(0)));
+            handleSentence(sentence);
         }
+        sentences += completed;
 
         senser_data.Factory_ID = factoryId;
         const quint8 badBefore = bad_frame_count;
@@ -181,6 +172,42 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             check(frame_data_flowing == 1);
         check(senser_data.Realtime_Direction >= 0.0f && senser_data.Realtime_Direction <= 65535.0f);
         ObsResult::directionSector(senser_data.Wave_Direction);
+    }
+    {
+        RxAssembly whole;
+        check(whole.feed(QByteArray(reinterpret_cast<const char *>(payload), int(payloadSize))) ==
+              sentences);
+    }
+
+    // The settings page, as the port would feed it, with the same reads:
+    // it dispatches exactly those sentences, so its Data Received box shows
+    // only text that began with a "$" (the ones of at most 69 characters).
+    {
+        resetSharedState();
+        Setting &settings = page();
+        settings.Rx = RxAssembly();
+        settings.Rx_Queue.clear();
+        settings.Live.restart();
+        settings.Live_Pending.clear();
+        settings.Host_CMD_Package = quint8((data[0] >> 2) & 0x0f);
+        settings.ui->textEdit_datarecieve->clear();
+        realtime_display_flag = (data[0] >> 6) & 1;
+        offset = 0;
+        chunkIndex = 0;
+        emptyReads = 0;
+        while (offset < payloadSize) {
+            senser_data.Factory_ID = factoryIdFor(generation, chunkIndex);
+            settings.processReceived(chunkAt(offset, chunkIndex, emptyReads));
+            check(settings.Rx.Rx_Buffer.size() <= RxAssembly::BufferCap);
+            check(settings.Rx_Queue.isEmpty());
+            check(settings.Live.Live_Count < LiveFrameDecoder::LongLength);
+        }
+        int shown = 0;
+        for (const QString &sentence : sentences)
+            shown += sentence.size() <= Sentence::MaxReceivedLength ? 1 : 0;
+        const QString text = settings.ui->textEdit_datarecieve->toPlainText();
+        check(text.isEmpty() || text.startsWith(QLatin1Char('$')));
+        check(text.count(QLatin1Char('$')) == shown);
     }
     return 0;
 }
