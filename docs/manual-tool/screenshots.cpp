@@ -57,7 +57,7 @@ void fillSettings(Setting *page, bool english)
                    {ui->textEdit_oth, "1.52"},   {ui->textEdit_otc, "7.90"},
                    {ui->textEdit_eh, "1.93"},    {ui->textEdit_ec, "8.60"},
                    {ui->textEdit_ah, "0.96"},    {ui->textEdit_ac, "6.40"},
-                   {ui->textEdit_heading, "SW"}, {ui->textEdit_num, "164"}};
+                   {ui->textEdit_heading, "SE"}, {ui->textEdit_num, "164"}};
     for (const auto &row : results)
         row.box->setText(QString::fromLatin1(row.value));
     ui->textEdit_datarecieve->setPlainText(
