@@ -19,7 +19,7 @@ AnalysisWindow::AnalysisWindow(View *view, QWidget *parent)
     : QWidget(parent, Qt::Window), view(view)
 {
     setObjectName(QStringLiteral("AnalysisWindow"));
-    resize(1100, 620);
+    resize(1280, 720);
 
     rangeLabel = new QLabel(this);
     rangeBox = new QComboBox(this);

@@ -96,9 +96,14 @@ void AnalysisWindow::refresh()
 void AnalysisWindow::showStatistics()
 {
     const QVector<StatisticsTable::Row> rows = StatisticsTable::rows(current, texts.table);
+    table->clearSpans();
     table->setRowCount(rows.size());
-    for (int i = 0; i < rows.size(); ++i)
+    for (int i = 0; i < rows.size(); ++i) {
         setRow(table, i, {rows[i].name, rows[i].value, rows[i].unit});
+        // "not enough data" and its reason take the value and unit columns.
+        if (rows[i].heading)
+            table->setSpan(i, 1, 1, 2);
+    }
     showSpectrum();
 }
 
@@ -113,6 +118,13 @@ void AnalysisWindow::showSpectrum()
                 points.append(QPointF(s.frequency[k], s.density[k]));
     }
     curve->setSamples(points);
+    // Without a spectrum the axes show the frequencies a spectrum would cover.
+    plot->setAxisAutoScale(QwtPlot::xBottom, p.valid);
+    plot->setAxisAutoScale(QwtPlot::yLeft, p.valid);
+    if (!p.valid) {
+        plot->setAxisScale(QwtPlot::xBottom, 0, 1);
+        plot->setAxisScale(QwtPlot::yLeft, 0, 1);
+    }
     if (p.valid && p.peakBin >= 0 && std::size_t(p.peakBin) < s.density.size()) {
         peak->setValue(p.peakFrequency, s.density[std::size_t(p.peakBin)]);
         peak->setLabel(QwtText(QStringLiteral("Tp = %1 s").arg(p.tp, 0, 'f', 2)));
