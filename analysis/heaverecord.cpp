@@ -76,7 +76,8 @@ HeaveRecord splitRecord(const double *time, const double *height, std::size_t co
         }
     }
     close();
-    record.spanSeconds = anyGood ? latest - earliest : 0;
+    // Each sample stands for one sampling interval.
+    record.spanSeconds = anyGood ? latest - earliest + dt : 0;
     return record;
 }
 

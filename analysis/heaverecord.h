@@ -32,7 +32,7 @@ struct HeaveRecord {
     std::size_t gaps = 0;                // breaks between stretches
     std::size_t shortStretches = 0;      // stretches left out as too short
     std::size_t usedSamples = 0;         // samples in the analysed stretches (filled ones included)
-    double spanSeconds = 0;              // first to last good stamp
+    double spanSeconds = 0;              // first to last good stamp, plus one interval
     double usedSeconds = 0;              // duration of the analysed stretches
 
     bool empty() const { return stretches.empty(); }

@@ -151,7 +151,7 @@ void TestHeaveRecord::filledValuesLieBetweenNeighbours()
     // The NaN at 2.5 s and the jump from 2.0 to 3.5 s (two missing) split.
     QCOMPARE(r.stretches[1].heave, (std::vector<double>{9}));
     QCOMPARE(r.stretches[1].start, 3.5);
-    QCOMPARE(r.spanSeconds, 3.5);
+    QCOMPARE(r.spanSeconds, 4.0);
 }
 
 // A record of two 10-minute stretches with a pause in between, and a
@@ -176,7 +176,7 @@ void TestHeaveRecord::analysisUsesOnlyGapFreeStretches()
     QCOMPARE(r.record.usedSeconds, 1200.0);
     QCOMPARE(r.record.gaps, std::size_t(2));
     QCOMPARE(r.record.shortStretches, std::size_t(1));
-    QCOMPARE(r.record.spanSeconds, t.last() - t.first());
+    QCOMPARE(r.record.spanSeconds, t.last() - t.first() + 0.5);
     QCOMPARE(r.spectralShortfall, wave::Shortfall::None);
     // The level step between the stretches is not a wave: every wave is the
     // sine's, 2 m high (less what 2 Hz sampling misses) and 8 s long.
