@@ -3,6 +3,8 @@
 #include "about.h"
 #include "analysismenu.h"
 #include "datafolder.h"
+#include "fieldlink.h"
+#include "fieldmenu.h"
 #include "record.h"
 #include "senserdata.h"
 #include "setting.h"
@@ -69,6 +71,10 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
 
     // Analysis menu, export and plot pictures, in the configured language.
     AnalysisMenu::install(this);
+
+    // File > Capture Line... and Option > Reconnect Automatically.
+    auto *fieldMenu = new FieldMenu(ui->menu_2, ui->menu, formsetting->Field_Link, this);
+    connect(this, &MainWindow::Signal_formsetting, fieldMenu, &FieldMenu::applyTexts);
 
     // A recording cut short by a crash is saved once the window is up.
     QTimer::singleShot(0, formview, &View::recoverRecordJournals);

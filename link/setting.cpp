@@ -1,5 +1,6 @@
 #include "setting.h"
 
+#include "fieldlink.h"
 #include "magcali.h"
 #include "senserdata.h"
 #include "ui_setting.h"
@@ -12,6 +13,7 @@ Setting::Setting(QWidget *parent) : QWidget(parent), ui(new Ui::Setting)
     // The form's set-up also runs its text pass and binds the button slots.
     ui->setupUi(this);
 
+    Field_Link = new FieldLink(this);
     Port_Avail_Flag = 0;
     listOpenablePorts();
     // Without a link the command buttons have nothing to talk to.
@@ -64,6 +66,7 @@ void Setting::applyTexts()
         lists[i]->setCurrentIndex(selected[i]);
     if (Port_Open == 1)
         ui->pushButton_Switch->setText(pick("关闭串口", "Close"));
+    Field_Link->applyTexts();
 }
 
 void Setting::timerEvent(QTimerEvent *event)

@@ -16,6 +16,7 @@ namespace Ui
 {
 class Setting;
 }
+class FieldLink;
 class Magcali;
 class QTimerEvent;
 
@@ -38,6 +39,7 @@ public:
     // --- form -------------------------------------------------------------
     Ui::Setting *ui = nullptr;
     Magcali *magcali = nullptr;
+    FieldLink *Field_Link = nullptr; // line capture and reconnecting (fieldlink/)
     int Timer_ID = 0;
 
     // --- serial port and supervision ----------------------------------------

@@ -3,6 +3,7 @@
 
 #include "setting.h"
 
+#include "fieldlink.h"
 #include "messagebox.h"
 #include "portlist.h"
 #include "senserdata.h"
@@ -78,6 +79,8 @@ void Setting::openPort(const QString &name)
 void Setting::on_pushButton_Switch_clicked()
 {
     qDebug() << "Port_Avail_Flag" << Port_Avail_Flag;
+    if (Field_Link->switchPressed())
+        return; // a reconnect was cancelled
     if (Port_Avail_Flag != 1)
         return;
     const QString label = ui->pushButton_Switch->text();
@@ -145,6 +148,7 @@ void Setting::openLink()
     connect(Serial_Port, &QSerialPort::readyRead, this, &Setting::Read_Data, Qt::QueuedConnection);
     connect(Serial_Port, &QSerialPort::errorOccurred, this, &Setting::onPortError);
 
+    Field_Link->linkOpened();
     sendSyncRequest(true);
     Host_CMD_Package = 10;
     CMD_Answered = 0;
@@ -180,6 +184,7 @@ void Setting::closeLink()
     Sync_Retry = 0;
     CMD_Wait = 0;
     Host_CMD_Package = 0;
+    Field_Link->linkClosed();
 }
 
 void Setting::onPortError(QSerialPort::SerialPortError error)
@@ -206,6 +211,7 @@ void Setting::dropLostPort()
     // that went missing.
     Port_Avail_Flag = 0;
     qDebug() << "port lost";
+    Field_Link->portLost(selectedPort());
     MessageBox::information(this, QStringLiteral("Warning"),
                             pick("与串口的连接已断开，请检查传感器连接",
                                  "The link to the serial port was lost, check the connection"));
@@ -311,6 +317,9 @@ void Setting::supervise()
                     pick("通信失败，检查传感器是否连接", "Communication Failed,ODV is Connected?"));
         }
     }
+
+    // 6. Capture and reconnecting.
+    Field_Link->tick();
 }
 
 void Setting::warnLater(const QString &text)

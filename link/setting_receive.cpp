@@ -4,6 +4,7 @@
 
 #include "setting.h"
 
+#include "fieldlink.h"
 #include "magcali.h"
 #include "senserdata.h"
 #include "sentence.h"
@@ -17,7 +18,9 @@ void Setting::Read_Data()
 {
     if (Serial_Port == nullptr || !Serial_Port->isOpen())
         return;
-    processReceived(Serial_Port->readAll());
+    const QByteArray bytes = Serial_Port->readAll();
+    Field_Link->bytesRead(bytes);
+    processReceived(bytes);
 }
 
 void Setting::processReceived(const QByteArray &bytes)

@@ -173,7 +173,7 @@ void AnalysisMenuTest::menuTexts()
     QCOMPARE(bar.at(2)->menu(), window.ui->menu_3);
     QCOMPARE(bar.at(3)->menu(), menu->analysisMenu);
     const QList<QAction *> file = window.ui->menu_2->actions();
-    QCOMPARE(file.size(), 3);
+    QVERIFY(file.size() >= 3); // File > Capture Line... follows them
     QCOMPARE(file.at(0), window.ui->actiondakai);
     QCOMPARE(file.at(1)->menu(), menu->exportMenu);
     QCOMPARE(file.at(2)->menu(), menu->imageMenu);

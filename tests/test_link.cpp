@@ -11,6 +11,7 @@
 #include "modal.h"
 #include "ptypeer.h"
 #include "senserdata.h"
+#include "fieldlink.h"
 #include "setting.h"
 #include "ui_setting.h"
 
@@ -515,6 +516,7 @@ private slots:
         auto peer = std::make_unique<PtyPeer>();
         const QString link = peer->publish();
         Setting page;
+        page.Field_Link->setReconnectEnabled(false); // the plain loss, without reconnecting
         open(page, *peer, link);
 
         ModalAnswerer boxes;

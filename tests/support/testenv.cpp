@@ -16,6 +16,7 @@ TestEnvironment::TestEnvironment()
     QFile::setPermissions(root + "/runtime",
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("HOME", (root + "/home").toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (root + "/home/.config").toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", (root + "/runtime").toLocal8Bit());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -1,0 +1,240 @@
+#include "fieldlink.h"
+
+#include "fieldsettings.h"
+#include "messagebox.h"
+#include "portlist.h"
+#include "senserdata.h"
+#include "setting.h"
+#include "ui_setting.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QTimer>
+
+namespace
+{
+
+const char GreenLamp[] = "QLabel{image: url(:/LED_green.png);}";
+const char RedLamp[] = "QLabel{image: url(:/LED_red.png);}";
+
+QStringList presentPorts()
+{
+    QStringList paths;
+    for (const PortList::Entry &port : PortList::availablePorts())
+        paths << port.path;
+    return paths;
+}
+
+QString programVersion()
+{
+    const QString version = QCoreApplication::applicationVersion();
+    return version.isEmpty() ? QStringLiteral("3.0") : version;
+}
+
+} // namespace
+
+FieldLink::FieldLink(Setting *page) : QObject(page), page(page)
+{
+    machine.setEnabled(FieldSettings::reconnect());
+    connect(&writer, &CaptureWriter::failed, this, &FieldLink::captureFailed);
+}
+
+FieldLink::~FieldLink()
+{
+    endCapture(capture::Ending::Stopped);
+}
+
+// --- capture ---------------------------------------------------------------
+
+void FieldLink::armCapture(const QString &path)
+{
+    endCapture(capture::Ending::Stopped);
+    capturePath = path;
+    if (page->Port_Open == 1)
+        linkOpened();
+}
+
+void FieldLink::stopCapture()
+{
+    const bool wasArmed = captureArmed();
+    endCapture(capture::Ending::Stopped);
+    if (wasArmed)
+        emit captureChanged(false);
+}
+
+void FieldLink::endCapture(capture::Ending ending)
+{
+    if (writer.isActive()) {
+        writer.finish(ending);
+        qDebug() << "capture end" << capture::endingWord(ending);
+    }
+    capturePath.clear();
+}
+
+void FieldLink::linkOpened()
+{
+    if (capturePath.isEmpty() || writer.isActive() || page->Serial_Port == nullptr)
+        return;
+    QString error;
+    if (!writer.start(capturePath, programVersion(), page->Serial_Port->portName(),
+                      page->Serial_Port->baudRate(), &error)) {
+        captureFailed(error);
+        return;
+    }
+    qDebug() << "capture" << capturePath;
+    emit captureChanged(true);
+}
+
+void FieldLink::captureFailed(const QString &reason)
+{
+    const QString path = capturePath;
+    capturePath.clear();
+    emit captureChanged(false);
+    // Said from the event loop: this can run inside a read or the tick.
+    QTimer::singleShot(0, page, [page = page, path, reason] {
+        MessageBox::information(page, QStringLiteral("Warning"),
+                                Setting::pick("线路捕获已停止，无法写入 %1：%2",
+                                              "Line capture stopped, cannot write %1: %2")
+                                    .arg(path, reason));
+    });
+}
+
+void FieldLink::bytesRead(const QByteArray &bytes)
+{
+    readTotal += quint64(bytes.size());
+    writer.record(capture::Direction::FromSensor, bytes);
+}
+
+void FieldLink::bytesWritten(const QByteArray &bytes)
+{
+    writer.record(capture::Direction::ToSensor, bytes);
+}
+
+// --- link state --------------------------------------------------------------
+
+void FieldLink::portLost(const QString &port)
+{
+    if (captureArmed()) {
+        endCapture(capture::Ending::Lost);
+        emit captureChanged(false);
+    }
+    lostBaud = page->Serial_Port != nullptr ? page->Serial_Port->baudRate()
+                                            : page->ui->comboBox_Rate->currentText().toInt();
+    // Only a display that is on is switched on again.
+    displayWasOn = machine.phase() == ReconnectMachine::Phase::Syncing ? displayWasOn
+                                                                       : realtime_display_flag == 1;
+    if (machine.lost(port))
+        qDebug() << "reconnect watch" << port;
+}
+
+void FieldLink::linkClosed()
+{
+    if (captureArmed()) {
+        endCapture(capture::Ending::Closed);
+        emit captureChanged(false);
+    }
+    if (machine.linkClosed() == ReconnectMachine::Step::GiveUp)
+        qDebug() << "reconnect given up" << machine.port();
+    if (machine.phase() == ReconnectMachine::Phase::Watching)
+        showReconnecting();
+}
+
+bool FieldLink::switchPressed()
+{
+    if (!machine.isActive() || reopening)
+        return false;
+    qDebug() << "reconnect cancelled" << machine.port();
+    machine.cancel();
+    showPlain();
+    // Reopened but not yet synchronised: the page closes it as usual.
+    return page->Port_Open != 1;
+}
+
+void FieldLink::tick()
+{
+    switch (machine.phase()) {
+    case ReconnectMachine::Phase::Off:
+        return;
+    case ReconnectMachine::Phase::Watching:
+        if (page->Port_Open == 1)
+            return; // still closing
+        if (machine.ports(presentPorts()) == ReconnectMachine::Step::Reopen)
+            // Outside the tick: a failed opening says so in a box.
+            QTimer::singleShot(0, this, &FieldLink::reopen);
+        break;
+    case ReconnectMachine::Phase::Syncing:
+        // The synchronisation answer ends the request; a failed one also
+        // takes the port away, and the closing gives up.
+        if (page->Port_Open == 1 && page->Sync_Request == 0 && page->Port_Avail_Flag == 1 &&
+            machine.synced() == ReconnectMachine::Step::Resume) {
+            resume();
+            return;
+        }
+        break;
+    }
+    if (machine.isActive())
+        showReconnecting();
+}
+
+void FieldLink::reopen()
+{
+    if (machine.phase() != ReconnectMachine::Phase::Syncing || page->Port_Open == 1)
+        return;
+    qDebug() << "reconnect open" << machine.port() << lostBaud;
+    QComboBox *rates = page->ui->comboBox_Rate;
+    const int rate = rates->findText(QString::number(lostBaud));
+    if (rate >= 0)
+        rates->setCurrentIndex(rate);
+    page->ui->pushButton_Switch->setText(Setting::pick("打开串口", "Open"));
+    reopening = true;
+    page->openPort(machine.port());
+    reopening = false;
+    if (page->Port_Open != 1) {
+        machine.reopenFailed();
+        showReconnecting();
+        return;
+    }
+    // The opening sent the synchronisation request; unanswered, it is
+    // repeated and ends in the usual warning, like the sync button's.
+    page->Sync_Request = 1;
+    page->Sync_Retry = 0;
+    showReconnecting();
+}
+
+void FieldLink::resume()
+{
+    qDebug() << "reconnected" << machine.port();
+    showPlain();
+    if (displayWasOn && page->RealDis_Count % 2 == 1)
+        page->on_pushButton_RealDis_clicked();
+    displayWasOn = false;
+}
+
+void FieldLink::showReconnecting()
+{
+    page->ui->pushButton_Switch->setText(Setting::pick("重新连接…", "Reconnecting…"));
+    lampLit = !lampLit;
+    page->ui->label_5->setStyleSheet(QLatin1String(lampLit ? GreenLamp : RedLamp));
+}
+
+void FieldLink::applyTexts()
+{
+    if (machine.isActive())
+        page->ui->pushButton_Switch->setText(Setting::pick("重新连接…", "Reconnecting…"));
+}
+
+void FieldLink::setReconnectEnabled(bool on)
+{
+    const bool active = machine.isActive();
+    machine.setEnabled(on);
+    if (active && !machine.isActive())
+        showPlain();
+}
+
+void FieldLink::showPlain()
+{
+    const bool open = page->Port_Open == 1;
+    page->ui->pushButton_Switch->setText(open ? Setting::pick("关闭串口", "Close")
+                                              : Setting::pick("打开串口", "Open"));
+    page->ui->label_5->setStyleSheet(QLatin1String(open ? GreenLamp : RedLamp));
+}

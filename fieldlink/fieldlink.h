@@ -1,0 +1,73 @@
+#pragma once
+
+// What makes the settings page's link fit for the field: the capture of the
+// raw line to a file, and reopening a lost port when it comes back. The page
+// calls in where bytes are read and written and where the link opens, closes
+// or is lost; this side does the rest with the page's own operations.
+
+#include "capturewriter.h"
+#include "reconnectmachine.h"
+
+#include <QObject>
+
+class Setting;
+
+class FieldLink : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit FieldLink(Setting *page);
+    ~FieldLink() override;
+
+    // --- capture ----------------------------------------------------------
+    // Captures into `path` from now if the link is open, else from the next
+    // opening, until stopped or the link closes.
+    void armCapture(const QString &path);
+    void stopCapture();
+    bool captureArmed() const { return !capturePath.isEmpty(); }
+    bool capturing() const { return writer.isActive(); }
+    // Bytes read from the port since the page was made.
+    quint64 bytesReadTotal() const { return readTotal; }
+
+    // --- reconnect --------------------------------------------------------
+    void setReconnectEnabled(bool on);
+    bool reconnectEnabled() const { return machine.isEnabled(); }
+    bool reconnecting() const { return machine.isActive(); }
+    ReconnectMachine::Phase reconnectPhase() const { return machine.phase(); }
+
+    // --- called by the page -------------------------------------------------
+    void linkOpened();
+    void bytesRead(const QByteArray &bytes);
+    void bytesWritten(const QByteArray &bytes);
+    void portLost(const QString &port);
+    void linkClosed();
+    // The open/close button was pressed; true when it was taken here.
+    bool switchPressed();
+    // End of the page's one-second tick.
+    void tick();
+    // After the page's text pass.
+    void applyTexts();
+
+signals:
+    // The capture started (true) or ended (false).
+    void captureChanged(bool on);
+
+private:
+    void reopen();
+    void resume();
+    void showReconnecting();
+    void showPlain(); // the button and lamp as the link state has them
+    void endCapture(capture::Ending ending);
+    void captureFailed(const QString &reason);
+
+    Setting *page;
+    CaptureWriter writer;
+    QString capturePath;
+    ReconnectMachine machine;
+    qint32 lostBaud = 0;
+    bool displayWasOn = false;
+    quint64 readTotal = 0;
+    bool lampLit = false;
+    bool reopening = false; // the page's open button is pressed from here
+};

@@ -1,0 +1,348 @@
+// The field-proof link against the simulated sensor over real
+// pseudo-terminals: a captured session replays into a fresh page as it came,
+// the capture ends with the link, the menu entries, and a lost port that
+// comes back (answering, silent, or after the operator cancelled).
+
+#include "testenv.h"
+
+#include "captureformat.h"
+#include "fieldlink.h"
+#include "fieldmenu.h"
+#include "fieldsettings.h"
+#include "logcapture.h"
+#include "modal.h"
+#include "senserdata.h"
+#include "setting.h"
+#include "ui_setting.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTranslator>
+#include <QtTest>
+
+#include <memory>
+
+namespace
+{
+
+const QString Reconnecting = QStringLiteral("重新连接…");
+const QString OpenLabel = QStringLiteral("打开串口");
+const QString CloseLabel = QStringLiteral("关闭串口");
+const QString SyncDone = QStringLiteral("同步成功");
+const QString SyncFailed = QStringLiteral("传感器同步失败，检查通信连接是否正常");
+
+// An odv-sim process publishing its port under `name`.
+struct Sim {
+    QProcess process;
+    QString link;
+
+    bool start(const QString &name, const QStringList &options)
+    {
+        link = TestEnvironment::runtimeDir() + "/odv-sim/" + name;
+        process.start(qEnvironmentVariable("ODV_SIM"), QStringList{"--name", name} + options);
+        return process.waitForStarted() && process.waitForReadyRead(5000) &&
+               QFileInfo(link).isSymLink();
+    }
+    void stop()
+    {
+        if (process.state() == QProcess::NotRunning)
+            return;
+        process.terminate();
+        process.waitForFinished(5000);
+    }
+    ~Sim() { stop(); }
+};
+
+const QStringList Sensor = {"--seed", "11", "--delay-ms", "40", "--no-results"};
+
+capture::Capture readCapture(const QString &path)
+{
+    capture::Capture result;
+    capture::Error error;
+    if (!capture::readFile(path.toStdString(), result, error))
+        qWarning() << "capture" << path << error.text().c_str();
+    return result;
+}
+
+QByteArray side(const capture::Capture &recording, capture::Direction direction)
+{
+    QByteArray bytes;
+    for (const capture::Record &record : recording.records) {
+        if (record.direction == direction)
+            bytes += QByteArray::fromStdString(record.bytes);
+    }
+    return bytes;
+}
+
+} // namespace
+
+class FieldLinkTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        if (qEnvironmentVariableIsEmpty("ODV_SIM"))
+            QSKIP("the simulator was not built");
+    }
+
+    void init()
+    {
+        resetSharedState();
+        FieldSettings::setReconnect(true);
+    }
+
+    void capturedSessionReplaysAsItCame()
+    {
+        QTemporaryDir dir;
+        const QString original = dir.filePath("session.odvcap");
+        QByteArray shown;
+        QString factory;
+        {
+            Sim sim;
+            QVERIFY(sim.start("live", Sensor));
+            ModalAnswerer boxes;
+            Setting page;
+            // Armed before opening, so the capture starts with the opening.
+            page.Field_Link->armCapture(original);
+            QVERIFY(!page.Field_Link->capturing());
+            page.openPort(sim.link);
+            QCOMPARE(page.Port_Open, quint8(1));
+            QVERIFY(page.Field_Link->capturing());
+            QTRY_VERIFY(boxes.texts().contains(SyncDone));
+            QTest::mouseClick(page.ui->pushButton_RealDis, Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(frame_valid_flag == 1 && senser_data.Time_Month >= 1, 5000);
+            QTest::mouseClick(page.ui->pushButton_Extract, Qt::LeftButton);
+            QTRY_VERIFY(page.ui->textEdit_datarecieve->toPlainText().contains("$UDWNO"));
+            QTest::mouseClick(page.ui->pushButton_RealDis, Qt::LeftButton);
+            QTest::mouseClick(page.ui->pushButton_Switch, Qt::LeftButton);
+            QCOMPARE(page.Port_Open, quint8(0));
+            QVERIFY(!page.Field_Link->capturing());
+            shown = page.ui->textEdit_datarecieve->toPlainText().toLatin1();
+            factory = page.ui->textEdit_FID->toPlainText();
+        }
+
+        const capture::Capture live = readCapture(original);
+        QCOMPARE(int(live.ending), int(capture::Ending::Closed));
+        QCOMPARE(live.header.baud, 115200L);
+        QVERIFY(QString::fromStdString(live.header.port).endsWith("live"));
+        QVERIFY(!live.records.empty());
+        QCOMPARE(QByteArray::fromStdString(live.records.front().bytes),
+                 QByteArray("$SDGSC,1*hh\r\n"));
+        const QByteArray sent = side(live, capture::Direction::ToSensor);
+        QVERIFY(sent.contains("$SDRTD,1,") && sent.contains("$UDWED,1*hh") &&
+                sent.contains("$SDRTD,0,"));
+        QVERIFY(side(live, capture::Direction::FromSensor).contains("\xB5\x5B\x1B"));
+
+        // Replayed into a fresh page, pressed the same way, it shows the same.
+        resetSharedState();
+        const QString again = dir.filePath("again.odvcap");
+        Sim replay;
+        QVERIFY(replay.start("replay", {"--replay", original}));
+        ModalAnswerer boxes;
+        Setting page;
+        page.Field_Link->armCapture(again);
+        page.openPort(replay.link);
+        QTRY_VERIFY(boxes.texts().contains(SyncDone));
+        QCOMPARE(page.ui->textEdit_FID->toPlainText(), factory);
+        QTest::mouseClick(page.ui->pushButton_RealDis, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(frame_valid_flag == 1 && senser_data.Time_Month >= 1, 5000);
+        QTest::mouseClick(page.ui->pushButton_Extract, Qt::LeftButton);
+        QTRY_VERIFY(page.ui->textEdit_datarecieve->toPlainText().contains("$UDWNO"));
+        QTest::mouseClick(page.ui->pushButton_RealDis, Qt::LeftButton);
+        QByteArray report;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (report += replay.process.readAllStandardError()).contains("ended closed"), 10000);
+        QVERIFY2(report.contains(" 0 mismatches"), report.constData());
+        QTRY_COMPARE(page.ui->textEdit_datarecieve->toPlainText().toLatin1(), shown);
+        QTest::mouseClick(page.ui->pushButton_Switch, Qt::LeftButton);
+        // What the replayed page read is what the live page read, byte for byte.
+        QCOMPARE(side(readCapture(again), capture::Direction::FromSensor),
+                 side(live, capture::Direction::FromSensor));
+    }
+
+    void captureEndsWithALostPort()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("lost.odvcap");
+        FieldSettings::setReconnect(false);
+        auto sim = std::make_unique<Sim>();
+        QVERIFY(sim->start("gone", Sensor));
+        ModalAnswerer boxes;
+        Setting page;
+        page.openPort(sim->link);
+        QTRY_VERIFY(boxes.texts().contains(SyncDone));
+        QSignalSpy changed(page.Field_Link, &FieldLink::captureChanged);
+        page.Field_Link->armCapture(path); // started while the link is open
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(page.Field_Link->capturing());
+        sim.reset();
+        QTRY_COMPARE(page.Port_Open, quint8(0));
+        QCOMPARE(changed.count(), 2);
+        QVERIFY(!changed.last().first().toBool());
+        const capture::Capture recording = readCapture(path);
+        QCOMPARE(int(recording.ending), int(capture::Ending::Lost));
+        QVERIFY(recording.records.empty() ||
+                recording.records.front().direction == capture::Direction::FromSensor);
+    }
+
+    void menuEntries()
+    {
+        QTemporaryDir dir;
+        QWidget window;
+        QMenu file, option;
+        Setting page;
+        FieldMenu menu(&file, &option, page.Field_Link, &window);
+        QVERIFY(file.actions().contains(menu.captureAction));
+        QVERIFY(option.actions().contains(menu.reconnectAction));
+        QVERIFY(menu.captureAction->isCheckable() && menu.reconnectAction->isCheckable());
+        QVERIFY(menu.reconnectAction->isChecked()); // on by default
+        QCOMPARE(menu.captureAction->text(), QStringLiteral("捕获线路数据…"));
+        QTranslator english;
+        QVERIFY(english.load(":/widget_en.qm"));
+        QCoreApplication::installTranslator(&english);
+        menu.applyTexts(); // as a language switch runs it
+        QCoreApplication::removeTranslator(&english);
+        QCOMPARE(menu.captureAction->text(), QStringLiteral("Capture Line…"));
+        QCOMPARE(menu.reconnectAction->text(), QStringLiteral("Reconnect Automatically"));
+
+        // Cancelled file choice: nothing armed, no check mark.
+        QString proposed;
+        FieldMenu::setChooser([&](QWidget *, const QString &offer) {
+            proposed = offer;
+            return QString();
+        });
+        menu.captureAction->trigger();
+        QVERIFY(!menu.captureAction->isChecked());
+        QVERIFY(!page.Field_Link->captureArmed());
+        QVERIFY(proposed.endsWith(".odvcap"));
+        QVERIFY(proposed.startsWith(TestEnvironment::home()));
+
+        const QString path = dir.filePath("menu.odvcap");
+        FieldMenu::setChooser([&](QWidget *, const QString &) { return path; });
+        menu.captureAction->trigger();
+        QVERIFY(menu.captureAction->isChecked());
+        QVERIFY(page.Field_Link->captureArmed());
+        menu.captureAction->trigger();
+        QVERIFY(!page.Field_Link->captureArmed());
+        FieldMenu::setChooser(nullptr);
+
+        // Remembered in the program's own settings, under the test's home.
+        menu.reconnectAction->trigger();
+        QVERIFY(!page.Field_Link->reconnectEnabled());
+        QVERIFY(!FieldSettings::reconnect());
+        QMenu file2, option2;
+        Setting page2;
+        QVERIFY(!page2.Field_Link->reconnectEnabled());
+        FieldMenu menu2(&file2, &option2, page2.Field_Link, &window);
+        QVERIFY(!menu2.reconnectAction->isChecked());
+        QVERIFY(QDir(TestEnvironment::home() + "/.config").exists());
+    }
+
+    void reconnectsWhenThePortComesBack()
+    {
+        LogCapture log;
+        auto sim = std::make_unique<Sim>();
+        QVERIFY(sim->start("unplug", Sensor));
+        ModalAnswerer boxes;
+        Setting page;
+        page.openPort(sim->link);
+        QTRY_VERIFY(boxes.texts().contains(SyncDone));
+        QTest::mouseClick(page.ui->pushButton_RealDis, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(frame_valid_flag == 1 && senser_data.Time_Month >= 1, 5000);
+
+        // Unplugged: one warning, the link closed, the page says it waits.
+        boxes.clear();
+        sim.reset();
+        QVERIFY(boxes.waitFor(1, 5000));
+        QTRY_COMPARE(page.Port_Open, quint8(0));
+        QTRY_COMPARE(page.ui->pushButton_Switch->text(), Reconnecting);
+        QVERIFY(page.Field_Link->reconnecting());
+
+        // Plugged again under the same name: reopened, synchronised, and the
+        // dynamic wave display on again with frames flowing.
+        boxes.clear();
+        frame_valid_flag = 0;
+        sim = std::make_unique<Sim>();
+        QVERIFY(sim->start("unplug", Sensor));
+        QTRY_VERIFY_WITH_TIMEOUT(boxes.texts().contains(SyncDone), 8000);
+        QTRY_COMPARE(page.ui->pushButton_Switch->text(), CloseLabel);
+        QCOMPARE(page.Port_Open, quint8(1));
+        QVERIFY(!page.Field_Link->reconnecting());
+        QTRY_COMPARE(realtime_display_flag, 1);
+        QTRY_VERIFY_WITH_TIMEOUT(frame_valid_flag == 1, 5000);
+        QCOMPARE(boxes.seen().size(), 1);
+        QCOMPARE(LogCapture::lines().filter("reconnect open").size(), 1);
+    }
+
+    void silentPortGivesUpWithoutALoop()
+    {
+        LogCapture log;
+        auto sim = std::make_unique<Sim>();
+        QVERIFY(sim->start("mute", Sensor));
+        ModalAnswerer boxes;
+        Setting page;
+        page.openPort(sim->link);
+        QTRY_VERIFY(boxes.texts().contains(SyncDone));
+        sim.reset();
+        QTRY_COMPARE(page.ui->pushButton_Switch->text(), Reconnecting);
+
+        // Something comes back under the name but does not answer: the
+        // usual synchronisation warning, once, then the page stays closed.
+        boxes.clear();
+        sim = std::make_unique<Sim>();
+        QVERIFY(sim->start("mute", QStringList{"--silent"} + Sensor));
+        QTRY_VERIFY_WITH_TIMEOUT(boxes.texts().contains(SyncFailed), 12000);
+        QTRY_COMPARE(page.Port_Open, quint8(0));
+        QTRY_COMPARE(page.ui->pushButton_Switch->text(), OpenLabel);
+        QVERIFY(!page.Field_Link->reconnecting());
+        QTest::qWait(3000); // no second try while it stays
+        QCOMPARE(page.Port_Open, quint8(0));
+        QCOMPARE(boxes.texts().filter(SyncFailed).size(), 1);
+        QCOMPARE(LogCapture::lines().filter("reconnect open").size(), 1);
+    }
+
+    void cancelledByTheButton()
+    {
+        LogCapture log;
+        auto sim = std::make_unique<Sim>();
+        QVERIFY(sim->start("cancel", Sensor));
+        ModalAnswerer boxes;
+        Setting page;
+        page.openPort(sim->link);
+        QTRY_VERIFY(boxes.texts().contains(SyncDone));
+        sim.reset();
+        QTRY_COMPARE(page.ui->pushButton_Switch->text(), Reconnecting);
+        QTest::mouseClick(page.ui->pushButton_Switch, Qt::LeftButton);
+        QCOMPARE(page.ui->pushButton_Switch->text(), OpenLabel);
+        QVERIFY(!page.Field_Link->reconnecting());
+
+        sim = std::make_unique<Sim>();
+        QVERIFY(sim->start("cancel", Sensor));
+        QTest::qWait(2500); // several ticks see it back
+        QCOMPARE(page.Port_Open, quint8(0));
+        QVERIFY(LogCapture::lines().filter("reconnect open").isEmpty());
+    }
+
+    void offMeansTheLinkJustCloses()
+    {
+        FieldSettings::setReconnect(false);
+        auto sim = std::make_unique<Sim>();
+        QVERIFY(sim->start("off", Sensor));
+        ModalAnswerer boxes;
+        Setting page;
+        QVERIFY(!page.Field_Link->reconnectEnabled());
+        page.openPort(sim->link);
+        QTRY_VERIFY(boxes.texts().contains(SyncDone));
+        sim.reset();
+        QTRY_COMPARE(page.Port_Open, quint8(0));
+        QTRY_COMPARE(page.ui->pushButton_Switch->text(), OpenLabel);
+        QVERIFY(!page.Field_Link->reconnecting());
+    }
+};
+
+ODV_TEST_MAIN(FieldLinkTest)
+#include "test_fieldlink.moc"
