@@ -201,7 +201,9 @@ bool RecordFileReader::readSome(qint64 bytes)
 {
     if (finished)
         return false;
-    QByteArray block = file.read(qMax<qint64>(bytes, 4096));
+    // Never ask for (and allocate) more than the file can still give.
+    const qint64 left = qMax<qint64>(0, file.size() - file.pos()) + 1;
+    QByteArray block = file.read(qBound<qint64>(1, bytes, left));
     const bool end = block.isEmpty();
     consumed += block.size();
 
