@@ -34,6 +34,16 @@ struct RxAssembly {
     // "ReadData" for each. Rx_Sentence becomes the last of them.
     QStringList feed(const QByteArray &chunk);
 
+    // Forgets a live frame being stepped over, for when the link it came on
+    // closes: its remaining bytes will never come, and stepping over the
+    // first bytes of the next link could swallow the start of a sentence.
+    // A sentence being gathered is kept.
+    void forgetFrame()
+    {
+        Frame_Head = 0;
+        Frame_Skip = 0;
+    }
+
     // What the assembler is doing between reads; for tests and diagnostics.
     bool inSentence() const { return Rx_Open; }
     int frameBytesToSkip() const { return Frame_Skip; }

@@ -193,6 +193,13 @@ void TestRxAssembly::frameSpansReads()
     QCOMPARE(rx.frameBytesToSkip(), 0);
     QVERIFY(!rx.inSentence());
     QCOMPARE(rx.feed(NoResult), QStringList{QString::fromLatin1(NoResult)});
+
+    // A frame cut off by a closed link is not stepped over into the next.
+    for (int cut : {1, 2, 10}) {
+        rx.feed(f.left(cut));
+        rx.forgetFrame();
+        QCOMPARE(rx.feed(NoResult), QStringList{QString::fromLatin1(NoResult)});
+    }
 }
 
 void TestRxAssembly::manySentencesInSmallReads_data()
