@@ -179,7 +179,9 @@ int runReplay(const Pty &pty, const capture::Capture &capture, double speed, int
 {
     Replay replay(capture, speed);
     std::string pending;
+    double drainSince = -1;
     for (;;) {
+        bool timeoutDrain = false;
         const double now = monotonicNow();
         replay.advance(now, pending);
         while (!pending.empty()) {
@@ -195,14 +197,21 @@ int runReplay(const Pty &pty, const capture::Capture &capture, double speed, int
             std::fprintf(stderr, "odv-sim: write: %s\n", std::strerror(errno));
             return 1;
         }
-        if (replay.finished() && pending.empty() && replay.ending() == capture::Ending::Lost)
-            return replay.mismatches() == 0 ? 0 : 1;
+        if (replay.finished() && pending.empty() && replay.ending() == capture::Ending::Lost) {
+            // The port vanishes once the viewer has read what came before
+            // (a hang-up throws away what is still unread), or after 2 s.
+            if (drainSince < 0)
+                drainSince = now;
+            if (unreadBytes(pty) == 0 || now - drainSince > 2.0)
+                return replay.mismatches() == 0 ? 0 : 1;
+            timeoutDrain = true;
+        }
 
         int timeoutMs = -1;
         const double due = replay.nextDue();
         if (due >= 0)
             timeoutMs = int(std::ceil(std::max(0.0, due - monotonicNow()) * 1000.0));
-        if (!pending.empty())
+        if (!pending.empty() || timeoutDrain)
             timeoutMs = timeoutMs < 0 ? 20 : std::min(timeoutMs, 20);
 
         pollfd fds[2] = {};
