@@ -67,6 +67,9 @@ void AnalysisWindow::refresh()
         break;
     }
 
+    // The copy of the samples counts towards the time the analysis takes.
+    QElapsedTimer clock;
+    clock.start();
     ShownSeries::Samples samples;
     if (any)
         samples = ShownSeries::read(curves, from, to, false);
@@ -85,8 +88,6 @@ void AnalysisWindow::refresh()
         return;
     fingerprint = print;
 
-    QElapsedTimer clock;
-    clock.start();
     current = wave::analyseHeave(samples.time, samples.height);
     pauseMs = std::max(MinimumPauseMs, clock.elapsed() * ShareOfTime) - MinimumPauseMs;
     sinceLast.start();
