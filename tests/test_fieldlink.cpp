@@ -189,6 +189,29 @@ private slots:
                 recording.records.front().direction == capture::Direction::FromSensor);
     }
 
+    void unwritableCaptureSaysSoOnce()
+    {
+        // Armed while closed, the capture starts with the opening; a file
+        // that cannot be written stops it with one warning, the link goes on.
+        auto sim = std::make_unique<Sim>();
+        QVERIFY(sim->start("full", Sensor));
+        ModalAnswerer boxes;
+        Setting page;
+        QSignalSpy changed(page.Field_Link, &FieldLink::captureChanged);
+        page.Field_Link->armCapture("/dev/full");
+        QVERIFY(page.Field_Link->captureArmed());
+        page.openPort(sim->link);
+        QCOMPARE(page.Port_Open, quint8(1));
+        QTRY_VERIFY(boxes.texts().contains(SyncDone));
+        QVERIFY(!page.Field_Link->captureArmed());
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(!changed.first().first().toBool());
+        const QStringList said = boxes.texts().filter("/dev/full");
+        QCOMPARE(said.size(), 1);
+        QVERIFY(said.first().startsWith(QStringLiteral("线路捕获已停止")));
+        QCOMPARE(page.Port_Open, quint8(1));
+    }
+
     void menuEntries()
     {
         QTemporaryDir dir;
