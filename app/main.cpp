@@ -2,6 +2,7 @@
 #include "fontsubstitutes.h"
 #include "mainwindow.h"
 #include "resourceinit.h"
+#include "screenfit.h"
 #include "setting.h"
 
 #include <QApplication>
@@ -53,6 +54,9 @@ int main(int argc, char *argv[])
     MainWindow window;
     window.setWindowIcon(QIcon(QStringLiteral(":/wave-icon.ico")));
     window.show();
+    // On a screen smaller than the designed size, the window takes the free
+    // area instead of reaching past its bottom edge.
+    QTimer::singleShot(0, &window, [&window] { fitWindowToScreen(&window); });
     if (!options.port.isEmpty()) {
         // Once the window is up, as if the operator had picked the port and
         // pressed Open.
