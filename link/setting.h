@@ -54,6 +54,10 @@ public:
     quint8 CMD_Answered = 0;
     quint8 CMD_Wait = 0;
     quint8 Host_CMD_Package = 0;
+    // An unasked result report that arrives while another answer is awaited
+    // is handled at once; the awaited answer then stays awaited.
+    quint8 Resume_CMD_Package = 0;
+    quint8 Resume_CMD_Answered = 0;
     bool Port_Lost_Reported = false; // one warning per lost link
     PortWatch Port_Watch;            // whether the ports can have changed
 

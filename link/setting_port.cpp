@@ -140,6 +140,8 @@ void Setting::openLink()
     Port_Lost_Reported = false;
     Live.restart();
     Live_Pending.clear();
+    Rx.forgetFrame();
+    Resume_CMD_Package = 0;
 
     // Queued: the port does not announce new bytes again while a slot of its
     // own announcement runs, and the answer handlers open modal boxes (the
@@ -178,6 +180,11 @@ void Setting::closeLink()
     CMD_Answered = 0;
     Live.restart();
     Live_Pending.clear();
+    // A frame cut off by the closing must not swallow the first bytes of the
+    // next link, and sentences waiting behind an open box belong to this one.
+    Rx.forgetFrame();
+    Rx_Queue.clear();
+    Resume_CMD_Package = 0;
     // Nothing is awaited from a link that is closed: no synchronisation is
     // retried and no command times out against a later opening.
     Sync_Request = 0;

@@ -68,6 +68,8 @@ void Setting::dispatch()
         sentence.contains(QLatin1String("$UDWCR")) || sentence.contains(QLatin1String("$UDWRS"));
     if (isResult && Host_CMD_Package != 4) {
         qDebug() << "get new data";
+        Resume_CMD_Package = Host_CMD_Package;
+        Resume_CMD_Answered = CMD_Answered;
         Host_CMD_Package = 4;
         obs_data_flag = 1;
         result_log_pending = 1;

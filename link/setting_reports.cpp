@@ -14,6 +14,8 @@
 #include <QDebug>
 #include <QStringList>
 
+#include <utility>
+
 namespace
 {
 
@@ -126,6 +128,13 @@ void Setting::handleResultAnswer(const QString &sentence)
     showResults(sentence);
     Host_CMD_Package = 0;
     CMD_Answered = 1;
+    // A result the sensor sent by itself answers nothing: the command that
+    // was awaited before it (the synchronisation at opening, say) still waits
+    // for its own answer, before the result box opens its event loop.
+    if (Resume_CMD_Package != 0) {
+        Host_CMD_Package = std::exchange(Resume_CMD_Package, quint8(0));
+        CMD_Answered = Resume_CMD_Answered;
+    }
     if (sentence.contains(QLatin1String("$UDWCR")) || sentence.contains(QLatin1String("$UDWRS")))
         showResultBox(pick("[常规观测结果]提取", "Renew [Analyze Res.]"));
     else if (sentence.contains(QLatin1String("$UDWNO")))

@@ -414,6 +414,8 @@ private slots:
             QCOMPARE(int(page->Host_CMD_Package), 4);
         }
 
+        const int pendingBefore = page->Host_CMD_Package;
+        const int answeredBefore = page->CMD_Answered;
         BoxWatcher watcher;
         QVERIFY(answer(framed(body)));
         const QList<ModalAnswerer::Seen> seen = boxesAfterAnswer(1);
@@ -431,8 +433,10 @@ private slots:
         QCOMPARE(senser_data.Res_Max_Height, shown.at(0));
         QCOMPARE(senser_data.Res_Mean_Cycle, shown.at(7));
         QCOMPARE(senser_data.Res_Wave_Num, shown.at(9));
-        QCOMPARE(int(page->Host_CMD_Package), 0);
-        QCOMPARE(int(page->CMD_Answered), 1);
+        // A fetched result ends the wait; one the sensor sent by itself leaves
+        // whatever was awaited before it (here the opening's sync) awaited.
+        QCOMPARE(int(page->Host_CMD_Package), fetched ? 0 : pendingBefore);
+        QCOMPARE(int(page->CMD_Answered), fetched ? 1 : answeredBefore);
     }
 
     void sync_data()

@@ -273,9 +273,16 @@ void TestRxStream::whatAnswersWhat_data()
         << newer << 10 << sentence("UDGSC,2,600,1,1,0,30133001") << 10 << QStringList();
     QTest::newRow("stray sentence, then the report")
         << newer << 10 << sentence("UDMSC,SUCCE") + report << 0 << QStringList{synced};
-    // A result report always takes the place of the pending answer.
-    QTest::newRow("a result goes first and takes the sync's place")
-        << newer << 10 << result + report << 0 << QStringList{QStringLiteral("[常规观测结果]提取")};
+    // An unasked result report is handled at once and leaves the pending
+    // answer pending.
+    QTest::newRow("a result before the sync report")
+        << newer << 10 << result + report << 0
+        << QStringList{QStringLiteral("[常规观测结果]提取"), synced};
+    QTest::newRow("a result while the interval waits")
+        << newer << 3 << result << 3 << QStringList{QStringLiteral("[常规观测结果]提取")};
+    QTest::newRow("a result, then the interval answer")
+        << older << 3 << result + sentence("UDTSI,OK") << 0
+        << QStringList{QStringLiteral("[常规观测结果]提取"), QStringLiteral("设置成功")};
 
     // The eighth character is counted from the "$", whatever came before.
     QTest::newRow("mode answer after noise") << newer << 7 << "ab\x01" + sentence("UDSMS,1") << 0
