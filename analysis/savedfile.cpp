@@ -14,8 +14,10 @@ namespace SavedFile
 
 bool write(const QString &path, const QByteArray &content, QString *reason)
 {
+    // Unbuffered, so that a short write (a full disk) shows in what write()
+    // returns: a buffered save file can commit a cut-short file as success.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         *reason = file.errorString();
         return false;
     }
