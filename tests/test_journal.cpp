@@ -1,6 +1,7 @@
 // The record journal: what it holds, how it mends itself, and how a journal
 // left behind by a run that ended abnormally becomes record files.
 
+#include "filesizelimit.h"
 #include "testenv.h"
 
 #include "recordformat.h"
@@ -31,28 +32,6 @@ void writeFile(const QString &path, const QByteArray &content)
     QCOMPARE(file.write(content), qint64(content.size()));
 }
 
-// Files larger than `bytes` cannot be written while it lives, as on a full disk.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &saved);
-        previous = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previous);
-    }
-
-private:
-    rlimit saved{};
-    void (*previous)(int) = nullptr;
-};
 
 const QDateTime Fallback(QDate(2026, 1, 2), QTime(3, 4, 5));
 const QDateTime First(QDate(2026, 3, 9), QTime(14, 3, 27, 125));

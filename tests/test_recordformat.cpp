@@ -1,6 +1,7 @@
 // The record files and the day log as text and as files: the lines, the names,
 // the log's line breaks, and writing that never reports a failure as success.
 
+#include "filesizelimit.h"
 #include "testenv.h"
 
 #include "recordformat.h"
@@ -25,29 +26,6 @@ QByteArray readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-// Files larger than `bytes` cannot be written while it lives, as on a full
-// disk: writes past the limit fail with EFBIG instead of raising SIGXFSZ.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &saved);
-        previous = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previous);
-    }
-
-private:
-    rlimit saved{};
-    void (*previous)(int) = nullptr;
-};
 
 const QDateTime When(QDate(2026, 3, 9), QTime(14, 3, 27, 125));
 } // namespace

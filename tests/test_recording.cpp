@@ -3,6 +3,7 @@
 // live data steps, roll-over and the day log, write failures, a kill in the
 // middle of a recording, and a record file opened again with File > Open.
 
+#include "filesizelimit.h"
 #include "testenv.h"
 
 #include "datafolder.h"
@@ -91,28 +92,6 @@ private:
     QTimer timer;
 };
 
-// Files larger than `bytes` cannot be written while it lives, as on a full disk.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &saved);
-        previous = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previous);
-    }
-
-private:
-    rlimit saved{};
-    void (*previous)(int) = nullptr;
-};
 
 // Live values whose record line tells which data step wrote it: the height
 // field reads -n/1000.
