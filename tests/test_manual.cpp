@@ -84,8 +84,10 @@ void TestManual::manualHasChapter_data()
                             "6. Recording and record files",
                             "7. The record count",
                             "8. Language",
-                            "9. Troubleshooting",
-                            "10. Files the program writes",
+                            "9. Wave statistics and export",
+                            "10. Capture, replay and reconnecting",
+                            "11. Troubleshooting",
+                            "12. Files the program writes",
                             "dialout",
                             "1. 用途",
                             "2. 安装与启动",
@@ -96,8 +98,10 @@ void TestManual::manualHasChapter_data()
                             "6. 数据记录与记录文件",
                             "7. 记录次数",
                             "8. 语言",
-                            "9. 故障排除",
-                            "10. 程序写入的文件"};
+                            "9. 波浪统计与导出",
+                            "10. 线路捕获、回放与重新连接",
+                            "11. 故障排除",
+                            "12. 程序写入的文件"};
     for (const char *title : titles)
         QTest::newRow(title) << QString::fromUtf8(title);
 }
