@@ -58,6 +58,38 @@ void placeImages(QTextDocument &document, const QMap<QString, QImage> &images, q
     }
 }
 
+// A picture that would straddle a page break starts on the next page
+// instead: the layout only moves whole lines, and a tall picture line that
+// begins near the foot of a page would otherwise be cut in two, its top a
+// sliver at the bottom of one page and the rest on the next.
+void keepPicturesWhole(QTextDocument &document, qreal pageHeight)
+{
+    for (int pass = 0; pass < 50; ++pass) {
+        bool moved = false;
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+            bool hasImage = false;
+            for (auto fragment = block.begin(); !fragment.atEnd() && !hasImage; ++fragment)
+                hasImage = fragment.fragment().charFormat().isImageFormat();
+            if (!hasImage)
+                continue;
+            const QRectF box = document.documentLayout()->blockBoundingRect(block);
+            const int firstPage = int(box.top() / pageHeight);
+            const int lastPage = int((box.bottom() - 1) / pageHeight);
+            if (firstPage == lastPage || box.height() > pageHeight ||
+                block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+                continue;
+            QTextBlockFormat format = block.blockFormat();
+            format.setPageBreakPolicy(format.pageBreakPolicy() |
+                                      QTextFormat::PageBreak_AlwaysBefore);
+            QTextCursor(block).setBlockFormat(format);
+            moved = true;
+            break; // the blocks after it moved too: look again from the start
+        }
+        if (!moved)
+            return;
+    }
+}
+
 } // namespace
 
 bool renderPdf(const QString &path, const QList<ManualPart> &parts,
@@ -86,6 +118,7 @@ bool renderPdf(const QString &path, const QList<ManualPart> &parts,
         document.setMarkdown(part.markdown);
         placeImages(document, images, body.width());
         document.setPageSize(body);
+        keepPicturesWhole(document, body.height());
 
         for (int index = 0; index < document.pageCount(); ++index) {
             if (pageNumber++ > 0)
