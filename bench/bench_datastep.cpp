@@ -1,6 +1,8 @@
 // One data step of the observation page when the live series already hold N
 // samples: the tick appends a sample to the five series and updates the plots,
-// and both plots are painted into a 1500 x 420 image each.
+// and both plots are painted into a 1500 x 420 image each. BM_DataStepNewScale
+// gives the time axes a new range before every step, as a zoom, a pan or the
+// autoscale moving on does, so that the curves are drawn whole each time.
 
 #include "sampleseries.h"
 #include "senserdata.h"
@@ -36,7 +38,7 @@ void paint(QwtPlot *plot, QImage &image)
     plot->render(&image);
 }
 
-void BM_DataStep(benchmark::State &state)
+void dataStep(benchmark::State &state, bool newScale)
 {
     const quint32 n = quint32(state.range(0));
     resetSharedState();
@@ -82,13 +84,32 @@ void BM_DataStep(benchmark::State &state)
     };
     step();
 
-    for (auto _ : state)
+    const double end = (n + 1) * 0.5;
+    bool wider = false;
+    for (auto _ : state) {
+        if (newScale) {
+            wider = !wider;
+            for (QwtPlot *plot : {view.ui->qwtPlot, view.ui->qwtPlot_2})
+                plot->setAxisScale(QwtPlot::xBottom, 0, wider ? end + 1 : end);
+        }
         step();
+    }
 
     state.counters["bytes_per_sample"] =
         double(view.Live_Series->bytes()) / double(view.Live_Series->Time_Series.size());
 }
 
+void BM_DataStep(benchmark::State &state)
+{
+    dataStep(state, false);
+}
+
+void BM_DataStepNewScale(benchmark::State &state)
+{
+    dataStep(state, true);
+}
+
 } // namespace
 
 BENCHMARK(BM_DataStep)->Arg(1000)->Arg(100000)->Arg(1200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DataStepNewScale)->Arg(1000)->Arg(1200000)->Unit(benchmark::kMillisecond);

@@ -188,6 +188,139 @@ private slots:
         }
     }
 
+    void keptPictureIsFresh_data()
+    {
+        QTest::addColumn<int>("column"); // 0 height (lines), 1 direction (dots), 2 period
+        QTest::addColumn<int>("samples");
+        QTest::addColumn<double>("span"); // the time range shown, from 0
+        // d draw, a append a sample, z zoom in, u zoom out, p pan, s resize,
+        // r restart with other samples, y narrow the value range
+        QTest::addColumn<QString>("steps");
+        // W kept picture drawn anew, P partly, K kept; . for P or K
+        QTest::addColumn<QString>("drawn");
+        // compared with the plain curve, or with a new thinned curve
+        QTest::addColumn<bool>("againstPlain");
+        QTest::newRow("height, live") << 0 << 20000 << 12000.0 << "daaaaaaaaaaaa"
+                                      << "WPPPPPPPPPPPP" << true;
+        QTest::newRow("height, sparse") << 0 << 300 << 200.0 << "daaaaaaaa"
+                                        << "WPPPPPPPP" << true;
+        QTest::newRow("height, zoom, pan, resize, restart")
+            << 0 << 20000 << 12000.0 << "dazauapasasara"
+            << "WPWKWPWPWPWPWP" << true;
+        QTest::newRow("height, off the canvas") << 0 << 20000 << 12000.0 << "dyaa"
+                                                << "WWWW" << false;
+        QTest::newRow("period steps, live") << 2 << 20000 << 12000.0 << "daaaaaa"
+                                            << "WPPPPPP" << true;
+        QTest::newRow("direction dots, live") << 1 << 20000 << 12000.0 << "daaaaaaa"
+                                              << "W......." << false;
+        QTest::newRow("direction dots, zoom, resize, restart")
+            << 1 << 20000 << 12000.0 << "dazausara"
+            << "W.W.WW.W." << false;
+    }
+
+    // A curve keeps its picture between redraws and repaints only what
+    // changed; after every step the picture is the one drawn from scratch by
+    // the plain curve or by a new thinned curve. Painted as the page paints its
+    // plots: the widget into its canvas's backing store.
+    void keptPictureIsFresh()
+    {
+        QFETCH(int, column);
+        QFETCH(int, samples);
+        QFETCH(double, span);
+        QFETCH(QString, steps);
+        QFETCH(QString, drawn);
+        QFETCH(bool, againstPlain);
+
+        auto live = makeSeries(samples);
+        auto values = [&]() -> SampleColumn & {
+            return column == 0   ? live->Height_Series
+                   : column == 1 ? live->RtDir_Series
+                                 : live->Cycle_Series;
+        };
+        QRandomGenerator random(7);
+        QwtPlot keptPlot, freshPlot;
+        auto *kept = new ThinnedCurve;
+        setUpPlot(keptPlot, kept, column == 1, 0, span);
+        QwtPlotCurve *fresh = nullptr;
+        double x0 = 0, x1 = span;
+        for (int step = 0; step < steps.size(); ++step) {
+            switch (steps[step].toLatin1()) {
+            case 'a': {
+                const double t = live->Time_Series.last() + 0.5;
+                live->Time_Series.append(t);
+                const double v = values().last();
+                values().append(column == 0   ? 1.8 * std::sin(t * 0.9)
+                                : column == 1 ? std::fmod(v + 380 + random.bounded(40), 360)
+                                              : v + (random.bounded(4) == 0 ? 0.7 : 0));
+                break;
+            }
+            case 'z':
+                x0 = span * 0.4, x1 = span * 0.45;
+                break;
+            case 'u':
+                x0 = 0, x1 = span;
+                break;
+            case 'p':
+                x0 += span * 0.03, x1 += span * 0.03;
+                break;
+            case 's':
+                keptPlot.resize(keptPlot.width() == 1500 ? 1400 : 1500, 420);
+                break;
+            case 'r': {
+                const auto old = live;
+                live = std::make_shared<LiveSeries>();
+                for (qsizetype i = 0; i < old->Time_Series.size() / 2; ++i) {
+                    live->Time_Series.append(old->Time_Series[i]);
+                    values().append(column == 1 ? std::fmod(old->RtDir_Series[i] + 90, 360)
+                                                : -old->Height_Series[i]);
+                }
+                break;
+            }
+            case 'y':
+                keptPlot.setAxisScale(QwtPlot::yLeft, -1, 1);
+                break;
+            }
+            kept->setData(new SourceSeriesData(
+                std::make_shared<LivePairSource>(live, live->Time_Series, values(), 1)));
+            keptPlot.setAxisScale(QwtPlot::xBottom, x0, x1);
+            keptPlot.replot();
+
+            // The picture from scratch, under the same scales.
+            delete fresh;
+            if (!againstPlain) {
+                fresh = new ThinnedCurve;
+                fresh->setData(new SourceSeriesData(
+                    std::make_shared<LivePairSource>(live, live->Time_Series, values(), 1)));
+            } else {
+                fresh = new QwtPlotCurve;
+                QVector<double> x, y;
+                for (qsizetype i = 0; i < values().size(); ++i) {
+                    x.append(live->Time_Series[i]);
+                    y.append(values()[i]);
+                }
+                fresh->setSamples(x, y);
+            }
+            setUpPlot(freshPlot, fresh, column == 1, x0, x1);
+            freshPlot.resize(keptPlot.size());
+            for (int axis : {QwtPlot::yLeft, QwtPlot::xBottom})
+                freshPlot.setAxisScaleDiv(axis, keptPlot.axisScaleDiv(axis));
+            freshPlot.replot();
+
+            const QImage a = keptPlot.grab().toImage();
+            const QImage b = freshPlot.grab().toImage();
+            const QString where = QStringLiteral("step %1 (%2)").arg(step).arg(steps[step]);
+            if (a != b) {
+                a.save(QDir::temp().filePath("kept.png"));
+                b.save(QDir::temp().filePath("fresh.png"));
+            }
+            QVERIFY2(a == b, qPrintable(where));
+            const char expected = drawn[step].toLatin1();
+            const char got = "-WPK"[int(kept->lastDrawn())];
+            QVERIFY2(got == expected || (expected == '.' && (got == 'P' || got == 'K')),
+                     qPrintable(where + QStringLiteral(": drawn %1").arg(got)));
+        }
+    }
+
     // Columns of unequal length pair by index, and a column whose x goes back
     // is drawn through every point.
     void sourcesPairByIndex()

@@ -52,9 +52,12 @@ void LineThinning::reset(const CurveSource &source, const QwtScaleMap &xMap,
     firstColumn = int(std::floor(canvasRect.left() - margin)) - 1;
     const int lastColumn = int(std::ceil(canvasRect.right() + margin)) + 1;
     columns.assign(size_t(qMax(0, lastColumn - firstColumn + 1)), Column());
+    columnStart.assign(columns.size() + 1, 0);
     before = after = -1;
     processed = 0;
     valid = true;
+    changedColumn = 0;
+    afterChanged = true;
 }
 
 void LineThinning::update(const CurveSource &source, const QwtScaleMap &xMap,
@@ -70,10 +73,14 @@ void LineThinning::update(const CurveSource &source, const QwtScaleMap &xMap,
         const int c = columnOf(xMap.transform(source.x(i))) - firstColumn;
         if (c < 0) {
             before = i;
+            changedColumn = 0;
         } else if (c >= count) {
-            if (after < 0)
+            if (after < 0) {
                 after = i;
+                afterChanged = true;
+            }
         } else {
+            changedColumn = qMin(changedColumn, c);
             Column &column = columns[size_t(c)];
             const double y = source.y(i);
             if (column.first < 0) {
@@ -91,14 +98,22 @@ void LineThinning::update(const CurveSource &source, const QwtScaleMap &xMap,
     processed = n;
 }
 
-const QVector<QPointF> &LineThinning::points(const CurveSource &source, const QwtScaleMap &xMap,
-                                             const QRectF &canvasRect, double margin)
+void LineThinning::select(const CurveSource &source)
 {
-    update(source, xMap, canvasRect, margin);
-    selection.clear();
-    if (before >= 0)
-        selection.append(QPointF(source.x(before), source.y(before)));
-    for (const Column &column : columns) {
+    const int count = int(columns.size());
+    if (changedColumn >= count && !afterChanged)
+        return;
+    const int from = qMin(changedColumn, count);
+    if (from == 0) {
+        selection.clear();
+        if (before >= 0)
+            selection.append(QPointF(source.x(before), source.y(before)));
+    } else {
+        selection.resize(columnStart[size_t(from)]);
+    }
+    for (int c = from; c < count; ++c) {
+        columnStart[size_t(c)] = selection.size();
+        const Column &column = columns[size_t(c)];
         if (column.first < 0)
             continue;
         const double x = source.x(column.first);
@@ -109,32 +124,18 @@ const QVector<QPointF> &LineThinning::points(const CurveSource &source, const Qw
             selection.append(QPointF(source.x(column.last), source.y(column.last)));
         }
     }
+    columnStart[size_t(count)] = selection.size();
     if (after >= 0)
         selection.append(QPointF(source.x(after), source.y(after)));
-    return selection;
+    changedColumn = count;
+    afterChanged = false;
 }
 
-const QVector<QPointF> &LineThinning::ends(const CurveSource &source, const QwtScaleMap &xMap,
-                                           const QRectF &canvasRect, double margin,
-                                           QVector<Span> &spans)
+const QVector<QPointF> &LineThinning::points(const CurveSource &source, const QwtScaleMap &xMap,
+                                             const QRectF &canvasRect, double margin)
 {
     update(source, xMap, canvasRect, margin);
-    selection.clear();
-    spans.clear();
-    if (before >= 0)
-        selection.append(QPointF(source.x(before), source.y(before)));
-    for (size_t c = 0; c < columns.size(); ++c) {
-        const Column &column = columns[c];
-        if (column.first < 0)
-            continue;
-        selection.append(QPointF(source.x(column.first), source.y(column.first)));
-        if (column.last != column.first) {
-            selection.append(QPointF(source.x(column.last), source.y(column.last)));
-            spans.append(Span{firstColumn + int(c), column.low, column.high});
-        }
-    }
-    if (after >= 0)
-        selection.append(QPointF(source.x(after), source.y(after)));
+    select(source);
     return selection;
 }
 
@@ -159,6 +160,9 @@ void DotThinning::reset(const CurveSource &source, const QwtScaleMap &xMap, cons
     bits.assign(size_t(width) * size_t(wordsPerColumn), 0);
     processed = 0;
     valid = true;
+    ++resets;
+    fresh.clear();
+    freshLost = false;
 }
 
 void DotThinning::update(const CurveSource &source, const QwtScaleMap &xMap,
@@ -179,9 +183,35 @@ void DotThinning::update(const CurveSource &source, const QwtScaleMap &xMap,
         const int r = pixelOf(py) - top;
         if (c < 0 || c >= width || r < 0 || r >= height)
             continue;
-        bits[size_t(c) * size_t(wordsPerColumn) + size_t(r / 64)] |= quint64(1) << (r % 64);
+        quint64 &word = bits[size_t(c) * size_t(wordsPerColumn) + size_t(r / 64)];
+        const quint64 bit = quint64(1) << (r % 64);
+        if ((word & bit) != 0)
+            continue;
+        word |= bit;
+        // Kept only for a caller that has seen the last reset.
+        if (resetsTold == resets && !freshLost) {
+            if (fresh.size() < 65536)
+                fresh.append(QPoint(left + c, top + r));
+            else
+                freshLost = true;
+        }
     }
     processed = n;
+}
+
+bool DotThinning::newPixels(const CurveSource &source, const QwtScaleMap &xMap,
+                            const QwtScaleMap &yMap, const QRectF &canvasRect,
+                            QVector<QPoint> &added)
+{
+    update(source, xMap, yMap, canvasRect);
+    added.clear();
+    const bool told = resetsTold == resets && !freshLost;
+    resetsTold = resets;
+    freshLost = false;
+    if (told)
+        added.swap(fresh);
+    fresh.clear();
+    return told;
 }
 
 QPolygon DotThinning::pixels(const CurveSource &source, const QwtScaleMap &xMap,

@@ -34,19 +34,6 @@ public:
     const QVector<QPointF> &points(const CurveSource &source, const QwtScaleMap &xMap,
                                    const QRectF &canvasRect, double margin);
 
-    // The column's vertical extent: pixel column x, from the lowest to the
-    // highest value in data units.
-    struct Span {
-        int x;
-        double low;
-        double high;
-    };
-
-    // The points to draw when the columns' vertical extents are drawn apart:
-    // first and last of each column only. `spans` receives the extents.
-    const QVector<QPointF> &ends(const CurveSource &source, const QwtScaleMap &xMap,
-                                 const QRectF &canvasRect, double margin, QVector<Span> &spans);
-
     // How many source points the cache has taken in since it was last reset.
     qsizetype taken() const { return processed; }
 
@@ -62,6 +49,7 @@ private:
                double margin);
     void update(const CurveSource &source, const QwtScaleMap &xMap, const QRectF &canvasRect,
                 double margin);
+    void select(const CurveSource &source);
 
     quint64 identity = 0;
     double s1 = 0, s2 = 0, p1 = 0, p2 = 0;
@@ -73,7 +61,13 @@ private:
     qsizetype after = -1;
     qsizetype processed = 0;
     bool valid = false;
+    // The selection is kept between calls: columns from `changedColumn` on
+    // (all of them after a reset or a new `before` point) and the point after
+    // the canvas are built again, the others stay.
     QVector<QPointF> selection;
+    std::vector<int> columnStart; // index in `selection` of each column's first point
+    int changedColumn = 0;
+    bool afterChanged = true;
 };
 
 class DotThinning
@@ -90,6 +84,13 @@ public:
 
     qsizetype taken() const { return processed; }
 
+    // For a caller that keeps the picture of the dots: `added` receives the
+    // pixels that have become occupied since the last call. False when that
+    // cannot be told (the cache started over, or too many were added): then
+    // the whole picture is to be drawn again.
+    bool newPixels(const CurveSource &source, const QwtScaleMap &xMap, const QwtScaleMap &yMap,
+                   const QRectF &canvasRect, QVector<QPoint> &added);
+
 private:
     void reset(const CurveSource &source, const QwtScaleMap &xMap, const QwtScaleMap &yMap,
                const QRectF &canvasRect);
@@ -104,4 +105,8 @@ private:
     std::vector<quint64> bits;
     qsizetype processed = 0;
     bool valid = false;
+    quint64 resets = 0;     // how often the cache started over
+    quint64 resetsTold = 0; // the count newPixels last saw
+    QVector<QPoint> fresh;  // pixels occupied since newPixels last ran
+    bool freshLost = false; // more of them than are kept
 };

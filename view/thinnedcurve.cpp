@@ -2,28 +2,126 @@
 
 #include "curvesource.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <qwt_painter.h>
 
 namespace
 {
 
-// The rounding the plot library applies to a polyline's points.
-double roundHalfAway(double value)
+// The rounding the plot library applies to a polyline's points, for positions
+// far outside the canvas clamped first.
+int pixelOf(double position)
 {
-    return value >= 0.0 ? std::floor(value + 0.5) : std::ceil(value - 0.5);
+    if (!(position > -1.0e9))
+        position = -1.0e9;
+    else if (position > 1.0e9)
+        position = 1.0e9;
+    return int(position >= 0.0 ? std::floor(position + 0.5) : std::ceil(position - 0.5));
+}
+
+bool samePoint(const QPointF &a, const QPointF &b)
+{
+    return a.x() == b.x() && a.y() == b.y();
+}
+
+bool sameMap(const QwtScaleMap &map, double s1, double s2, double p1, double p2)
+{
+    return map.s1() == s1 && map.s2() == s2 && map.p1() == p1 && map.p2() == p2;
+}
+
+// Whether what the painter draws can be drawn into a transparent image first
+// and copied over: the raster engine, moved by whole pixels only, nothing
+// blended, so that an opaque pen sets the same pixels in the image as on the
+// device; and a canvas of a size such an image can have.
+bool keepable(QPainter *painter, const QRectF &canvasRect)
+{
+    const QTransform device = painter->deviceTransform();
+    return painter->paintEngine() != nullptr &&
+           painter->paintEngine()->type() == QPaintEngine::Raster &&
+           device.type() <= QTransform::TxTranslate && device.dx() == std::round(device.dx()) &&
+           device.dy() == std::round(device.dy()) &&
+           !painter->testRenderHint(QPainter::Antialiasing) && painter->opacity() == 1.0 &&
+           painter->compositionMode() == QPainter::CompositionMode_SourceOver &&
+           canvasRect.isValid() && canvasRect.width() * canvasRect.height() < 16.0e6 &&
+           std::abs(canvasRect.left()) < 1.0e5 && std::abs(canvasRect.top()) < 1.0e5;
+}
+
+// Where the tail of a line is painted before its columns are copied into the
+// kept image; one for all curves, as they are painted one after the other, as
+// large as the largest kept image.
+QImage &scratchImage(QSize size)
+{
+    static QImage scratch;
+    if (scratch.width() < size.width() || scratch.height() < size.height())
+        scratch = QImage(size.expandedTo(scratch.size()), QImage::Format_ARGB32_Premultiplied);
+    return scratch;
+}
+
+// Makes columns [from, to) of every row of the image transparent.
+void clearColumns(QImage &image, int from, int to)
+{
+    if (to <= from)
+        return;
+    for (int row = 0; row < image.height(); ++row)
+        std::memset(reinterpret_cast<quint32 *>(image.scanLine(row)) + from, 0,
+                    size_t(to - from) * sizeof(quint32));
+}
+
+void copyColumns(QImage &target, const QImage &source, int from, int to)
+{
+    if (to <= from)
+        return;
+    for (int row = 0; row < target.height(); ++row)
+        std::memcpy(reinterpret_cast<quint32 *>(target.scanLine(row)) + from,
+                    reinterpret_cast<const quint32 *>(source.constScanLine(row)) + from,
+                    size_t(to - from) * sizeof(quint32));
 }
 
 } // namespace
+
+bool ThinnedCurve::Kept::matches(const QPainter *painter, const QwtScaleMap &xMap,
+                                 const QwtScaleMap &yMap, const QRectF &canvasRect,
+                                 const QRect &area) const
+{
+    return valid && origin == area.topLeft() && image.size() == area.size() &&
+           sameMap(xMap, xs1, xs2, xp1, xp2) && sameMap(yMap, ys1, ys2, yp1, yp2) &&
+           canvasRect == canvas && painter->pen() == pen && painter->renderHints() == hints;
+}
+
+void ThinnedCurve::Kept::restart(const QPainter *painter, const QwtScaleMap &xMap,
+                                 const QwtScaleMap &yMap, const QRectF &canvasRect,
+                                 const QRect &area)
+{
+    origin = area.topLeft();
+    if (image.size() != area.size())
+        image = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    xs1 = xMap.s1();
+    xs2 = xMap.s2();
+    xp1 = xMap.p1();
+    xp2 = xMap.p2();
+    ys1 = yMap.s1();
+    ys2 = yMap.s2();
+    yp1 = yMap.p1();
+    yp2 = yMap.p2();
+    canvas = canvasRect;
+    pen = painter->pen();
+    hints = painter->renderHints();
+    valid = true;
+}
 
 ThinnedCurve::ThinnedCurve(const QString &title) : QwtPlotCurve(title) {}
 
 void ThinnedCurve::drawLines(QPainter *painter, const QwtScaleMap &xMap, const QwtScaleMap &yMap,
                              const QRectF &canvasRect, int from, int to) const
 {
+    drawn = Drawn::Plain;
     const auto *series = dynamic_cast<const SourceSeriesData *>(data());
     const bool plain = series == nullptr || from != 0 || to + 1 != int(dataSize()) ||
                        !series->source().xNonDecreasing() ||
@@ -39,14 +137,135 @@ void ThinnedCurve::drawLines(QPainter *painter, const QwtScaleMap &xMap, const Q
     const QVector<QPointF> &selection = lineCache.points(series->source(), xMap, canvasRect, reach);
     if (selection.isEmpty())
         return;
+    if (drawKeptLine(painter, xMap, yMap, canvasRect, *series, selection))
+        return;
     series->setSelection(&selection);
     QwtPlotCurve::drawLines(painter, xMap, yMap, canvasRect, 0, selection.size() - 1);
     series->setSelection(nullptr);
 }
 
+// Paints the selection from point `from` on into the image as the curve would
+// paint it with the painter `like`: same pen and hints, same coordinates.
+void ThinnedCurve::paintSelection(QImage &target, const QPainter *like, const QwtScaleMap &xMap,
+                                  const QwtScaleMap &yMap, const QRectF &canvasRect,
+                                  const SourceSeriesData &series, const QVector<QPointF> &selection,
+                                  int from) const
+{
+    QPainter painter(&target);
+    painter.setRenderHints(painter.renderHints(), false);
+    painter.setRenderHints(like->renderHints(), true);
+    painter.translate(-keptLine.origin);
+    painter.setPen(like->pen());
+    series.setSelection(&selection);
+    QwtPlotCurve::drawLines(&painter, xMap, yMap, canvasRect, from, selection.size() - 1);
+    series.setSelection(nullptr);
+}
+
+// The line through the selection, from the kept image. The raster engine
+// draws a one-pixel polyline segment by segment, and which pixels a segment
+// sets depends only on its own end points and on how the segment before it
+// ended. So when the selection changes from point k on, the columns left of
+// point k - 1 keep their pixels; the rest is painted again, starting three
+// segments further back so that the line arrives as it did, into a scratch
+// image whose columns from the changed one on replace those of the kept image.
+bool ThinnedCurve::drawKeptLine(QPainter *painter, const QwtScaleMap &xMap, const QwtScaleMap &yMap,
+                                const QRectF &canvasRect, const SourceSeriesData &series,
+                                const QVector<QPointF> &selection) const
+{
+    const QPen pen = painter->pen();
+    if (!keepable(painter, canvasRect) || pen.style() != Qt::SolidLine ||
+        pen.brush().style() != Qt::SolidPattern || pen.color().alpha() != 255 ||
+        (pen.widthF() != 0.0 && pen.widthF() != 1.0) || yMap.transformation() != nullptr ||
+        !(xMap.p2() > xMap.p1()) || !(xMap.s2() > xMap.s1()))
+        return false;
+
+    const QRect area = canvasRect.toAlignedRect().adjusted(-3, -3, 3, 3);
+    const bool same = keptLine.matches(painter, xMap, yMap, canvasRect, area);
+    const int n = selection.size();
+    const int m = same ? drawnLine.size() : 0;
+    int k = 0;
+    while (k < n && k < m && samePoint(selection[k], drawnLine[k]))
+        ++k;
+
+    auto column = [&](const QPointF &point) {
+        return pixelOf(xMap.transform(point.x())) - area.left();
+    };
+    auto pixel = [&](int i) {
+        return QPoint(pixelOf(xMap.transform(selection[i].x())),
+                      pixelOf(yMap.transform(selection[i].y())));
+    };
+
+    if (k == n && k == m) {
+        drawn = Drawn::Kept;
+        painter->drawImage(keptLine.origin, keptLine.image);
+        return true;
+    }
+
+    int start = -1; // first point of the repainted tail; -1: the whole line
+    int keep = 0;   // columns of the kept image that stay
+    if (k > 0) {
+        keep = qMax(0, column(selection[k - 1]) - 2);
+        // The first segment that can set a pixel in a replaced column ends in
+        // column keep - 1 or later.
+        int first = k - 1;
+        while (first > 0 && column(selection[first - 1]) >= keep - 1)
+            --first;
+        start = first - 1;
+        int segments = 0;
+        while (start > 0 && segments < 3) {
+            if (pixel(start - 1) != pixel(start))
+                ++segments;
+            --start;
+        }
+        // The plot library cuts the line at the canvas edges; a tail that lies
+        // wholly inside is cut nowhere, in the whole line as in the tail.
+        const double margin = qMax(qreal(1.0), pen.widthF());
+        const QRectF inside = canvasRect.adjusted(-margin, -margin, margin, margin);
+        for (int i = qMax(start, 0); i < n && segments == 3; ++i) {
+            const double x = xMap.transform(selection[i].x());
+            const double y = yMap.transform(selection[i].y());
+            if (!(x >= inside.left() && x <= inside.right() && y >= inside.top() &&
+                  y <= inside.bottom()))
+                segments = 0;
+        }
+        if (segments < 3)
+            start = -1;
+    }
+
+    if (start < 0) {
+        keptLine.restart(painter, xMap, yMap, canvasRect, area);
+        if (keptLine.image.isNull()) { // out of memory
+            keptLine.valid = false;
+            return false;
+        }
+        paintSelection(keptLine.image, painter, xMap, yMap, canvasRect, series, selection, 0);
+        drawn = Drawn::Whole;
+    } else {
+        const int width = keptLine.image.width();
+        // Columns right of both lines' ends are empty in both pictures.
+        const int end =
+            qBound(0, qMax(column(selection[n - 1]), column(drawnLine[m - 1])) + 3, width);
+        QImage &scratch = scratchImage(keptLine.image.size());
+        if (scratch.isNull()) { // out of memory
+            keptLine.valid = false;
+            return false;
+        }
+        clearColumns(scratch, qBound(0, qMin(keep, column(selection[start]) - 2), width), end);
+        paintSelection(scratch, painter, xMap, yMap, canvasRect, series, selection, start);
+        copyColumns(keptLine.image, scratch, qMin(keep, end), end);
+        drawn = Drawn::Part;
+    }
+    // A copy of its own: the selection's storage is refilled next time.
+    drawnLine.resize(n);
+    std::copy(selection.cbegin(), selection.cend(), drawnLine.begin());
+    painter->drawImage(keptLine.origin, keptLine.image);
+    return true;
+}
+
 void ThinnedCurve::drawDots(QPainter *painter, const QwtScaleMap &xMap, const QwtScaleMap &yMap,
                             const QRectF &canvasRect, int from, int to) const
 {
+    drawn = Drawn::Plain;
     const auto *series = dynamic_cast<const SourceSeriesData *>(data());
     const QPen pen = painter->pen();
     const bool plain = series == nullptr || from != 0 || to + 1 != int(dataSize()) ||
@@ -68,6 +287,10 @@ void ThinnedCurve::drawDots(QPainter *painter, const QwtScaleMap &xMap, const Qw
     if (pen.widthF() == 2.0 && pen.capStyle() == Qt::SquareCap && !pen.isCosmetic() &&
         pen.brush().style() == Qt::SolidPattern && !painter->transform().isScaling() &&
         !painter->transform().isRotating()) {
+        if (keepable(painter, canvasRect)) {
+            drawKeptDots(painter, xMap, yMap, canvasRect, series->source());
+            return;
+        }
         const QColor color = pen.color();
         for (const QRect &run : dotCache.runs(series->source(), xMap, yMap, canvasRect))
             painter->fillRect(run.adjusted(-1, -1, 0, 0), color);
@@ -76,4 +299,38 @@ void ThinnedCurve::drawDots(QPainter *painter, const QwtScaleMap &xMap, const Qw
     const QPolygon pixels = dotCache.pixels(series->source(), xMap, yMap, canvasRect);
     if (!pixels.isEmpty())
         QwtPainter::drawPoints(painter, pixels);
+}
+
+// The blocks of the dots, from the kept image: filled rectangles of one colour
+// do not depend on each other, so only the blocks of newly occupied pixels are
+// added to it.
+void ThinnedCurve::drawKeptDots(QPainter *painter, const QwtScaleMap &xMap, const QwtScaleMap &yMap,
+                                const QRectF &canvasRect, const CurveSource &source) const
+{
+    const QRect area = canvasRect.toAlignedRect().adjusted(-3, -3, 3, 3);
+    const QColor color = painter->pen().color();
+    const bool added = dotCache.newPixels(source, xMap, yMap, canvasRect, addedDots);
+    if (!added || !keptDots.matches(painter, xMap, yMap, canvasRect, area)) {
+        keptDots.restart(painter, xMap, yMap, canvasRect, area);
+        if (keptDots.image.isNull()) { // out of memory
+            keptDots.valid = false;
+            for (const QRect &run : dotCache.runs(source, xMap, yMap, canvasRect))
+                painter->fillRect(run.adjusted(-1, -1, 0, 0), color);
+            return;
+        }
+        QPainter image(&keptDots.image);
+        image.translate(-keptDots.origin);
+        for (const QRect &run : dotCache.runs(source, xMap, yMap, canvasRect))
+            image.fillRect(run.adjusted(-1, -1, 0, 0), color);
+        drawn = Drawn::Whole;
+    } else if (!addedDots.isEmpty()) {
+        QPainter image(&keptDots.image);
+        image.translate(-keptDots.origin);
+        for (const QPoint &pixel : qAsConst(addedDots))
+            image.fillRect(QRect(pixel.x() - 1, pixel.y() - 1, 2, 2), color);
+        drawn = Drawn::Part;
+    } else {
+        drawn = Drawn::Kept;
+    }
+    painter->drawImage(keptDots.origin, keptDots.image);
 }

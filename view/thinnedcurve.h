@@ -6,10 +6,23 @@
 // The picture is the one the plain curve draws from all points. Anything else
 // (other series data, output without pixel rounding such as printing, x out of
 // order) is drawn by the plain curve.
+//
+// On a raster device the thinned line and the dots are kept in an image of
+// their own between redraws. While the scales, the canvas and the pen stay the
+// same, a redraw repaints only the pixel columns of the line from the first
+// point that changed onwards (in live data, the newest column), adds only the
+// dots of new points, and copies the rest from the image.
 
 #include "pixelthinning.h"
 
+#include <QImage>
+#include <QPen>
+#include <QPainter>
+
 #include <qwt_plot_curve.h>
+
+class CurveSource;
+class SourceSeriesData;
 
 class ThinnedCurve : public QwtPlotCurve
 {
@@ -19,6 +32,16 @@ public:
     // How many points the line or dot cache has taken in; for tests.
     qsizetype cachedPoints() const { return qMax(lineCache.taken(), dotCache.taken()); }
 
+    // How the last drawing of the curve came about; for tests.
+    enum class Drawn {
+        Plain, // without a kept image
+        Whole, // the kept image painted anew
+        Part,  // the kept image with the line's columns from one on painted
+               // again, or with the dots of new points added
+        Kept   // the kept image as it was
+    };
+    Drawn lastDrawn() const { return drawn; }
+
 protected:
     void drawLines(QPainter *painter, const QwtScaleMap &xMap, const QwtScaleMap &yMap,
                    const QRectF &canvasRect, int from, int to) const override;
@@ -26,6 +49,40 @@ protected:
                   const QRectF &canvasRect, int from, int to) const override;
 
 private:
+    // A picture of the curve kept between redraws: `image`, whose pixel (0, 0)
+    // lies at `origin` in painter coordinates, and what the picture depends on.
+    struct Kept {
+        QImage image;
+        QPoint origin;
+        double xs1 = 0, xs2 = 0, xp1 = 0, xp2 = 0;
+        double ys1 = 0, ys2 = 0, yp1 = 0, yp2 = 0;
+        QRectF canvas;
+        QPen pen;
+        QPainter::RenderHints hints;
+        bool valid = false;
+
+        bool matches(const QPainter *painter, const QwtScaleMap &xMap, const QwtScaleMap &yMap,
+                     const QRectF &canvasRect, const QRect &area) const;
+        // Starts a transparent picture for these.
+        void restart(const QPainter *painter, const QwtScaleMap &xMap, const QwtScaleMap &yMap,
+                     const QRectF &canvasRect, const QRect &area);
+    };
+
+    bool drawKeptLine(QPainter *painter, const QwtScaleMap &xMap, const QwtScaleMap &yMap,
+                      const QRectF &canvasRect, const SourceSeriesData &series,
+                      const QVector<QPointF> &selection) const;
+    void paintSelection(QImage &target, const QPainter *like, const QwtScaleMap &xMap,
+                        const QwtScaleMap &yMap, const QRectF &canvasRect,
+                        const SourceSeriesData &series, const QVector<QPointF> &selection,
+                        int from) const;
+    void drawKeptDots(QPainter *painter, const QwtScaleMap &xMap, const QwtScaleMap &yMap,
+                      const QRectF &canvasRect, const CurveSource &source) const;
+
     mutable LineThinning lineCache;
     mutable DotThinning dotCache;
+    mutable Kept keptLine;
+    mutable QVector<QPointF> drawnLine; // the selection keptLine shows
+    mutable Kept keptDots;
+    mutable QVector<QPoint> addedDots;
+    mutable Drawn drawn = Drawn::Plain;
 };
