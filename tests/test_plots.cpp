@@ -18,6 +18,7 @@
 #include <qwt_text.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace
@@ -343,6 +344,155 @@ private slots:
         QCOMPARE(later.size(), qsizetype(5));
         QVERIFY(!later.xNonDecreasing());
         QCOMPARE(later.boundingRect(), QRectF(QPointF(0, 1), QPointF(1, 9)));
+    }
+
+    void rangeExtremes_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("zeros"); // only 0, -0 and NaN: which zero is found counts
+        QTest::addColumn<int>("from");   // -1: many random ranges
+        QTest::addColumn<int>("to");
+        QTest::newRow("inside one block") << 5000 << false << 1029 << 1034;
+        QTest::newRow("one value") << 5000 << false << 700 << 701;
+        QTest::newRow("one whole block") << 5000 << false << 256 + 32 << 256 + 48;
+        QTest::newRow("across a block edge") << 5000 << false << 250 + 9 << 250 + 30;
+        QTest::newRow("across a chunk edge") << 5000 << false << 250 << 262;
+        QTest::newRow("whole chunks and blocks") << 5000 << false << 240 << 1300;
+        QTest::newRow("all") << 5000 << false << 0 << 5000;
+        QTest::newRow("empty") << 5000 << false << 300 << 300;
+        QTest::newRow("reversed") << 5000 << false << 301 << 300;
+        QTest::newRow("past the end") << 5000 << false << 4990 << 6000;
+        QTest::newRow("wholly past the end") << 5000 << false << 5003 << 6000;
+        QTest::newRow("in the last, partial chunk") << 5000 << false << 4865 << 4999;
+        QTest::newRow("an empty column") << 0 << false << 0 << 10;
+        QTest::newRow("random ranges") << 5000 << false << -1 << 0;
+        QTest::newRow("random ranges, short column") << 37 << false << -1 << 0;
+        QTest::newRow("random ranges, signed zeros") << 5000 << true << -1 << 0;
+        QTest::newRow("signed zeros, whole chunks") << 5000 << true << 100 << 4000;
+    }
+
+    // The index of a column finds the same extremes as a pass over the values:
+    // NaN skipped, the first of equal values (0 before -0), infinities kept.
+    void rangeExtremes()
+    {
+        QFETCH(int, count);
+        QFETCH(bool, zeros);
+        QFETCH(int, from);
+        QFETCH(int, to);
+
+        QRandomGenerator random(11);
+        SampleColumn column;
+        QVector<double> values;
+        for (int i = 0; i < count; ++i) {
+            double v = 0;
+            switch (zeros ? random.bounded(2) : random.bounded(12)) {
+            case 0:
+                v = zeros && random.bounded(3) > 0 ? 0.0 : std::nan("");
+                break;
+            case 1:
+                v = random.bounded(2) ? 0.0 : -0.0;
+                break;
+            case 2:
+                v = random.bounded(2) ? HUGE_VAL : -HUGE_VAL;
+                break;
+            default: // few values, so that equal ones are common
+                v = random.bounded(40) - 20;
+            }
+            // Runs of NaN as long as a block or a chunk.
+            if (i >= 512 && i < 512 + 256 + 20)
+                v = std::nan("");
+            column.append(v);
+            values.append(v);
+        }
+
+        auto check = [&](int a, int b) {
+            bool any = false;
+            double low = 0, high = 0;
+            for (int i = qMax(a, 0); i < qMin(b, count); ++i) {
+                const double v = values[i];
+                if (std::isnan(v))
+                    continue;
+                if (!any || v < low)
+                    low = v;
+                if (!any || v > high)
+                    high = v;
+                any = true;
+            }
+            double gotLow = 12345, gotHigh = 12345;
+            const bool got = column.extremes(a, b, gotLow, gotHigh);
+            const QString where = QStringLiteral("[%1, %2)").arg(a).arg(b);
+            QVERIFY2(got == any, qPrintable(where));
+            if (any) {
+                // Compared bit for bit, so that the sign of a zero counts.
+                QVERIFY2(std::memcmp(&gotLow, &low, sizeof low) == 0,
+                         qPrintable(where + QStringLiteral(" low %1, %2").arg(gotLow).arg(low)));
+                QVERIFY2(std::memcmp(&gotHigh, &high, sizeof high) == 0,
+                         qPrintable(where + QStringLiteral(" high %1, %2").arg(gotHigh).arg(high)));
+            }
+        };
+        if (from >= 0) {
+            check(from, to);
+            return;
+        }
+        for (int round = 0; round < 3000; ++round) {
+            const int a = random.bounded(count + 10);
+            const int length = round % 3 == 0 ? random.bounded(20) : random.bounded(count + 10);
+            check(a, a + length);
+            if (QTest::currentTestFailed())
+                return;
+        }
+    }
+
+    void indexedThinningLikeAPass_data()
+    {
+        QTest::addColumn<int>("column"); // 0 height, 1 direction, 2 period
+        QTest::addColumn<double>("x0");
+        QTest::addColumn<double>("x1");
+        QTest::addColumn<int>("width");
+        QTest::newRow("height, whole range") << 0 << 0.0 << 50000.0 << 1500;
+        QTest::newRow("height, narrow canvas") << 0 << 0.0 << 50000.0 << 7;
+        QTest::newRow("height, zoomed") << 0 << 20000.3 << 20040.7 << 1500;
+        QTest::newRow("height, partly past the end") << 0 << 45000.0 << 52000.0 << 1500;
+        QTest::newRow("height, wholly past the end") << 0 << 60000.0 << 61000.0 << 1500;
+        QTest::newRow("height, before the start") << 0 << -900.0 << -100.0 << 1500;
+        QTest::newRow("direction, whole range") << 1 << 0.0 << 50000.0 << 1500;
+        QTest::newRow("direction, zoomed") << 1 << 12000.0 << 12900.0 << 1500;
+        QTest::newRow("period, whole range") << 2 << 0.0 << 50000.0 << 1500;
+    }
+
+    // The thinning of a live source, which takes each column's points from the
+    // index, selects exactly the points and pixels that a pass over every point
+    // of the same data selects.
+    void indexedThinningLikeAPass()
+    {
+        QFETCH(int, column);
+        QFETCH(double, x0);
+        QFETCH(double, x1);
+        QFETCH(int, width);
+
+        const auto live = makeSeries(Samples);
+        const SampleColumn &ys = column == 0   ? live->Height_Series
+                                 : column == 1 ? live->RtDir_Series
+                                               : live->Cycle_Series;
+        QVector<QPointF> points;
+        for (int i = 0; i < Samples; ++i)
+            points.append(QPointF(live->Time_Series[i], ys[i]));
+        const LivePairSource indexed(live, live->Time_Series, ys, 1);
+        const PointListSource passed(points);
+        QVERIFY(indexed.indexed());
+        QVERIFY(!passed.indexed());
+
+        QwtScaleMap xMap, yMap;
+        xMap.setScaleInterval(x0, x1);
+        xMap.setPaintInterval(10, 10 + width);
+        yMap.setScaleInterval(column == 1 ? 0 : -2, column == 1 ? 360 : 8);
+        yMap.setPaintInterval(400, 0);
+        const QRectF canvas(10, 0, width, 400);
+
+        LineThinning a, b;
+        QCOMPARE(a.points(indexed, xMap, canvas, 1.0), b.points(passed, xMap, canvas, 1.0));
+        DotThinning c, d;
+        QCOMPARE(c.pixels(indexed, xMap, yMap, canvas), d.pixels(passed, xMap, yMap, canvas));
     }
 
     // What the page holds per live sample stays within five doubles and a

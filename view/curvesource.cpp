@@ -52,6 +52,25 @@ void CurveSource::scanBounds(bool xExtent, bool yExtent, double x0, double x1, d
     rect = QRectF(QPointF(x0, y0), QPointF(x1, y1));
 }
 
+bool CurveSource::yExtremes(qsizetype from, qsizetype to, double &lowest, double &highest) const
+{
+    bool any = false;
+    for (qsizetype i = qMax(from, qsizetype(0)); i < qMin(to, count); ++i) {
+        const double v = y(i);
+        if (std::isnan(v))
+            continue;
+        if (!any) {
+            lowest = highest = v;
+            any = true;
+        } else if (v < lowest) {
+            lowest = v;
+        } else if (v > highest) {
+            highest = v;
+        }
+    }
+    return any;
+}
+
 LivePairSource::LivePairSource(std::shared_ptr<const LiveSeries> series, const SampleColumn &xs,
                                const SampleColumn &ys, int pairId)
     : series(std::move(series)), xs(xs), ys(ys)
@@ -83,6 +102,21 @@ double LivePairSource::x(qsizetype i) const
 double LivePairSource::y(qsizetype i) const
 {
     return ys[i];
+}
+
+// Both columns keep their values in chunks of the same size.
+qsizetype LivePairSource::runs(qsizetype i, const double *&xs, const double *&ys) const
+{
+    if (i < 0 || i >= count)
+        return 0;
+    xs = this->xs.values(i);
+    ys = this->ys.values(i);
+    return qMin(count - i, SampleColumn::ChunkSize - (i & (SampleColumn::ChunkSize - 1)));
+}
+
+bool LivePairSource::yExtremes(qsizetype from, qsizetype to, double &lowest, double &highest) const
+{
+    return ys.extremes(from, qMin(to, count), lowest, highest);
 }
 
 PointListSource::PointListSource(const QVector<QPointF> &points) : points(points)

@@ -27,6 +27,21 @@ public:
 
     // Whether x never decreases over the points.
     bool xNonDecreasing() const { return ordered; }
+
+    // Lowest and highest y among points [from, to) that is not NaN, each the
+    // first such value where several compare equal; false when there is none.
+    virtual bool yExtremes(qsizetype from, qsizetype to, double &lowest, double &highest) const;
+    // Whether yExtremes answers without a pass over the range.
+    virtual bool indexed() const { return false; }
+    // How many points from i on lie in place one after the other (0 if none
+    // do, or the source cannot tell); `xs` and `ys` then point at their x and y.
+    virtual qsizetype runs(qsizetype i, const double *&xs, const double *&ys) const
+    {
+        Q_UNUSED(i);
+        Q_UNUSED(xs);
+        Q_UNUSED(ys);
+        return 0;
+    }
     // Rectangle of the finite points; invalid (negative size) when there are none.
     QRectF boundingRect() const { return rect; }
 
@@ -51,6 +66,9 @@ public:
                    const SampleColumn &ys, int pairId);
     double x(qsizetype i) const override;
     double y(qsizetype i) const override;
+    bool yExtremes(qsizetype from, qsizetype to, double &lowest, double &highest) const override;
+    bool indexed() const override { return true; }
+    qsizetype runs(qsizetype i, const double *&xs, const double *&ys) const override;
 
 private:
     std::shared_ptr<const LiveSeries> series;

@@ -5,6 +5,7 @@
 #include <QtAlgorithms>
 
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -36,6 +37,20 @@ bool sameMap(const QwtScaleMap &map, double s1, double s2, double p1, double p2)
     return map.s1() == s1 && map.s2() == s2 && map.p1() == p1 && map.p2() == p2;
 }
 
+// Whether the map's positions never decrease as values grow: the plot
+// library's factor for a linear map, found the same way.
+bool nonDecreasing(const QwtScaleMap &map)
+{
+    if (map.transformation() != nullptr)
+        return false;
+    const double factor =
+        map.s1() != map.s2() ? (map.p2() - map.p1()) / (map.s2() - map.s1()) : 1.0;
+    return factor >= 0.0;
+}
+
+// Blocks of points a dot cache looks at as a whole before point by point.
+constexpr qsizetype DotBlocks[] = {4096, 256};
+
 } // namespace
 
 void LineThinning::reset(const CurveSource &source, const QwtScaleMap &xMap,
@@ -64,8 +79,11 @@ void LineThinning::update(const CurveSource &source, const QwtScaleMap &xMap,
                           const QRectF &canvasRect, double margin)
 {
     if (!valid || source.identity() != identity || source.size() < processed ||
-        !sameMap(xMap, s1, s2, p1, p2) || canvasRect != rect || margin != reach)
+        !sameMap(xMap, s1, s2, p1, p2) || canvasRect != rect || margin != reach) {
         reset(source, xMap, canvasRect, margin);
+        if (source.indexed() && source.xNonDecreasing() && nonDecreasing(xMap))
+            fill(source, xMap);
+    }
 
     const qsizetype n = source.size();
     const int count = int(columns.size());
@@ -95,6 +113,65 @@ void LineThinning::update(const CurveSource &source, const QwtScaleMap &xMap,
             column.last = i;
         }
     }
+    processed = n;
+}
+
+// What the pass over every point in update() finds, found per column: the points of
+// a column are consecutive, as x never decreases and neither do the columns
+// it maps to.
+void LineThinning::fill(const CurveSource &source, const QwtScaleMap &xMap)
+{
+    const qsizetype n = source.size();
+    const int count = int(columns.size());
+    // The first point from `from` on whose column is `c` or further right:
+    // steps of doubling length first, as the next column's points mostly
+    // follow close by, then halving.
+    auto firstFrom = [&](qsizetype from, int c) {
+        auto left = [&](qsizetype i) {
+            return columnOf(xMap.transform(source.x(i))) - firstColumn < c;
+        };
+        qsizetype low = from;
+        if (low >= n || !left(low))
+            return low;
+        qsizetype high = n;
+        for (qsizetype step = 1;; step *= 2) {
+            if (n - low <= step)
+                break;
+            if (!left(low + step)) {
+                high = low + step;
+                break;
+            }
+            low += step;
+        }
+        // The point at low lies left of column c, the one at high (or the end)
+        // does not.
+        ++low;
+        while (low < high) {
+            const qsizetype middle = low + (high - low) / 2;
+            if (left(middle))
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        return low;
+    };
+    qsizetype start = firstFrom(0, 0);
+    before = start - 1;
+    for (int c = 0; c < count && start < n; ++c) {
+        const qsizetype end = firstFrom(start, c + 1);
+        if (end > start) {
+            Column &column = columns[size_t(c)];
+            column.first = start;
+            column.last = end - 1;
+            // A column whose first y is NaN keeps NaN as its extremes.
+            const double y = source.y(start);
+            column.low = column.high = y;
+            if (!std::isnan(y))
+                source.yExtremes(start, end, column.low, column.high);
+        }
+        start = end;
+    }
+    after = start < n ? start : -1;
     processed = n;
 }
 
@@ -174,29 +251,105 @@ void DotThinning::update(const CurveSource &source, const QwtScaleMap &xMap,
         reset(source, xMap, yMap, canvasRect);
 
     const qsizetype n = source.size();
-    for (qsizetype i = processed; i < n; ++i) {
-        const double px = xMap.transform(source.x(i));
-        const double py = yMap.transform(source.y(i));
-        if (!rect.contains(px, py))
-            continue;
+    // QRectF::contains, with the rectangle's edges found once.
+    double l = rect.x(), r = rect.x(), t = rect.y(), b = rect.y();
+    (rect.width() < 0 ? l : r) += rect.width();
+    (rect.height() < 0 ? t : b) += rect.height();
+    if (l == r || t == b) { // an empty canvas shows nothing
+        processed = n;
+        return;
+    }
+    auto take = [&](double x, double y) {
+        const double px = xMap.transform(x);
+        const double py = yMap.transform(y);
+        if (px < l || px > r || py < t || py > b)
+            return;
         const int c = pixelOf(px) - left;
-        const int r = pixelOf(py) - top;
-        if (c < 0 || c >= width || r < 0 || r >= height)
-            continue;
-        quint64 &word = bits[size_t(c) * size_t(wordsPerColumn) + size_t(r / 64)];
-        const quint64 bit = quint64(1) << (r % 64);
+        const int row = pixelOf(py) - top;
+        if (c < 0 || c >= width || row < 0 || row >= height)
+            return;
+        quint64 &word = bits[size_t(c) * size_t(wordsPerColumn) + size_t(row / 64)];
+        const quint64 bit = quint64(1) << (row % 64);
         if ((word & bit) != 0)
-            continue;
+            return;
         word |= bit;
         // Kept only for a caller that has seen the last reset.
         if (resetsTold == resets && !freshLost) {
             if (fresh.size() < 65536)
-                fresh.append(QPoint(left + c, top + r));
+                fresh.append(QPoint(left + c, top + row));
             else
                 freshLost = true;
         }
+    };
+
+    const bool skipping = source.indexed() && source.xNonDecreasing();
+    constexpr qsizetype Step = DotBlocks[1];
+    qsizetype i = processed;
+    while (i < n) {
+        if (skipping && i % Step == 0) {
+            qsizetype skip = 0;
+            for (qsizetype block : DotBlocks) {
+                if (i % block == 0 && i + block <= n &&
+                    nothingNew(source, xMap, yMap, i, i + block)) {
+                    skip = block;
+                    break;
+                }
+            }
+            if (skip > 0) {
+                i += skip;
+                continue;
+            }
+        }
+        // Up to the next block's start, in place where the source allows.
+        const qsizetype end = qMin(n, (i / Step + 1) * Step);
+        const double *xs = nullptr, *ys = nullptr;
+        qsizetype length = source.runs(i, xs, ys);
+        if (length > 0) {
+            length = qMin(length, end - i);
+            for (qsizetype k = 0; k < length; ++k)
+                take(xs[k], ys[k]);
+            i += length;
+        } else {
+            for (; i < end; ++i)
+                take(source.x(i), source.y(i));
+        }
     }
     processed = n;
+}
+
+bool DotThinning::nothingNew(const CurveSource &source, const QwtScaleMap &xMap,
+                             const QwtScaleMap &yMap, qsizetype from, qsizetype to) const
+{
+    // Positions follow values monotonically, and so do their pixels: every
+    // point lies in the columns of the first and last x and in the rows of the
+    // lowest and highest y.
+    double low = 0, high = 0;
+    if (!source.yExtremes(from, to, low, high))
+        return true; // no y that can be drawn
+    int c0 = pixelOf(xMap.transform(source.x(from))) - left;
+    int c1 = pixelOf(xMap.transform(source.x(to - 1))) - left;
+    int r0 = pixelOf(yMap.transform(low)) - top;
+    int r1 = pixelOf(yMap.transform(high)) - top;
+    if (c0 > c1)
+        std::swap(c0, c1);
+    if (r0 > r1)
+        std::swap(r0, r1);
+    c0 = qMax(c0, 0);
+    c1 = qMin(c1, width - 1);
+    r0 = qMax(r0, 0);
+    r1 = qMin(r1, height - 1);
+    for (int c = c0; c <= c1 && r0 <= r1; ++c) {
+        const quint64 *column = bits.data() + size_t(c) * size_t(wordsPerColumn);
+        for (int w = r0 / 64; w <= r1 / 64; ++w) {
+            const int first = w == r0 / 64 ? r0 % 64 : 0;
+            const int last = w == r1 / 64 ? r1 % 64 : 63;
+            const quint64 wanted = (last == 63 ? ~quint64(0) : (quint64(1) << (last + 1)) - 1) &
+                                   ~((quint64(1) << first) - 1);
+            if ((column[w] & wanted) != wanted)
+                return false;
+        }
+    }
+    return true;
 }
 
 bool DotThinning::newPixels(const CurveSource &source, const QwtScaleMap &xMap,

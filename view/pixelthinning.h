@@ -3,7 +3,10 @@
 // What a curve with hundreds of thousands of points actually puts on the
 // screen fits in a few points per pixel column. These caches find those points
 // once per scale and then take in only the points added since, so a redraw
-// costs about the same after a week of live data as after a minute.
+// costs about the same after a week of live data as after a minute. For a
+// source with an index (the live series) a line finds each column's points
+// again under a new scale by a search on x and the index, in time that follows
+// the pixel columns, not the points.
 //
 // Lines: in each pixel column the polyline through all points covers exactly
 // the pixels between the column's lowest and highest point, and enters and
@@ -50,6 +53,9 @@ private:
     void update(const CurveSource &source, const QwtScaleMap &xMap, const QRectF &canvasRect,
                 double margin);
     void select(const CurveSource &source);
+    // After a reset, for a source with an index: each column's first and last
+    // point by binary search on x, its extremes from the index.
+    void fill(const CurveSource &source, const QwtScaleMap &xMap);
 
     quint64 identity = 0;
     double s1 = 0, s2 = 0, p1 = 0, p2 = 0;
@@ -96,6 +102,11 @@ private:
                const QRectF &canvasRect);
     void update(const CurveSource &source, const QwtScaleMap &xMap, const QwtScaleMap &yMap,
                 const QRectF &canvasRect);
+    // Whether none of the points [from, to) can occupy a pixel that is not
+    // occupied yet, told from the pixels their x and the extremes of their y
+    // fall on.
+    bool nothingNew(const CurveSource &source, const QwtScaleMap &xMap, const QwtScaleMap &yMap,
+                    qsizetype from, qsizetype to) const;
 
     quint64 identity = 0;
     double xs1 = 0, xs2 = 0, xp1 = 0, xp2 = 0;

@@ -4,7 +4,10 @@
 // doubles kept in fixed-size chunks, so growing never copies what is already
 // stored and the memory held stays close to eight bytes per value. Each column
 // also keeps what its curves ask for on every redraw without a pass over all
-// values: its extremes and whether its values never decrease.
+// values: its extremes, whether its values never decrease, and an index of the
+// lowest and highest value of every block of 16 values and of every chunk, so
+// that the extremes of any range are found from a few dozen values and one
+// entry per chunk it covers.
 
 #include <QtGlobal>
 
@@ -24,11 +27,19 @@ public:
     void append(double value);
     qsizetype size() const { return count; }
     bool isEmpty() const { return count == 0; }
+    static constexpr int BlockBits = 4;
+    static constexpr qsizetype BlockSize = qsizetype(1) << BlockBits;
+
     double operator[](qsizetype i) const
     {
-        return chunks[size_t(i >> ChunkBits)][size_t(i & (ChunkSize - 1))];
+        return chunks[size_t(i >> ChunkBits)]->values[size_t(i & (ChunkSize - 1))];
     }
     double last() const { return (*this)[count - 1]; }
+    // Where value i is kept: the values up to the end of its chunk follow it.
+    const double *values(qsizetype i) const
+    {
+        return chunks[size_t(i >> ChunkBits)]->values + (i & (ChunkSize - 1));
+    }
 
     // Smallest and largest finite value appended (0 and 0 while none).
     double minimum() const { return low; }
@@ -36,11 +47,29 @@ public:
     // True while every value is finite and none is below the one before it.
     bool nonDecreasing() const { return ordered; }
 
+    // Lowest and highest value among [from, to) that is not NaN, each the
+    // first such value where several compare equal (as a pass from `from` on
+    // finds them); false when there is none. In time that grows with the
+    // number of chunks the range covers, not with the values.
+    bool extremes(qsizetype from, qsizetype to, double &lowest, double &highest) const;
+
     // Bytes held for the values.
     qsizetype bytes() const;
 
 private:
-    std::vector<std::unique_ptr<double[]>> chunks;
+    static constexpr int BlocksPerChunk = int(ChunkSize / BlockSize);
+
+    // Positions within the chunk of the lowest and highest value that is not
+    // NaN of each block and of the whole chunk (of any value while all are NaN).
+    struct Chunk {
+        double values[ChunkSize];
+        quint8 blockLow[BlocksPerChunk];
+        quint8 blockHigh[BlocksPerChunk];
+        quint8 low;
+        quint8 high;
+    };
+
+    std::vector<std::unique_ptr<Chunk>> chunks;
     qsizetype count = 0;
     double low = 0;
     double high = 0;
