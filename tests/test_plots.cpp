@@ -104,13 +104,26 @@ private slots:
         QTest::addColumn<double>("x0");
         QTest::addColumn<double>("x1");
         QTest::addColumn<int>("allowed");
-        QTest::newRow("height, whole range") << 0 << 0.0 << 0.0 << 0;
-        QTest::newRow("height, zoomed to 10 minutes") << 0 << 20000.0 << 20600.0 << 0;
-        QTest::newRow("height, zoomed to 40 s") << 0 << 30000.3 << 30040.7 << 0;
-        QTest::newRow("height, range past the end") << 0 << 45000.0 << 52000.0 << 0;
-        QTest::newRow("period steps, whole range") << 2 << 0.0 << 0.0 << 0;
-        QTest::newRow("direction dots, whole range") << 1 << 0.0 << 0.0 << 5;
-        QTest::newRow("direction dots, zoomed") << 1 << 12000.0 << 12900.0 << 5;
+        // the value range shown; automatic when y1 is not above y0
+        QTest::addColumn<double>("y0");
+        QTest::addColumn<double>("y1");
+        QTest::newRow("height, whole range") << 0 << 0.0 << 0.0 << 0 << 0.0 << 0.0;
+        QTest::newRow("height, zoomed to 10 minutes") << 0 << 20000.0 << 20600.0 << 0 << 0.0 << 0.0;
+        QTest::newRow("height, zoomed to 40 s") << 0 << 30000.3 << 30040.7 << 0 << 0.0 << 0.0;
+        QTest::newRow("height, range past the end") << 0 << 45000.0 << 52000.0 << 0 << 0.0 << 0.0;
+        QTest::newRow("period steps, whole range") << 2 << 0.0 << 0.0 << 0 << 0.0 << 0.0;
+        QTest::newRow("direction dots, whole range") << 1 << 0.0 << 0.0 << 5 << 0.0 << 0.0;
+        QTest::newRow("direction dots, zoomed") << 1 << 12000.0 << 12900.0 << 5 << 0.0 << 0.0;
+        // The line leaves the canvas at the top, the bottom or both.
+        QTest::newRow("height, cut at the top") << 0 << 0.0 << 0.0 << 0 << -2.5 << 1.0;
+        QTest::newRow("height, cut at the bottom") << 0 << 0.0 << 0.0 << 0 << -1.0 << 2.5;
+        QTest::newRow("height, cut at both") << 0 << 0.0 << 0.0 << 0 << -1.0 << 1.0;
+        QTest::newRow("height, cut at both, zoomed to an hour")
+            << 0 << 20000.0 << 23600.0 << 0 << -1.0 << 1.0;
+        QTest::newRow("height, cut at the top, zoomed to two hours")
+            << 0 << 30000.3 << 37200.7 << 0 << -2.5 << 0.3;
+        QTest::newRow("height, cut at the bottom, past the end")
+            << 0 << 45000.0 << 52000.0 << 0 << -0.2 << 2.5;
     }
 
     // The same 100 000 samples drawn by a curve that keeps only what can show
@@ -121,6 +134,8 @@ private slots:
         QFETCH(double, x0);
         QFETCH(double, x1);
         QFETCH(int, allowed);
+        QFETCH(double, y0);
+        QFETCH(double, y1);
 
         const auto live = makeSeries(Samples);
         const SampleColumn &ys = column == 0   ? live->Height_Series
@@ -140,6 +155,12 @@ private slots:
         plain->setSamples(x, y);
         setUpPlot(thinnedPlot, thinned, column == 1, x0, x1);
         setUpPlot(plainPlot, plain, column == 1, x0, x1);
+        if (y1 > y0) {
+            for (QwtPlot *plot : {&thinnedPlot, &plainPlot}) {
+                plot->setAxisScale(QwtPlot::yLeft, y0, y1);
+                plot->replot();
+            }
+        }
 
         const QImage a = render(thinnedPlot);
         const QImage b = render(plainPlot);
@@ -210,6 +231,8 @@ private slots:
             << "WPWKWPWPWPWPWP" << true;
         QTest::newRow("height, off the canvas") << 0 << 20000 << 12000.0 << "dyaa"
                                                 << "WWWW" << false;
+        QTest::newRow("height, cut at the canvas, live") << 0 << 20000 << 12000.0 << "daydaaza"
+                                                         << "WPWKWWW." << true;
         QTest::newRow("period steps, live") << 2 << 20000 << 12000.0 << "daaaaaa"
                                             << "WPPPPPP" << true;
         QTest::newRow("direction dots, live") << 1 << 20000 << 12000.0 << "daaaaaaa"

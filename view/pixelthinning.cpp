@@ -4,6 +4,7 @@
 
 #include <QtAlgorithms>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -214,6 +215,48 @@ const QVector<QPointF> &LineThinning::points(const CurveSource &source, const Qw
     update(source, xMap, canvasRect, margin);
     select(source);
     return selection;
+}
+
+const QVector<QPointF> &LineThinning::uncut(const CurveSource &source, const QwtScaleMap &yMap,
+                                            const QRectF &canvasRect)
+{
+    const int count = int(columns.size());
+    // Rounded like the plot library's points; a point strictly inside the
+    // canvas is inside the widened clip rectangle.
+    auto cut = [&](double y) {
+        const double position = yMap.transform(y);
+        if (!(position > -1.0e9 && position < 1.0e9))
+            return true;
+        const double pixel =
+            position >= 0.0 ? std::floor(position + 0.5) : std::ceil(position - 0.5);
+        return !(pixel > canvasRect.top() && pixel < canvasRect.bottom());
+    };
+    int firstCut = count;
+    for (int c = 0; c < count && firstCut == count; ++c) {
+        const Column &column = columns[size_t(c)];
+        if (column.first >= 0 && (cut(column.low) || cut(column.high)))
+            firstCut = c;
+    }
+    if (firstCut == count)
+        return selection;
+
+    whole.resize(columnStart[size_t(firstCut)]);
+    std::copy(selection.cbegin(), selection.cbegin() + whole.size(), whole.begin());
+    for (int c = firstCut; c < count; ++c) {
+        const Column &column = columns[size_t(c)];
+        if (column.first < 0)
+            continue;
+        if (!cut(column.low) && !cut(column.high)) {
+            for (int i = columnStart[size_t(c)]; i < columnStart[size_t(c) + 1]; ++i)
+                whole.append(selection[i]);
+            continue;
+        }
+        for (qsizetype i = column.first; i <= column.last; ++i)
+            whole.append(QPointF(source.x(i), source.y(i)));
+    }
+    for (int i = columnStart[size_t(count)]; i < selection.size(); ++i)
+        whole.append(selection[i]);
+    return whole;
 }
 
 void DotThinning::reset(const CurveSource &source, const QwtScaleMap &xMap, const QwtScaleMap &yMap,

@@ -37,6 +37,17 @@ public:
     const QVector<QPointF> &points(const CurveSource &source, const QwtScaleMap &xMap,
                                    const QRectF &canvasRect, double margin);
 
+    // The plot library cuts a polyline at the canvas (widened by the pen's
+    // reach) before drawing it: a stretch outside is replaced by the points
+    // where it crosses the edges, and where it crosses depends on every point
+    // of the stretch, not only on a column's extremes. So a column whose
+    // lowest or highest point lies at or beyond the top or bottom of the
+    // canvas takes all its points; the others keep their four. Call after
+    // points() with the same source and x map; equal to it when no column
+    // reaches that far.
+    const QVector<QPointF> &uncut(const CurveSource &source, const QwtScaleMap &yMap,
+                                  const QRectF &canvasRect);
+
     // How many source points the cache has taken in since it was last reset.
     qsizetype taken() const { return processed; }
 
@@ -74,6 +85,7 @@ private:
     std::vector<int> columnStart; // index in `selection` of each column's first point
     int changedColumn = 0;
     bool afterChanged = true;
+    QVector<QPointF> whole; // the selection with the columns cut at the canvas in full
 };
 
 class DotThinning

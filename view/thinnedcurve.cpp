@@ -134,7 +134,8 @@ void ThinnedCurve::drawLines(QPainter *painter, const QwtScaleMap &xMap, const Q
     }
 
     const double reach = qMax(qreal(1.0), painter->pen().widthF());
-    const QVector<QPointF> &selection = lineCache.points(series->source(), xMap, canvasRect, reach);
+    lineCache.points(series->source(), xMap, canvasRect, reach);
+    const QVector<QPointF> &selection = lineCache.uncut(series->source(), yMap, canvasRect);
     if (selection.isEmpty())
         return;
     if (drawKeptLine(painter, xMap, yMap, canvasRect, *series, selection))
