@@ -722,12 +722,14 @@ private slots:
     void garbageBetweenSentences()
     {
         Sim sim;
-        QVERIFY(sim.start({"--garbage-every", "1", "--cal-seconds", "0.2"}));
+        // No unasked result may come between the two reports; on a loaded
+        // machine the success report may take a while.
+        QVERIFY(sim.start({"--garbage-every", "1", "--cal-seconds", "0.2", "--no-results"}));
         sim.write(fixed("$SDMSC,1*hh"));
-        const QByteArray bytes = sim.readUntil("SUCCE", 1500) + sim.readFor(100);
+        const QByteArray bytes = sim.readUntil("SUCCE", 10000) + sim.readFor(100);
         const Stream s = split(bytes);
         QCOMPARE(s.sentences.size(), 2);
-        QVERIFY(s.sentences[0].startsWith("$UDMSC,START*"));
+        QVERIFY2(s.sentences[0].startsWith("$UDMSC,START*"), s.sentences[0].constData());
         QVERIFY(s.sentences[1].startsWith("$UDMSC,SUCCE*"));
         QVERIFY(s.junk > 0);
         QCOMPARE(bytes.count('$'), 2); // the junk starts no sentence
