@@ -1,6 +1,7 @@
 #include "pixelthinning.h"
 
 #include "curvesource.h"
+#include "plotpixels.h"
 
 #include <QtAlgorithms>
 
@@ -20,22 +21,6 @@ int pixelOf(double position)
     else if (position > 1.0e9)
         position = 1.0e9;
     return qRound(position);
-}
-
-// Lines: the plot library rounds half away from zero (in doubles) before it
-// draws a polyline.
-int columnOf(double position)
-{
-    if (!(position > -1.0e9))
-        position = -1.0e9;
-    else if (position > 1.0e9)
-        position = 1.0e9;
-    return int(position >= 0.0 ? std::floor(position + 0.5) : std::ceil(position - 0.5));
-}
-
-bool sameMap(const QwtScaleMap &map, double s1, double s2, double p1, double p2)
-{
-    return map.s1() == s1 && map.s2() == s2 && map.p1() == p1 && map.p2() == p2;
 }
 
 // Whether the map's positions never decrease as values grow: the plot
@@ -80,7 +65,7 @@ void LineThinning::update(const CurveSource &source, const QwtScaleMap &xMap,
                           const QRectF &canvasRect, double margin)
 {
     if (!valid || source.identity() != identity || source.size() < processed ||
-        !sameMap(xMap, s1, s2, p1, p2) || canvasRect != rect || margin != reach) {
+        !PlotPixels::sameMap(xMap, s1, s2, p1, p2) || canvasRect != rect || margin != reach) {
         reset(source, xMap, canvasRect, margin);
         if (source.indexed() && source.xNonDecreasing() && nonDecreasing(xMap))
             fill(source, xMap);
@@ -89,7 +74,7 @@ void LineThinning::update(const CurveSource &source, const QwtScaleMap &xMap,
     const qsizetype n = source.size();
     const int count = int(columns.size());
     for (qsizetype i = processed; i < n; ++i) {
-        const int c = columnOf(xMap.transform(source.x(i))) - firstColumn;
+        const int c = PlotPixels::linePixel(xMap.transform(source.x(i))) - firstColumn;
         if (c < 0) {
             before = i;
             changedColumn = 0;
@@ -129,7 +114,7 @@ void LineThinning::fill(const CurveSource &source, const QwtScaleMap &xMap)
     // follow close by, then halving.
     auto firstFrom = [&](qsizetype from, int c) {
         auto left = [&](qsizetype i) {
-            return columnOf(xMap.transform(source.x(i))) - firstColumn < c;
+            return PlotPixels::linePixel(xMap.transform(source.x(i))) - firstColumn < c;
         };
         qsizetype low = from;
         if (low >= n || !left(low))
@@ -289,8 +274,8 @@ void DotThinning::update(const CurveSource &source, const QwtScaleMap &xMap,
                          const QwtScaleMap &yMap, const QRectF &canvasRect)
 {
     if (!valid || source.identity() != identity || source.size() < processed ||
-        !sameMap(xMap, xs1, xs2, xp1, xp2) || !sameMap(yMap, ys1, ys2, yp1, yp2) ||
-        canvasRect != rect)
+        !PlotPixels::sameMap(xMap, xs1, xs2, xp1, xp2) ||
+        !PlotPixels::sameMap(yMap, ys1, ys2, yp1, yp2) || canvasRect != rect)
         reset(source, xMap, yMap, canvasRect);
 
     const qsizetype n = source.size();

@@ -1,6 +1,7 @@
 #include "thinnedcurve.h"
 
 #include "curvesource.h"
+#include "plotpixels.h"
 
 #include <QPaintEngine>
 #include <QPainter>
@@ -14,25 +15,9 @@
 namespace
 {
 
-// The rounding the plot library applies to a polyline's points, for positions
-// far outside the canvas clamped first.
-int pixelOf(double position)
-{
-    if (!(position > -1.0e9))
-        position = -1.0e9;
-    else if (position > 1.0e9)
-        position = 1.0e9;
-    return int(position >= 0.0 ? std::floor(position + 0.5) : std::ceil(position - 0.5));
-}
-
 bool samePoint(const QPointF &a, const QPointF &b)
 {
     return a.x() == b.x() && a.y() == b.y();
-}
-
-bool sameMap(const QwtScaleMap &map, double s1, double s2, double p1, double p2)
-{
-    return map.s1() == s1 && map.s2() == s2 && map.p1() == p1 && map.p2() == p2;
 }
 
 // Whether what the painter draws can be drawn into a transparent image first
@@ -90,8 +75,9 @@ bool ThinnedCurve::Kept::matches(const QPainter *painter, const QwtScaleMap &xMa
                                  const QRect &area) const
 {
     return valid && origin == area.topLeft() && image.size() == area.size() &&
-           sameMap(xMap, xs1, xs2, xp1, xp2) && sameMap(yMap, ys1, ys2, yp1, yp2) &&
-           canvasRect == canvas && painter->pen() == pen && painter->renderHints() == hints;
+           PlotPixels::sameMap(xMap, xs1, xs2, xp1, xp2) &&
+           PlotPixels::sameMap(yMap, ys1, ys2, yp1, yp2) && canvasRect == canvas &&
+           painter->pen() == pen && painter->renderHints() == hints;
 }
 
 void ThinnedCurve::Kept::restart(const QPainter *painter, const QwtScaleMap &xMap,
@@ -189,11 +175,11 @@ bool ThinnedCurve::drawKeptLine(QPainter *painter, const QwtScaleMap &xMap, cons
         ++k;
 
     auto column = [&](const QPointF &point) {
-        return pixelOf(xMap.transform(point.x())) - area.left();
+        return PlotPixels::linePixel(xMap.transform(point.x())) - area.left();
     };
     auto pixel = [&](int i) {
-        return QPoint(pixelOf(xMap.transform(selection[i].x())),
-                      pixelOf(yMap.transform(selection[i].y())));
+        return QPoint(PlotPixels::linePixel(xMap.transform(selection[i].x())),
+                      PlotPixels::linePixel(yMap.transform(selection[i].y())));
     };
 
     if (k == n && k == m) {
