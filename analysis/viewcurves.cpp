@@ -1,6 +1,5 @@
 #include "viewcurves.h"
 
-#include "timescaledraw.h"
 #include "ui_view.h"
 #include "view.h"
 
@@ -41,31 +40,10 @@ void upperPlotRange(const View &view, double *from, double *to)
 
 CsvText::TimeBase timeBase(const View &view, const QDateTime &now)
 {
+    Q_UNUSED(now);
+    // Both plots count their time from the page's origin, a date and a time.
     CsvText::TimeBase base;
-    // The lower plot's origin changes only with a restart or an opened file;
-    // choosing a record folder moves the upper plot's labels alone.
-    const auto *draw =
-        dynamic_cast<const TimeScaleDraw *>(view.ui->qwtPlot_2->axisScaleDraw(QwtPlot::xBottom));
-    if (draw == nullptr || !draw->Base_Time.isValid())
-        return base;
-    const ShownSeries::Curves c = curves(view);
-    const ShownSeries::Kind kind = ShownSeries::kindOf(c);
-    if (kind != ShownSeries::Kind::Live) {
-        base.clock = draw->Base_Time;
-        return base;
-    }
-    double first = 0, last = 0;
-    if (!ShownSeries::timeSpan(c, &first, &last) || !std::isfinite(last))
-        last = 0;
-    const QDateTime start = now.addMSecs(-qint64(std::llround(last * 1000)));
-    QDateTime best;
-    for (int day = -1; day <= 1; ++day) {
-        const QDateTime candidate(start.date().addDays(day), draw->Base_Time, start.timeSpec());
-        if (!best.isValid() ||
-            std::llabs(candidate.msecsTo(start)) < std::llabs(best.msecsTo(start)))
-            best = candidate;
-    }
-    base.origin = best;
+    base.origin = view.timeOrigin();
     return base;
 }
 

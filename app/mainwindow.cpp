@@ -13,6 +13,7 @@
 #include "view.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDesktopServices>
@@ -87,6 +88,12 @@ MainWindow::~MainWindow()
     delete formabout;
     delete formrecord;
     delete ui;
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    formview->finishRecording();
+    QMainWindow::closeEvent(event);
 }
 
 void MainWindow::applyWindowTexts()

@@ -34,6 +34,11 @@ signals:
     void Signal_formview();
     void Signal_formrecord();
 
+protected:
+    // Closing the window while recording ends the recording first, as the
+    // stop switch does.
+    void closeEvent(QCloseEvent *event) override;
+
 public slots:
     void SlotFunction_DataRecord();
     void on_actionEnglish_triggered();

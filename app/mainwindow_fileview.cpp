@@ -48,7 +48,7 @@ void MainWindow::on_actiondakai_triggered()
     }
     progress.reset();
 
-    formview->FilePlot_Start(reader.startTime());
+    formview->FilePlot_Start(QDateTime(QDate::currentDate(), reader.startTime()));
     formsetting->RealDis_Stop();
     formview->file_point_count = 0;
     for (int k = 0; k < 4; ++k)

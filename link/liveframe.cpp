@@ -64,6 +64,19 @@ void storeFrame(const quint8 *buf, int length)
 
 } // namespace
 
+LiveSample LiveFrameDecoder::sampleOf(bool longFrame)
+{
+    // Scaled as the observation page has always shown and recorded them.
+    const SenserData &d = senser_data;
+    LiveSample sample;
+    sample.height = float(-double(d.Realtime_Height) / 1000.0);
+    sample.cycle = float(double(d.Wave_Period) / 1000.0);
+    sample.heading = float(double(d.Wave_Direction) / 100.0);
+    sample.rtHeading = longFrame ? float(double(d.Realtime_Direction) / 100.0) : 0.0f;
+    sample.hasRtHeading = longFrame;
+    return sample;
+}
+
 void LiveFrameDecoder::restart()
 {
     std::memset(Live_Buf, 0, sizeof Live_Buf);
@@ -109,6 +122,7 @@ LiveFrameDecoder::Result LiveFrameDecoder::feed(const QByteArray &bytes, qint32 
         // A frame whose length changed while it was assembled is checked at
         // the new length (and will almost surely fail).
         const quint16 expected = be16(Live_Buf, length - 2);
+        const int slot = result.goodFrames + result.badFrames;
         if (static_cast<quint16>(Live_Sum + length) == expected) {
             storeFrame(Live_Buf, length);
             bad_frame_count = 0;
@@ -116,7 +130,11 @@ LiveFrameDecoder::Result LiveFrameDecoder::feed(const QByteArray &bytes, qint32 
             ++result.goodFrames;
             if (length == LongLength)
                 ++result.goodLongFrames;
+            result.samples.append(sampleOf(length == LongLength));
+            result.frames.append({slot, badSinceGood});
+            badSinceGood = false;
         } else {
+            badSinceGood = true;
             ++bad_frame_count;
             frame_valid_flag = 0;
             if (bad_frame_count > 50)

@@ -3,7 +3,11 @@
 // Binary live frames streamed while the sensor's dynamic wave display is on:
 // 0xB5 0x5B, the length (27 or 24), the fields big-endian, a 16-bit sum.
 
+#include "livesample.h"
+#include "sampleclock.h"
+
 #include <QByteArray>
+#include <QVector>
 #include <QtGlobal>
 
 struct LiveFrameDecoder {
@@ -25,6 +29,10 @@ struct LiveFrameDecoder {
         int goodFrames = 0;
         int badFrames = 0;
         int goodLongFrames = 0; // each of them answers a pending command
+        // One sample per good frame, in order, without its time; `frames`
+        // tells each one's place among the frames completed by these bytes.
+        QVector<LiveSample> samples;
+        QVector<SampleClock::ReadFrame> frames;
     };
 
     // Feeds the bytes of one read. Good frames go into senser_data and set
@@ -34,4 +42,10 @@ struct LiveFrameDecoder {
 
     // Forgets a partly assembled frame; the next byte starts a header search.
     void restart();
+
+    // The sample values of the frame just stored in senser_data.
+    static LiveSample sampleOf(bool longFrame);
+
+private:
+    bool badSinceGood = false; // a bad frame came after the last good one
 };

@@ -1,5 +1,9 @@
 #include "senserdata.h"
 
+#include "livesample.h"
+
+#include <utility>
+
 SenserData senser_data = {};
 
 quint8 language_flag = 0;
@@ -10,6 +14,8 @@ qint32 realtime_display_flag = 0;
 quint8 plot_reset_request = 0;
 quint8 frame_data_flowing = 0;
 quint8 frame_valid_flag = 0;
+quint8 link_open_flag = 0;
+QVector<LiveSample> live_sample_queue;
 quint8 bad_frame_count = 0;
 QString last_result_text;
 quint8 result_log_pending = 0;
@@ -31,6 +37,8 @@ void resetSharedState()
     plot_reset_request = 0;
     frame_data_flowing = 0;
     frame_valid_flag = 0;
+    link_open_flag = 0;
+    live_sample_queue.clear();
     bad_frame_count = 0;
     last_result_text.clear();
     result_log_pending = 0;
@@ -39,4 +47,9 @@ void resetSharedState()
     magcali_step = 0;
     magcali_count = 0;
     magcali_running = 0;
+}
+
+QVector<LiveSample> takeLiveSamples()
+{
+    return std::exchange(live_sample_queue, {});
 }

@@ -54,6 +54,7 @@ extern qint32 realtime_display_flag;
 extern quint8 plot_reset_request;
 extern quint8 frame_data_flowing;
 extern quint8 frame_valid_flag;
+extern quint8 link_open_flag; // 1 while the settings page holds an open port
 extern quint8 bad_frame_count;
 extern QString last_result_text;
 extern quint8 result_log_pending;

@@ -66,7 +66,14 @@ public:
     RxAssembly Rx;
     QStringList Rx_Queue; // completed sentences not yet dispatched, oldest first
     LiveFrameDecoder Live;
-    QByteArray Live_Pending; // bytes read but not yet given to the live-frame decoder
+    // Bytes read but not yet given to the live-frame decoder, each read's with
+    // the time it was read, oldest first.
+    struct PendingRead {
+        QByteArray bytes;
+        qint64 arrivalMs = 0;
+    };
+    QVector<PendingRead> Live_Pending;
+    SampleClock Live_Clock; // the time of each live sample
 
     // --- commands and reports ----------------------------------------------
     quint8 SD_State = 0;
@@ -79,7 +86,11 @@ public:
     // Runs assembly, dispatch and, while the display is on, the live-frame
     // decoder on the bytes of one read. Read_Data calls it with what the port
     // delivered.
-    void processReceived(const QByteArray &bytes);
+    // `arrivalMs`: when the bytes were read (ms since the epoch); -1 for now.
+    void processReceived(const QByteArray &bytes, qint64 arrivalMs = -1);
+    // Gives the good frames of one read their times and queues their samples
+    // for the observation page.
+    void queueLiveSamples(const LiveFrameDecoder::Result &result, qint64 arrivalMs);
 
     // Texts shown to the operator, chosen by language_flag.
     static QString pick(const char *chinese, const char *english);

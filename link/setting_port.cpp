@@ -134,6 +134,7 @@ void Setting::openLink()
     OriData_Count = 1;
     RealDis_Count = 1;
     Port_Open = 1;
+    link_open_flag = 1;
     Sync_Request = 0;
     Sync_Retry = 0;
     CMD_Sent = 0;
@@ -175,6 +176,8 @@ void Setting::closeLink()
 
     Rx.Rx_Ready = 0;
     frame_valid_flag = 0;
+    link_open_flag = 0;
+    Live_Clock.breakStretch();
     Port_Open = 0;
     CMD_Sent = 0;
     CMD_Answered = 0;

@@ -10,6 +10,7 @@
 #include "sentence.h"
 #include "ui_setting.h"
 
+#include <QDateTime>
 #include <QDebug>
 
 #include <utility>
@@ -18,29 +19,37 @@ void Setting::Read_Data()
 {
     if (Serial_Port == nullptr || !Serial_Port->isOpen())
         return;
+    const qint64 arrival = QDateTime::currentMSecsSinceEpoch();
     const QByteArray bytes = Serial_Port->readAll();
     Field_Link->bytesRead(bytes);
-    processReceived(bytes);
+    processReceived(bytes, arrival);
 }
 
-void Setting::processReceived(const QByteArray &bytes)
+void Setting::processReceived(const QByteArray &bytes, qint64 arrivalMs)
 {
     Rx_Bytes = bytes;
     // Message boxes opened by the dispatch run a nested event loop in which
     // further reads arrive. Completed sentences wait in Rx_Queue and are taken
     // from its front by whichever call runs, so each is dispatched once and
     // the dispatches start in the order the sentences came. The bytes wait in
-    // Live_Pending, so the live-frame decoder sees them in the order they
-    // came, whichever call drains them.
-    Live_Pending.append(bytes);
+    // Live_Pending with the time they were read, so the live-frame decoder
+    // sees them in the order they came and each frame keeps the time of the
+    // read that completed it, whichever call drains them.
+    Live_Pending.append({bytes, arrivalMs >= 0 ? arrivalMs : QDateTime::currentMSecsSinceEpoch()});
     Rx_Queue += Rx.feed(bytes);
     while (!Rx_Queue.isEmpty()) {
         Rx.Rx_Sentence = Rx_Queue.takeFirst();
         dispatch();
     }
-    const QByteArray pending = std::exchange(Live_Pending, QByteArray());
-    if (realtime_display_flag == 1 && !pending.isEmpty()) {
-        const LiveFrameDecoder::Result result = Live.feed(pending, senser_data.Factory_ID);
+    const QVector<PendingRead> pending = std::exchange(Live_Pending, {});
+    for (const PendingRead &read : pending) {
+        if (realtime_display_flag != 1) {
+            // Frames are not taken while the display is off: a gap.
+            Live_Clock.breakStretch();
+            continue;
+        }
+        const LiveFrameDecoder::Result result = Live.feed(read.bytes, senser_data.Factory_ID);
+        queueLiveSamples(result, read.arrivalMs);
         // A good frame of the length this sensor sends answers the display
         // command; it answers nothing else, so a text answer that comes
         // while frames stream is still taken for its command.
@@ -48,6 +57,22 @@ void Setting::processReceived(const QByteArray &bytes)
             Host_CMD_Package = 0;
             CMD_Answered = 1;
         }
+    }
+}
+
+void Setting::queueLiveSamples(const LiveFrameDecoder::Result &result, qint64 arrivalMs)
+{
+    // A bad frame between two good ones breaks the stretch (the decoder marks
+    // the good frame after it, in this read or a later one).
+    if (result.samples.isEmpty())
+        return;
+    const QVector<SampleClock::Stamp> stamps =
+        Live_Clock.stampRead(arrivalMs, result.frames, result.goodFrames + result.badFrames);
+    for (int i = 0; i < result.samples.size(); ++i) {
+        LiveSample sample = result.samples[i];
+        sample.timeMs = stamps[i].timeMs;
+        sample.newStretch = stamps[i].newStretch;
+        live_sample_queue.append(sample);
     }
 }
 

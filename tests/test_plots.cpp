@@ -527,34 +527,6 @@ private slots:
                  qPrintable(QString::number(double(live->bytes()) / Samples)));
     }
 
-    void labels_data()
-    {
-        QTest::addColumn<QTime>("base");
-        QTest::addColumn<double>("value");
-        QTest::addColumn<QString>("label");
-        QTest::newRow("origin") << QTime(10, 6, 7) << 0.0 << "10:06:07";
-        QTest::newRow("59.9 s is 59 s") << QTime(10, 6, 7) << 59.9 << "10:07:06";
-        QTest::newRow("half a second") << QTime(0, 0, 0) << 0.5 << "00:00:00";
-        QTest::newRow("wraps after midnight") << QTime(23, 59, 30) << 45.0 << "00:00:15";
-        QTest::newRow("a week later") << QTime(12, 0, 0) << 604800.5 << "12:00:00";
-        QTest::newRow("left of the origin, toward zero") << QTime(12, 0, 0) << -1.7 << "11:59:59";
-        QTest::newRow("-0.9 is the origin") << QTime(12, 0, 0) << -0.9 << "12:00:00";
-        QTest::newRow("huge")
-            << QTime(12, 0, 0) << 1e300
-            << QTime(12, 0, 0).addSecs(int(std::fmod(1e300, 86400))).toString("hh:mm:ss");
-        QTest::newRow("not a number") << QTime(12, 0, 0) << double(NAN) << "";
-        QTest::newRow("invalid base") << QTime() << 10.0 << "";
-    }
-
-    void labels()
-    {
-        QFETCH(QTime, base);
-        QFETCH(double, value);
-        QFETCH(QString, label);
-        TimeScaleDraw draw(base);
-        QCOMPARE(draw.label(value).text(), label);
-    }
-
     void origin_data()
     {
         QTest::addColumn<QTime>("now");

@@ -342,7 +342,7 @@ private slots:
             const auto *draw =
                 dynamic_cast<const TimeScaleDraw *>(plot->axisScaleDraw(QwtPlot::xBottom));
             QVERIFY(draw != nullptr);
-            QCOMPARE(draw->label(61.5).text(), QStringLiteral("14:04:28"));
+            QCOMPARE(draw->at(61.5).time(), QTime(14, 4, 28, 625));
         }
         QVERIFY(boxes.seen().isEmpty());
     }

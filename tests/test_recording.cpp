@@ -7,6 +7,7 @@
 #include "testenv.h"
 
 #include "datafolder.h"
+#include "livefeed.h"
 #include "logcapture.h"
 #include "mainwindow.h"
 #include "messagebox.h"
@@ -140,7 +141,7 @@ int recordingChild(int argc, char **argv)
     QObject::connect(&feed, &QTimer::timeout, [&]() {
         if (frame_data_flowing == 0) {
             liveValuesFor(++step);
-            frame_data_flowing = 1;
+            queueLiveFrame();
         }
     });
     feed.start(20);
@@ -173,7 +174,7 @@ private:
     void step()
     {
         liveValuesFor(++stepNumber);
-        frame_data_flowing = 1;
+        queueLiveFrame();
         QTRY_COMPARE_WITH_TIMEOUT(frame_data_flowing, quint8(0), 5000);
     }
 
@@ -217,6 +218,7 @@ private slots:
     void init()
     {
         resetSharedState();
+        restartLiveFeed();
         dir = new QTemporaryDir;
         folder = dir->path() + QStringLiteral("/记录 données");
         record_folder = folder;
@@ -348,7 +350,6 @@ private slots:
         LogCapture log;
 
         DialogAnswerer answer(cancel ? QString() : chosen);
-        const QTime clicked = QTime::currentTime();
         page->ui->pushButton_Save->click();
         QVERIFY(answer.answered);
         QCOMPARE(answer.caption, QStringLiteral("Select Record Path"));
@@ -359,15 +360,9 @@ private slots:
         QVERIFY(LogCapture::has(QStringLiteral("^save file path \"") +
                                 QRegularExpression::escape(record_folder) + "\"$"));
 
-        auto *after =
-            dynamic_cast<TimeScaleDraw *>(page->ui->qwtPlot->axisScaleDraw(QwtPlot::xBottom));
+        // Both plots keep their time origin: choosing a folder moves no label.
         QCOMPARE(page->ui->qwtPlot_2->axisScaleDraw(QwtPlot::xBottom), lowerBefore);
-        if (cancel) {
-            QCOMPARE(page->ui->qwtPlot->axisScaleDraw(QwtPlot::xBottom), before);
-        } else {
-            QVERIFY(after != nullptr && after != before);
-            QVERIFY(qAbs(clicked.msecsTo(after->Base_Time)) < 5000);
-        }
+        QCOMPARE(page->ui->qwtPlot->axisScaleDraw(QwtPlot::xBottom), before);
     }
 
     void rollOverCount_data()
@@ -433,7 +428,7 @@ private slots:
             senser_data.Wave_Period = v.period;
             senser_data.Wave_Direction = v.direction;
             senser_data.Realtime_Direction = v.rtDirection;
-            frame_data_flowing = 1;
+            queueLiveFrame();
             QTRY_COMPARE_WITH_TIMEOUT(frame_data_flowing, quint8(0), 5000);
         }
         const QTime after = QTime::currentTime();
@@ -654,7 +649,7 @@ private slots:
             senser_data.Wave_Period = quint16(6000 + 523 * i);
             senser_data.Wave_Direction = quint16(35999 - 4321 * i);
             senser_data.Realtime_Direction = float(100 * i + 7);
-            frame_data_flowing = 1;
+            queueLiveFrame();
             QTRY_COMPARE_WITH_TIMEOUT(frame_data_flowing, quint8(0), 5000);
         }
         stop();

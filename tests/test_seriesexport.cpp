@@ -11,6 +11,7 @@
 #include "filechooser.h"
 #include "languageconfig.h"
 #include "mainwindow.h"
+#include "livefeed.h"
 #include "modal.h"
 #include "sampleseries.h"
 #include "senserdata.h"
@@ -83,6 +84,7 @@ private:
 
 void SeriesExportTest::init()
 {
+    restartLiveFeed();
     resetSharedState();
     QDir(dataFolder()).removeRecursively();
     writeConfig("English\n2");
@@ -152,7 +154,7 @@ void SeriesExportTest::recordFile()
     MainWindow window;
     auto *menu = window.findChild<AnalysisMenu *>();
     View *view = window.formview;
-    view->FilePlot_Start(QTime(23, 55, 0));
+    view->FilePlot_Start(QDateTime(QDate::currentDate(), QTime(23, 55, 0)));
     for (int i = 0; i < 600; ++i) {
         const double x = i * 0.5;
         file_points[0].append(QPointF(x, 7.25));             // period
@@ -222,7 +224,7 @@ void SeriesExportTest::liveSeries()
     QList<qint16> heights{-1500, 250, 1250, 0, -750, 2000};
     for (qint16 h : heights) {
         senser_data.Realtime_Height = h;
-        frame_data_flowing = 1;
+        queueLiveFrame();
         QTRY_COMPARE_WITH_TIMEOUT(frame_data_flowing, quint8(0), 3000);
     }
     const QDateTime after = QDateTime::currentDateTime();
@@ -234,8 +236,8 @@ void SeriesExportTest::liveSeries()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QList<QByteArray> lines = file.readAll().trimmed().split('\n');
     lines.removeFirst();
-    // The first sample went with the restart; the others are there in order.
-    QCOMPARE(lines.size(), heights.size() - 1);
+    // Every sample is there, in order.
+    QCOMPARE(lines.size(), heights.size());
     QDateTime previous;
     for (int r = 0; r < lines.size(); ++r) {
         const QList<QByteArray> f = lines.at(r).trimmed().split(',');
@@ -247,7 +249,7 @@ void SeriesExportTest::liveSeries()
             QVERIFY2(step > 0 && step % 500 == 0, qPrintable(QString::number(step)));
         }
         previous = at;
-        QCOMPARE(f[1].toDouble(), heights.at(r + 1) / 1000.0);
+        QCOMPARE(f[1].toDouble(), heights.at(r) / 1000.0);
         QCOMPARE(f[2], QByteArray("8.25"));
         QCOMPARE(f[3], QByteArray("225.5"));
         QCOMPARE(f[4], QByteArray("200"));

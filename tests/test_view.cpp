@@ -418,18 +418,16 @@ private slots:
         QCOMPARE(page->Live_Series->Time_Series.size(), samples);
     }
 
-    // The first data step after a restart request: the curves get the samples
-    // so far, then the series start again, the counters go to 0 and the time
-    // origin moves to now; the next sample starts the new time axis.
+    // The first data step after a restart request starts fresh series (no
+    // point of the set-up in them), puts the counters to 0 and gives both
+    // plots one time origin: midnight of the first sample's day, so x is the
+    // sample's clock time.
     void restart()
     {
         const QString error = connect(Newer);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QCOMPARE(plot_reset_request, quint8(1)); // the synchronisation asked for it
-        // The set-ups left two zeros in the time series and one in A and C.
-        QCOMPARE(page->Live_Series->Time_Series.size(), qsizetype(2));
-        QCOMPARE(page->Live_Series->Cycle_Series.size(), qsizetype(1));
-        QCOMPARE(page->Live_Series->Height_Series.size(), qsizetype(0));
+        QCOMPARE(page->Live_Series->Time_Series.size(), qsizetype(0));
 
         page->ui->progressBar->setValue(50);
         page->Wave_Count = 9;
@@ -437,6 +435,7 @@ private slots:
         LiveFrameFields f;
         f.wavePeriod = 7000;
         f.realtimeHeight = -1500;
+        const QDateTime sent = QDateTime::currentDateTime();
         QVERIFY(send(f));
         LogCapture log;
         tick(*page);
@@ -445,25 +444,19 @@ private slots:
         QCOMPARE(page->Tick_Count, 0u);
         QCOMPARE(page->Wave_Count, quint8(0));
         QCOMPARE(page->ui->progressBar->value(), 0);
-        QCOMPARE(page->Live_Series->Time_Series.size(), qsizetype(0));
-        // Until the next update the curves show what they were given: the
-        // misaligned first samples of the set-ups.
-        QCOMPARE(page->Cycle_Curve->dataSize(), size_t(2));
-        QCOMPARE(page->Cycle_Curve->sample(1), QPointF(0, 7));
+        QCOMPARE(page->Live_Series->Time_Series.size(), qsizetype(1));
         QCOMPARE(page->Height_Curve->dataSize(), size_t(1));
-        QCOMPARE(page->Height_Curve->sample(0), QPointF(0, -1.5));
-        const auto *draw = dynamic_cast<const TimeScaleDraw *>(
-            page->ui->qwtPlot_2->axisScaleDraw(QwtPlot::xBottom));
-        QVERIFY(draw != nullptr);
-        QVERIFY(qAbs(draw->Base_Time.secsTo(QTime::currentTime())) <= 2);
-
-        QVERIFY(send(f));
-        tick(*page);
-        QCOMPARE(page->Height_Curve->dataSize(), size_t(1));
-        QCOMPARE(page->Height_Curve->sample(0), QPointF(0.5, -1.5));
-        QCOMPARE(page->MainDir_Curve->sample(0), QPointF(0.5, 348));
-        QCOMPARE(page->RtDir_Curve->sample(0), QPointF(0.5, 270));
-        QCOMPARE(page->Cycle_Curve->plot(), page->ui->qwtPlot);
+        QCOMPARE(page->Height_Curve->sample(0).y(), -1.5);
+        QCOMPARE(page->Cycle_Curve->sample(0).y(), 7.0);
+        QCOMPARE(page->timeOrigin(), QDateTime(sent.date(), QTime(0, 0)));
+        for (QwtPlot *plot : {page->ui->qwtPlot, page->ui->qwtPlot_2}) {
+            const auto *draw =
+                dynamic_cast<const TimeScaleDraw *>(plot->axisScaleDraw(QwtPlot::xBottom));
+            QVERIFY(draw != nullptr);
+            QCOMPARE(draw->Base_Time, page->timeOrigin());
+            const QDateTime shown = draw->at(page->Height_Curve->sample(0).x());
+            QVERIFY2(std::llabs(shown.msecsTo(sent)) < 3000, qPrintable(shown.toString()));
+        }
     }
 
     void doubleClick_data()

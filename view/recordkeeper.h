@@ -30,6 +30,7 @@ public:
     void noteWrite(WriteTrouble::Target target, const WriteOutcome &outcome);
     void noteJournal(bool ok);
     QStringList takeMessages();
+    bool hasMessages() const { return !messages.isEmpty(); }
 
     // Makes sure the next start looks for journals in `folder`.
     void rememberFolder(const QString &folder);

@@ -2,6 +2,7 @@
 #include "ui_view.h"
 
 #include "attidute.h"
+#include "livesample.h"
 #include "obsresult.h"
 #include "sampleseries.h"
 #include "senserdata.h"
@@ -16,6 +17,9 @@ View::View(QWidget *parent) : QWidget(parent), ui(new Ui::View)
 
     // Form and text pass; slots named on_<object>_<signal> are bound here.
     ui->setupUi(this);
+    Lamp_Unlit[0] = ui->label_Comm->styleSheet();
+    Lamp_Unlit[1] = ui->label_GPS->styleSheet();
+    Lamp_Unlit[2] = ui->label_Reserve->styleSheet();
 
     Tick_Toggle = 0;
 
@@ -51,21 +55,29 @@ void View::timerEvent(QTimerEvent *event)
     if (event->timerId() != Timer_ID)
         return;
 
-    // Counts every tick, shown or not: the time axis of the live samples.
+    // Counts every tick, shown or not.
     Tick_Count += 1;
 
-    // Only while the sensor streams live frames and the last frame was good.
-    if (frame_valid_flag != 1 || realtime_display_flag != 1)
-        return;
+    // The status only while the sensor streams live frames and the last frame
+    // was good.
+    if (frame_valid_flag == 1 && realtime_display_flag == 1) {
+        emit Signal_attidute();
+        Tick_Toggle += 1;
+        if (Tick_Toggle % 2 == 0)
+            statusStep();
+    } else if (link_open_flag != 1) {
+        showLampsUnlit();
+    }
 
-    emit Signal_attidute();
+    // Every sample queued since the last tick, however late this tick is.
+    takeQueuedSamples();
+}
 
-    Tick_Toggle += 1;
-    if (Tick_Toggle % 2 == 0)
-        statusStep();
-
-    if (frame_data_flowing == 1)
-        dataStep();
+void View::takeQueuedSamples()
+{
+    const QVector<LiveSample> samples = takeLiveSamples();
+    if (!samples.isEmpty())
+        dataStep(samples);
 }
 
 // About once a second: the sensor's clock, the countdown bar, the lamps, and
@@ -112,27 +124,50 @@ void View::statusStep()
         ui->label_GPS->setStyleSheet(StatusRules::lampStyle(gps));
     ui->label_Reserve->setStyleSheet(
         StatusRules::lampStyle(StatusRules::reserveLamp(senser_data.Status_Byte)));
+    Lamps_Lit = true;
 
     if (Record_Start_Flag == 1)
         checkRecordRollover();
 }
 
-// In every gated tick that brought live-frame bytes: one sample on each
-// series, both plots redrawn, the last wave's texts and the record line.
-void View::dataStep()
+void View::showLampsUnlit()
 {
-    const SenserData &d = senser_data;
-    Height_Value = float(-double(d.Realtime_Height) / 1000.0);
-    Cycle_Value = float(double(d.Wave_Period) / 1000.0);
-    Heading_Value = float(double(d.Wave_Direction) / 100.0);
-    RtHeading_Value = float(double(d.Realtime_Direction) / 100.0);
+    if (!Lamps_Lit)
+        return;
+    ui->label_Comm->setStyleSheet(Lamp_Unlit[0]);
+    ui->label_GPS->setStyleSheet(Lamp_Unlit[1]);
+    ui->label_Reserve->setStyleSheet(Lamp_Unlit[2]);
+    Lamps_Lit = false;
+}
+
+// The samples queued since the last tick, oldest first: each on the series
+// and in the record, then the newest shown and both plots redrawn once.
+void View::dataStep(const QVector<LiveSample> &samples)
+{
+    if (plot_reset_request == 1) {
+        plot_reset_request = 0;
+        restartSeries();
+    }
 
     LiveSeries &live = *Live_Series;
-    live.Cycle_Series.append(double(Cycle_Value));
-    live.Height_Series.append(-double(Height_Value));
-    live.RtDir_Series.append(double(RtHeading_Value));
-    live.MainDir_Series.append(double(Heading_Value));
-    live.Time_Series.append(Tick_Count * 0.5);
+    for (const LiveSample &sample : samples) {
+        const QDateTime at = QDateTime::fromMSecsSinceEpoch(sample.timeMs);
+        if (live.Time_Series.isEmpty())
+            setTimeOrigin(QDateTime(at.date(), QTime(0, 0)));
+        Height_Value = sample.height;
+        Cycle_Value = sample.cycle;
+        Heading_Value = sample.heading;
+        RtHeading_Value = sample.rtHeading;
+        Rt_Heading_Known = Rt_Heading_Known || sample.hasRtHeading;
+
+        live.Cycle_Series.append(double(Cycle_Value));
+        live.Height_Series.append(-double(Height_Value));
+        live.RtDir_Series.append(double(RtHeading_Value));
+        live.MainDir_Series.append(double(Heading_Value));
+        live.Time_Series.append(double(Time_Origin.msecsTo(at)) / 1000.0);
+
+        appendRecordLines(sample);
+    }
 
     Plot_Update();
     Data_Show();
@@ -153,6 +188,4 @@ void View::Data_Show()
     ui->textEdit_Height->append(height);
     ui->textEdit_Cycle->append(cycle);
     ui->textEdit_heading->append(heading);
-
-    appendRecordLines();
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 // The observation page: sensor clock, countdown bar, lamps, the last wave's
-// values, the attitude dial and two scrolling plots, all sampled from the
-// shared sensor state on a 500 ms timer.
+// values, the attitude dial and two scrolling plots. A 500 ms timer shows the
+// shared sensor state and takes every live sample the receive path queued
+// since the last tick, each with its own time.
 
+#include <QDateTime>
 #include <QStringList>
 #include <QTime>
 #include <QVector>
@@ -19,7 +21,9 @@ class QwtPlotCurve;
 class RecordKeeper;
 class QMouseEvent;
 class QTimerEvent;
+class TimeZoomer;
 struct LiveSeries;
+struct LiveSample;
 
 class View : public QWidget
 {
@@ -29,8 +33,19 @@ public:
     explicit View(QWidget *parent = nullptr);
     ~View() override;
 
-    void FilePlot_Start(QTime start);
+    void FilePlot_Start(const QDateTime &origin);
     void FilePlot_Show();
+
+    // The date and time x = 0 stands for on both plots' time axes.
+    QDateTime timeOrigin() const { return Time_Origin; }
+
+    // Takes the live samples queued so far at once (before an opened file
+    // replaces the live plots, so none of them is lost to the recording).
+    void takeQueuedSamples();
+
+    // view_record.cpp: ends a running recording as the stop switch does, but
+    // without a box (the program is closing).
+    void finishRecording();
 
     // view_record.cpp: at start-up, turns record journals left by a run that
     // ended abnormally into record files and says where they went.
@@ -78,8 +93,13 @@ protected:
 private:
     // view.cpp: the steps of the display tick.
     void statusStep();
-    void dataStep();
+    void dataStep(const QVector<LiveSample> &samples);
     void Data_Show();
+    // Lamps back to the form's unlit look while no link is open.
+    void showLampsUnlit();
+    // A fresh set of series and counters; the time origin follows the day of
+    // the first sample.
+    void restartSeries();
 
     // view_plot.cpp: the two plots.
     void Plot1_Init(QwtPlot *plot);
@@ -87,16 +107,31 @@ private:
     void Plot_Update();
     void TimeStr_Update();
     void setTimeOrigin(QwtPlot *plot);
+    void setTimeOrigin(const QDateTime &origin);
 
 private:
     // view_record.cpp: local data recording. The data step calls
     // appendRecordLines() after it has shown a sample; the status step calls
     // checkRecordRollover() (file roll-over and the day log).
-    void appendRecordLines();
+    void appendRecordLines(const LiveSample &sample);
     void checkRecordRollover();
     void Record_Save();
     void Log_Save();
+    // Shows the record messages due after the handler that raised them has
+    // returned, so the tick goes on while a box is open.
     void tellRecordTrouble();
+    void showRecordTrouble();
+    // Saves the record buffer as a file and starts a new one with the next
+    // sample (roll-over and gaps).
+    void rollRecordFile();
     RecordKeeper *recordKeeper();
     RecordKeeper *Record_Keeper = nullptr; // journal and what is not written yet
+    bool Record_Trouble_Due = false;       // a showRecordTrouble() is scheduled
+    qint64 Record_Last_Ms = 0;             // time of the last recorded sample, 0: none
+
+    QDateTime Time_Origin;     // what x = 0 stands for on both plots
+    TimeZoomer *Zoomer = nullptr;
+    bool Rt_Heading_Known = false; // the live series holds real-time directions
+    QString Lamp_Unlit[3];         // the form's look of the three lamps
+    bool Lamps_Lit = false;
 };

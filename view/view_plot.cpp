@@ -10,6 +10,7 @@
 #include "senserdata.h"
 #include "thinnedcurve.h"
 #include "timescaledraw.h"
+#include "timezoomer.h"
 
 #include <QCursor>
 #include <QDebug>
@@ -53,17 +54,22 @@ std::shared_ptr<const CurveSource> livePair(const std::shared_ptr<LiveSeries> &l
 
 } // namespace
 
-// Gives the plot's time axis a new scale whose origin is Time_Str.
+// Gives the plot's time axis a new scale with the page's time origin.
 void View::setTimeOrigin(QwtPlot *plot)
 {
-    plot->setAxisScaleDraw(QwtPlot::xBottom, new TimeScaleDraw(parseClockText(Time_Str)));
+    plot->setAxisScaleDraw(QwtPlot::xBottom, new TimeScaleDraw(Time_Origin));
+}
+
+// Both plots count their time from `origin`.
+void View::setTimeOrigin(const QDateTime &origin)
+{
+    Time_Origin = origin;
+    setTimeOrigin(ui->qwtPlot);
+    setTimeOrigin(ui->qwtPlot_2);
 }
 
 void View::Plot1_Init(QwtPlot *plot)
 {
-    Live_Series->Time_Series.append(0);
-    Live_Series->Cycle_Series.append(0);
-
     plot->setCanvasBackground(QBrush(Qt::lightGray, Qt::SolidPattern));
 
     // Polylines go to the painter whole. Cut into short pieces, as the plot
@@ -78,7 +84,9 @@ void View::Plot1_Init(QwtPlot *plot)
     Height_Curve = new ThinnedCurve(QString());
     Height_Curve->setPen(Qt::blue, 1, Qt::SolidLine);
 
+    // Until the first sample the time axis counts from the set-up.
     TimeStr_Update();
+    Time_Origin = QDateTime(QDate::currentDate(), parseClockText(Time_Str));
     setTimeOrigin(ui->qwtPlot);
 
     plot->setAxisScale(QwtPlot::yLeft, 0, 20, 2);
@@ -88,7 +96,8 @@ void View::Plot1_Init(QwtPlot *plot)
     Cycle_Curve->setYAxis(QwtPlot::yRight);
     Height_Curve->setYAxis(QwtPlot::yLeft);
 
-    auto *zoomer = new QwtPlotZoomer(plot->canvas(), true);
+    auto *zoomer = new TimeZoomer(plot->canvas());
+    Zoomer = zoomer;
     zoomer->setRubberBandPen(QPen(Qt::green));
     zoomer->setMousePattern(QwtEventPattern::MouseSelect2, Qt::RightButton, Qt::ControlModifier);
     zoomer->setMousePattern(QwtEventPattern::MouseSelect3, Qt::RightButton, Qt::NoModifier);
@@ -100,16 +109,12 @@ void View::Plot1_Init(QwtPlot *plot)
 
 void View::Plot2_Init(QwtPlot *plot)
 {
-    Live_Series->Time_Series.append(0);
-    Live_Series->RtDir_Series.append(0);
-
     RtDir_Curve = new ThinnedCurve(QString());
     RtDir_Curve->setPen(Qt::blue, 2, Qt::SolidLine);
     RtDir_Curve->setStyle(QwtPlotCurve::Dots);
     MainDir_Curve = new ThinnedCurve(QString());
     MainDir_Curve->setPen(Qt::red, 1, Qt::SolidLine);
 
-    TimeStr_Update();
     setTimeOrigin(ui->qwtPlot_2);
 
     plot->setAxisScale(QwtPlot::yLeft, 0, 360, 45);
@@ -132,8 +137,12 @@ void View::Plot_Update()
     const std::shared_ptr<LiveSeries> live = Live_Series;
     Cycle_Curve->attach(ui->qwtPlot);
     Height_Curve->attach(ui->qwtPlot);
-    RtDir_Curve->attach(ui->qwtPlot_2);
     MainDir_Curve->attach(ui->qwtPlot_2);
+    // A sensor that sends no real-time direction gets no curve for it.
+    if (Rt_Heading_Known)
+        RtDir_Curve->attach(ui->qwtPlot_2);
+    else
+        RtDir_Curve->detach();
     Cycle_Curve->setData(new SourceSeriesData(livePair(live, live->Cycle_Series, 1)));
     Height_Curve->setData(new SourceSeriesData(livePair(live, live->Height_Series, 2)));
     RtDir_Curve->setData(new SourceSeriesData(livePair(live, live->RtDir_Series, 3)));
@@ -142,24 +151,28 @@ void View::Plot_Update()
     ui->qwtPlot->setAxisAutoScale(QwtPlot::yLeft, true);
     ui->qwtPlot->setAxisAutoScale(QwtPlot::yRight, true);
 
-    if (plot_reset_request == 1) {
-        plot_reset_request = 0;
-        ui->progressBar->setValue(0);
-        Wave_Count = 0;
-        Same_Cycle_Count = 0;
-        Tick_Count = 0;
-        Interval_Count = 0;
-        TimeStr_Update();
-        setTimeOrigin(ui->qwtPlot);
-        setTimeOrigin(ui->qwtPlot_2);
-        // The curves keep the series they were just given until the next update.
-        Live_Series = std::make_shared<LiveSeries>();
-    }
-
     ui->qwtPlot->replot();
     ui->qwtPlot->show();
     ui->qwtPlot_2->replot();
     ui->qwtPlot_2->show();
+    Zoomer->followData();
+}
+
+void View::restartSeries()
+{
+    ui->progressBar->setValue(0);
+    Wave_Count = 0;
+    Same_Cycle_Count = 0;
+    Tick_Count = 0;
+    Interval_Count = 0;
+    TimeStr_Update();
+    // The curves keep the series they were given until the next update.
+    Live_Series = std::make_shared<LiveSeries>();
+    Rt_Heading_Known = false;
+    // A restart shows the whole of the new series.
+    ui->qwtPlot->setAxisAutoScale(QwtPlot::xBottom, true);
+    ui->qwtPlot_2->setAxisAutoScale(QwtPlot::xBottom, true);
+    Zoomer->wholeRange();
 }
 
 void View::mouseDoubleClickEvent(QMouseEvent *event)
@@ -171,17 +184,21 @@ void View::mouseDoubleClickEvent(QMouseEvent *event)
     if (position.y() < 0) {
         ui->qwtPlot->setAxisAutoScale(QwtPlot::xBottom, true);
         qDebug() << "rightclick";
+        // The whole range, whatever was zoomed.
+        Zoomer->wholeRange();
     } else {
         ui->qwtPlot_2->setAxisAutoScale(QwtPlot::xBottom, true);
+        ui->qwtPlot_2->replot();
     }
 }
 
-void View::FilePlot_Start(QTime start)
+void View::FilePlot_Start(const QDateTime &origin)
 {
+    // Live samples still queued go to the live series and the recording first.
+    takeQueuedSamples();
     for (auto &series : file_points)
         series.clear();
-    ui->qwtPlot->setAxisScaleDraw(QwtPlot::xBottom, new TimeScaleDraw(start));
-    ui->qwtPlot_2->setAxisScaleDraw(QwtPlot::xBottom, new TimeScaleDraw(start));
+    setTimeOrigin(origin);
     Tick_Count = 0;
     plot_reset_request = 1;
 }
@@ -201,10 +218,14 @@ void View::FilePlot_Show()
             new SourceSeriesData(std::make_shared<PointListSource>(file_points[item.series])));
         item.curve->attach(item.plot);
     }
+    ui->qwtPlot->setAxisAutoScale(QwtPlot::xBottom, true);
     ui->qwtPlot->setAxisAutoScale(QwtPlot::yLeft, true);
     ui->qwtPlot->setAxisAutoScale(QwtPlot::yRight, true);
+    ui->qwtPlot_2->setAxisAutoScale(QwtPlot::xBottom, true);
     ui->qwtPlot->replot();
     ui->qwtPlot->show();
     ui->qwtPlot_2->replot();
     ui->qwtPlot_2->show();
+    // Zooming back ends at the whole file.
+    Zoomer->wholeRange();
 }

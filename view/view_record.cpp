@@ -8,19 +8,19 @@
 #include "ui_view.h"
 
 #include "datafolder.h"
+#include "livesample.h"
 #include "messagebox.h"
 #include "recordformat.h"
 #include "recordkeeper.h"
 #include "recordrecovery.h"
+#include "sampleclock.h"
 #include "senserdata.h"
-#include "timescaledraw.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-
-#include <qwt_plot.h>
+#include <QTimer>
 
 namespace
 {
@@ -53,8 +53,6 @@ void View::on_pushButton_Save_clicked()
                                     QStringLiteral("Selected Successfully"));
         else
             MessageBox::information(this, QStringLiteral("保存路径"), QStringLiteral("选择成功"));
-        // The upper plot's time labels count from now; the lower plot keeps its own.
-        ui->qwtPlot->setAxisScaleDraw(QwtPlot::xBottom, new TimeScaleDraw(QTime::currentTime()));
     } else if (language_flag == 1) {
         MessageBox::warning(this, tr("warring"), tr("You did not select any dir path."));
     } else {
@@ -77,17 +75,8 @@ void View::on_pushButton_Start_clicked()
     }
 
     if (Record_Start_Flag == 1) {
-        Record_Save();
-        recordKeeper()->writeLog(record_folder);
-        // With everything in record files the journal is not needed any more;
-        // otherwise it keeps what is still to be written for the next start.
-        if (recordKeeper()->unsaved.isEmpty())
-            recordKeeper()->journal.remove();
-        Record_Start_Flag = 0;
-        senser_data.Record_Count = 0;
-        senser_data.Record_Enable = 0;
-        ui->pushButton_Start->setStyleSheet(QStringLiteral("border-image: url(:/close.png);"));
-        tellRecordTrouble();
+        finishRecording();
+        showRecordTrouble();
         if (language_flag == 1)
             MessageBox::information(this, tr("message"), tr("Stop record data"), QMessageBox::Yes);
         else
@@ -97,6 +86,7 @@ void View::on_pushButton_Start_clicked()
 
     Record_Buffer.clear();
     recordKeeper()->segmentStart = QDateTime();
+    Record_Last_Ms = 0;
     Record_Start_Flag = 1;
     Record_Head_Flag = 1;
     senser_data.Record_Enable = 1;
@@ -107,22 +97,45 @@ void View::on_pushButton_Start_clicked()
         MessageBox::information(this, tr("信息"), tr("启动数据记录"), QMessageBox::Yes);
 }
 
-void View::appendRecordLines()
+void View::finishRecording()
+{
+    if (Record_Start_Flag != 1)
+        return;
+    Record_Save();
+    recordKeeper()->writeLog(record_folder);
+    // With everything in record files the journal is not needed any more;
+    // otherwise it keeps what is still to be written for the next start.
+    if (recordKeeper()->unsaved.isEmpty())
+        recordKeeper()->journal.remove();
+    Record_Start_Flag = 0;
+    senser_data.Record_Count = 0;
+    senser_data.Record_Enable = 0;
+    ui->pushButton_Start->setStyleSheet(QStringLiteral("border-image: url(:/close.png);"));
+}
+
+void View::appendRecordLines(const LiveSample &sample)
 {
     if (Record_Start_Flag != 1)
         return;
     RecordKeeper *keeper = recordKeeper();
 
+    // A record file holds one stretch: its header's time and half a second
+    // per line give every line's time. After a gap the next file begins.
+    if (!Record_Buffer.isEmpty() && Record_Last_Ms != 0 &&
+        (sample.newStretch || sample.timeMs - Record_Last_Ms != SampleClock::PeriodMs))
+        rollRecordFile();
+    Record_Last_Ms = sample.timeMs;
+
     QStringList added;
     if (Record_Head_Flag == 1) {
-        const QDateTime now = QDateTime::currentDateTime();
-        qDebug() << "time" << now.time();
-        added << RecordFormat::headerLine(now.time());
+        const QDateTime taken = QDateTime::fromMSecsSinceEpoch(sample.timeMs);
+        qDebug() << "time" << taken.time();
+        added << RecordFormat::headerLine(taken.time());
         Record_Head_Flag = 0;
         if (Record_Buffer.isEmpty())
-            keeper->segmentStart = now;
+            keeper->segmentStart = taken;
     }
-    added << RecordFormat::dataLine(Height_Value, Cycle_Value, Heading_Value, RtHeading_Value);
+    added << RecordFormat::dataLine(sample.height, sample.cycle, sample.heading, sample.rtHeading);
     Record_Buffer << added;
 
     // The journal starts each file's lines with the date and time of its first.
@@ -136,16 +149,21 @@ void View::appendRecordLines()
     tellRecordTrouble();
 }
 
+void View::rollRecordFile()
+{
+    Record_Save();
+    recordKeeper()->writeLog(record_folder);
+    Record_Buffer.clear();
+    Record_Head_Flag = 1;
+}
+
 void View::checkRecordRollover()
 {
     if (Record_Start_Flag != 1)
         return;
     if (senser_data.Record_Count >= senser_data.DataRecord_Times) {
         qDebug() << "record times" << senser_data.Record_Count << senser_data.DataRecord_Times;
-        Record_Save();
-        recordKeeper()->writeLog(record_folder);
-        Record_Buffer.clear();
-        Record_Head_Flag = 1;
+        rollRecordFile();
         senser_data.Record_Count = 0;
     }
     if (result_log_pending == 1) {
@@ -194,8 +212,19 @@ void View::Log_Save()
 
 void View::tellRecordTrouble()
 {
-    // Shown once the recording's state is settled: the page's timer goes on
-    // while a box is open.
+    // Raised inside the tick: shown once it has returned, so ticks, plots and
+    // recording go on while the box is open.
+    if (Record_Trouble_Due || !recordKeeper()->hasMessages())
+        return;
+    Record_Trouble_Due = true;
+    QTimer::singleShot(0, this, [this]() {
+        Record_Trouble_Due = false;
+        showRecordTrouble();
+    });
+}
+
+void View::showRecordTrouble()
+{
     for (const QString &text : recordKeeper()->takeMessages())
         MessageBox::warning(this, QStringLiteral("Warning"), text);
 }

@@ -1,0 +1,24 @@
+#pragma once
+
+// One live sample: the values of one good live frame as the observation page
+// plots and records them, with the time the frame was taken. The receive path
+// queues one per good frame; the page's display tick takes them all, in order.
+
+#include <QVector>
+#include <QtGlobal>
+
+struct LiveSample {
+    qint64 timeMs = 0;       // when the frame was taken, ms since the epoch (PC clock)
+    bool newStretch = false; // not half a second after the sample before it
+    float height = 0;        // record value: real-time height, metres, the sensor's sign negated
+    float cycle = 0;         // period of the last wave, seconds
+    float heading = 0;       // direction of the last wave, degrees
+    float rtHeading = 0;     // real-time direction, degrees (0 from sensors without it)
+    bool hasRtHeading = false;
+};
+
+// The samples queued by the receive path and not yet taken by the page.
+extern QVector<LiveSample> live_sample_queue;
+
+// Takes every queued sample, oldest first.
+QVector<LiveSample> takeLiveSamples();
