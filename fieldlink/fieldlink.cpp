@@ -123,6 +123,8 @@ void FieldLink::portLost(const QString &port)
     // Only a display that is on is switched on again.
     displayWasOn = machine.phase() == ReconnectMachine::Phase::Syncing ? displayWasOn
                                                                        : realtime_display_flag == 1;
+    if (machine.phase() != ReconnectMachine::Phase::Syncing)
+        lostFactoryId = senser_data.Factory_ID;
     if (machine.lost(port))
         qDebug() << "reconnect watch" << port;
 }
@@ -207,6 +209,10 @@ void FieldLink::resume()
     showPlain();
     if (displayWasOn && page->RealDis_Count % 2 == 1)
         page->on_pushButton_RealDis_clicked();
+    // The same sensor back: its samples go on on the same plots after a gap,
+    // as they do in the record files.
+    if (displayWasOn && senser_data.Factory_ID == lostFactoryId)
+        plot_reset_request = 0;
     displayWasOn = false;
 }
 

@@ -67,6 +67,7 @@ private:
     ReconnectMachine machine;
     qint32 lostBaud = 0;
     bool displayWasOn = false;
+    qint32 lostFactoryId = 0; // the sensor whose port was lost
     quint64 readTotal = 0;
     bool lampLit = false;
     bool reopening = false; // the page's open button is pressed from here

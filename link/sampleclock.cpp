@@ -18,12 +18,12 @@ QVector<SampleClock::Stamp> SampleClock::stampRead(qint64 arrivalMs,
         // The frames of one read waited for it: the last arrived at the read,
         // each one before it a period earlier.
         const qint64 nominal = arrivalMs - PeriodMs * qint64(std::max(0, slots - 1 - frame.slot));
-        stamps.append(stamp(nominal, frame.afterBad));
+        stamps.append(stamp(nominal, frame.afterBad, &frame == &frames.last()));
     }
     return stamps;
 }
 
-SampleClock::Stamp SampleClock::stamp(qint64 nominalMs, bool forceBreak)
+SampleClock::Stamp SampleClock::stamp(qint64 nominalMs, bool forceBreak, bool measured)
 {
     Stamp s;
     const qint64 due = last + PeriodMs;
@@ -39,6 +39,8 @@ SampleClock::Stamp SampleClock::stamp(qint64 nominalMs, bool forceBreak)
         // back): then the cadence goes on.
         s.timeMs = nominalMs > last ? nominalMs : due;
         s.newStretch = nominalMs > last;
+    } else if (!measured) {
+        s.timeMs = due;
     } else {
         s.timeMs = due;
         lateness[latenessNext] = late;

@@ -17,7 +17,7 @@
 // - The stamps may not run ahead of the arrivals: a frame that arrives more
 //   than `ToleranceMs` before its stamp is due pulls the stamp back to its
 //   arrival (never to or before the previous sample). Nor may they lag: when
-//   the smallest lateness of the last `LagWindow` frames exceeds `ToleranceMs`
+//   the smallest lateness of the last `LagWindow` reads exceeds `ToleranceMs`
 //   (the two clocks ran apart, or a single frame went missing unnoticed), the
 //   stamp moves forward to the arrival. Either way a new stretch begins, so a
 //   record file's header time stays true for every line.
@@ -61,8 +61,10 @@ public:
     // The next frame starts a new stretch.
     void breakStretch();
 
-    // Stamp of one frame with the nominal arrival `nominalMs`.
-    Stamp stamp(qint64 nominalMs, bool forceBreak = false);
+    // Stamp of one frame with the nominal arrival `nominalMs`. Only the last
+    // frame of a read says how late reads come (`measured`): the nominal
+    // arrivals of those before it are guesses.
+    Stamp stamp(qint64 nominalMs, bool forceBreak = false, bool measured = true);
 
 private:
     bool running = false;

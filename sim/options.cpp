@@ -58,6 +58,9 @@ void printUsage(std::FILE *to)
         "  --speed X               replay X times faster than recorded (default 1)\n"
         "Other:\n"
         "  --verbose               diagnostics on standard error\n"
+        "  --frame-log FILE        append a line per live frame written: the time its\n"
+        "                          last byte went out (ms since the epoch), the frame\n"
+        "                          in hex, and \"bad\" for a wrong sum\n"
         "  --help                  this text\n",
         to);
 }
@@ -231,6 +234,8 @@ ParseResult parseOptions(int argc, char **argv, Options &o, std::string &error)
             ok = toInt(value, 0, 60000, o.delayMs);
         } else if (arg == "--garbage-every") {
             ok = toInt(value, 1, 1000000, o.garbageEvery);
+        } else if (arg == "--frame-log") {
+            o.frameLog = value;
         } else if (arg == "--bad-checksum-every") {
             ok = toInt(value, 1, 1000000, o.badChecksumEvery);
         } else if (arg == "--split") {

@@ -52,6 +52,9 @@ struct Options {
     bool noResults = false; // start with unasked results held back
 
     bool verbose = false;
+    // A line per live frame written to the port: when its last byte went out
+    // (ms since the epoch), the frame in hex, and " bad" for a wrong sum.
+    std::string frameLog;
 
     // Replaying a capture instead of playing a sensor.
     std::string replay; // the capture file; empty: play the sensor

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <set>
 #include <unistd.h>
 
@@ -20,17 +21,29 @@ constexpr int StaleLimit = 1024;
 Output::Output(const Options &options, std::uint64_t seed)
     : options(options), rng(seed), splitRng(options.splitSeed)
 {
+    if (!options.frameLog.empty()) {
+        frameLog = std::fopen(options.frameLog.c_str(), "a");
+        if (frameLog == nullptr)
+            std::fprintf(stderr, "odv-sim: cannot write %s: %s\n", options.frameLog.c_str(),
+                         std::strerror(errno));
+    }
 }
 
-void Output::send(const std::string &item, double now)
+Output::~Output()
 {
-    queue(item, now, true);
+    if (frameLog != nullptr)
+        std::fclose(frameLog);
+}
+
+void Output::send(const std::string &item, double now, const std::string &note)
+{
+    queue(item, now, true, note);
     ++items;
     if (options.garbageEvery > 0 && items % unsigned(options.garbageEvery) == 0)
-        queue(garbage(), now, false);
+        queue(garbage(), now, false, std::string());
 }
 
-void Output::queue(const std::string &bytes, double now, bool cut)
+void Output::queue(const std::string &bytes, double now, bool cut, const std::string &note)
 {
     std::set<std::size_t> cuts;
     if (cut) {
@@ -58,7 +71,8 @@ void Output::queue(const std::string &bytes, double now, bool cut)
     std::size_t start = 0;
     cuts.insert(bytes.size());
     for (std::size_t end : cuts) {
-        pieces.push_back({due, bytes.substr(start, end - start)});
+        pieces.push_back({due, bytes.substr(start, end - start),
+                          end == bytes.size() ? note : std::string()});
         start = end;
         due += pause;
     }
@@ -100,6 +114,13 @@ bool Output::flush(const Pty &pty, double now)
             bytes.erase(0, std::size_t(n));
             stalled = true;
             return true;
+        }
+        if (frameLog != nullptr && !pieces.front().note.empty()) {
+            timespec wall{};
+            clock_gettime(CLOCK_REALTIME, &wall);
+            const long long ms = (long long)wall.tv_sec * 1000 + wall.tv_nsec / 1000000;
+            std::fprintf(frameLog, "%lld %s\n", ms, pieces.front().note.c_str());
+            std::fflush(frameLog);
         }
         pieces.pop_front();
     }

@@ -18,9 +18,14 @@ class Output
 {
 public:
     Output(const Options &options, std::uint64_t seed);
+    ~Output();
+    Output(const Output &) = delete;
+    Output &operator=(const Output &) = delete;
 
     // Queues one sentence or frame; `now` in seconds of the monotonic clock.
-    void send(const std::string &item, double now);
+    // A `note` is written to the frame log (--frame-log) once the item's last
+    // byte has gone out, after the time it went.
+    void send(const std::string &item, double now, const std::string &note = std::string());
     // Writes every piece that is due. Returns false on a write error.
     bool flush(const Pty &pty, double now);
     // Time the next piece falls due; a negative value when nothing waits.
@@ -31,7 +36,7 @@ public:
     void clear();
 
 private:
-    void queue(const std::string &bytes, double now, bool cut);
+    void queue(const std::string &bytes, double now, bool cut, const std::string &note);
     std::string garbage();
 
     const Options &options;
@@ -40,7 +45,9 @@ private:
     struct Piece {
         double due;
         std::string bytes;
+        std::string note; // on an item's last piece: its frame-log line
     };
+    std::FILE *frameLog = nullptr;
     std::deque<Piece> pieces;
     unsigned long items = 0;
     bool stalled = false;

@@ -396,5 +396,15 @@ void Sensor::sendFrame(double now)
         frames::build(frameValues(now), frames::lengthFor(options.factoryId), bad);
     if (verbose())
         logLine("frame %lu%s", frameCount, bad ? " (bad sum)" : "");
-    output.send(frame, now);
+    std::string note;
+    if (!options.frameLog.empty()) {
+        static const char digits[] = "0123456789abcdef";
+        for (unsigned char c : frame) {
+            note.push_back(digits[c >> 4]);
+            note.push_back(digits[c & 15]);
+        }
+        if (bad)
+            note += " bad";
+    }
+    output.send(frame, now, note);
 }

@@ -74,6 +74,11 @@ private slots:
         // read; they keep their places, and so does the next.
         QTest::newRow("burst of queued frames")
             << QVector<Read>{{0}, {500}, {3600, "gggggg"}, {4010}} << "|0 500 1000 1500 2000 2500 3000 3500 4000";
+        // The program stood still while frames came: most came in one read,
+        // the last a moment later in another.
+        QTest::newRow("burst split over two reads")
+            << QVector<Read>{{0}, {500}, {3014, "gggg"}, {3018}, {3500}}
+            << "|0 500 1000 1500 2000 2500 3000 3500";
         QTest::newRow("two frames in one read")
             << QVector<Read>{{0}, {1020, "gg"}, {1500}} << "|0 500 1000 1500";
         QTest::newRow("gap of 1 s (two frames not sent)")

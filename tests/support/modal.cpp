@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QtTest>
 
@@ -34,6 +35,16 @@ void ModalAnswerer::poll()
     auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
     if (box == nullptr || !box->isVisible())
         return;
+    if (holdMs > 0) {
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        if (box != held) {
+            held = box;
+            heldSince = now;
+        }
+        if (now - heldSince < holdMs)
+            return;
+    }
+    held = nullptr;
     boxes.append({box->windowTitle(), box->text()});
     QAbstractButton *button = box->button(answer);
     if (button == nullptr && !box->buttons().isEmpty())

@@ -22,6 +22,8 @@ public:
                            QObject *parent = nullptr);
 
     void setAnswer(QMessageBox::StandardButton answer) { this->answer = answer; }
+    // Leaves each box open this long before answering it (0: at once).
+    void holdFor(int ms) { holdMs = ms; }
     const QList<Seen> &seen() const { return boxes; }
     QStringList texts() const;
     void clear() { boxes.clear(); }
@@ -33,6 +35,9 @@ private:
     void poll();
 
     QMessageBox::StandardButton answer;
+    int holdMs = 0;
+    QMessageBox *held = nullptr;
+    qint64 heldSince = 0;
     QList<Seen> boxes;
     QTimer timer;
 };
