@@ -569,6 +569,67 @@ private slots:
         QVERIFY(journals().isEmpty());
     }
 
+    // The write-trouble box is raised by the tick but opened after it: while
+    // it stays open the page goes on taking samples and recording them.
+    void troubleBoxDoesNotStopThePage()
+    {
+        start();
+        step();
+        auto full = std::make_unique<FileSizeLimit>(1);
+        modal->holdFor(3000);
+        const int boxes = modal->seen().size();
+
+        // Samples keep coming while the box is open; note what the page took.
+        qsizetype atOpen = -1, atClose = -1;
+        QTimer feed;
+        QObject::connect(&feed, &QTimer::timeout, [&]() {
+            liveValuesFor(++stepNumber);
+            queueLiveFrame();
+            const bool open = QApplication::activeModalWidget() != nullptr;
+            if (open && atOpen < 0)
+                atOpen = page->Live_Series->Time_Series.size();
+            if (open)
+                atClose = page->Live_Series->Time_Series.size();
+        });
+        feed.start(500);
+        QVERIFY(modal->waitFor(boxes + 1, 15000));
+        feed.stop();
+        modal->holdFor(0);
+        QVERIFY2(atOpen >= 0 && atClose - atOpen >= 3,
+                 qPrintable(QStringLiteral("%1 then %2").arg(atOpen).arg(atClose)));
+        QTRY_COMPARE_WITH_TIMEOUT(frame_data_flowing, quint8(0), 5000);
+
+        full.reset();
+        rollOver();
+        stop();
+        // Every step is in the files, once, in order.
+        QList<int> expected;
+        for (int i = 1; i <= stepNumber; ++i)
+            expected << i;
+        QList<int> recorded = stepsIn(recordFiles(folder));
+        recorded.removeAll(-1);
+        QCOMPARE(recorded, expected);
+    }
+
+    // Closing the window while recording ends the recording as the stop
+    // switch does: the file is written and the journal is gone.
+    void closeWhileRecording()
+    {
+        delete page;
+        MainWindow window;
+        record_folder = folder;
+        page = window.formview;
+        start();
+        step();
+        step();
+        QVERIFY(!journals().isEmpty());
+        window.close();
+        QCOMPARE(page->Record_Start_Flag, quint8(0));
+        QCOMPARE(stepsIn(recordFiles(folder)), (QList<int>{-1, 1, 2}));
+        QVERIFY(journals().isEmpty());
+        page = nullptr;
+    }
+
     // The record folder removed while recording: it comes back at the next
     // roll-over with everything, and the operator need not hear of it.
     void folderVanishes()

@@ -6,6 +6,7 @@
 #include "testenv.h"
 
 #include "linkfixture.h"
+#include "livefeed.h"
 #include "liveframes.h"
 #include "logcapture.h"
 #include "modal.h"
@@ -15,8 +16,10 @@
 #include "setting.h"
 #include "statusrules.h"
 #include "timescaledraw.h"
+#include "ui_setting.h"
 #include "ui_view.h"
 #include "view.h"
+#include "timezoomer.h"
 
 #include <QCursor>
 #include <QMouseEvent>
@@ -457,6 +460,112 @@ private slots:
             const QDateTime shown = draw->at(page->Height_Curve->sample(0).x());
             QVERIFY2(std::llabs(shown.msecsTo(sent)) < 3000, qPrintable(shown.toString()));
         }
+    }
+
+    // Without a link the lamps say nothing is known (the form's unlit look);
+    // the next good frame lights them again.
+    void lampsWithoutLink()
+    {
+        const QString error = connect(Newer);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        const QString unlit[3] = {page->ui->label_Comm->styleSheet(),
+                                  page->ui->label_GPS->styleSheet(),
+                                  page->ui->label_Reserve->styleSheet()};
+        const auto lampsUnlit = [&]() {
+            return page->ui->label_Comm->styleSheet() == unlit[0] &&
+                   page->ui->label_GPS->styleSheet() == unlit[1] &&
+                   page->ui->label_Reserve->styleSheet() == unlit[2];
+        };
+        QVERIFY(send(LiveFrameFields()));
+        tick(*page, 2);
+        QVERIFY(!lampsUnlit());
+        QVERIFY(page->ui->label_GPS->styleSheet().contains("LED_green"));
+
+        link->ui->pushButton_Switch->click(); // closes the link
+        QCOMPARE(link->Port_Open, quint8(0));
+        tick(*page);
+        QVERIFY(lampsUnlit());
+    }
+
+    // A sensor without a real-time direction (24-byte frames) gets no dots for it.
+    void realTimeDirectionOnlyWhenSent_data()
+    {
+        QTest::addColumn<int>("factoryId");
+        QTest::addColumn<bool>("drawn");
+        QTest::newRow("27-byte frames") << Newer << true;
+        QTest::newRow("24-byte frames") << Older << false;
+    }
+
+    void realTimeDirectionOnlyWhenSent()
+    {
+        QFETCH(int, factoryId);
+        QFETCH(bool, drawn);
+        const QString error = connect(factoryId);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY(send(LiveFrameFields()));
+        tick(*page);
+        QCOMPARE(page->Live_Series->Time_Series.size(), qsizetype(1));
+        QCOMPARE(page->RtDir_Curve->plot() != nullptr, drawn);
+        QVERIFY(page->MainDir_Curve->plot() != nullptr);
+    }
+
+    // The zoomer's base is the whole range of the data: a step back after a
+    // zoom returns to the previous view, back at the base the axes follow the
+    // data again, and a right double-click shows the whole range from any zoom.
+    void zoomBack()
+    {
+        View view;
+        view.killTimer(view.Timer_ID);
+        view.resize(1200, 800);
+        realtime_display_flag = 1;
+        plot_reset_request = 1;
+        restartLiveFeed();
+        const auto feed = [&](int samples) {
+            for (int i = 0; i < samples; ++i) {
+                senser_data.Realtime_Height = qint16(1000 * std::sin(i * 0.7));
+                queueLiveFrame();
+            }
+            tick(view);
+        };
+        feed(100);
+        QwtPlot &upper = *view.ui->qwtPlot;
+        const auto range = [&]() { return upper.axisScaleDiv(QwtPlot::xBottom).interval(); };
+        const double first = view.Live_Series->Time_Series[0];
+        const double last = view.Live_Series->Time_Series.last();
+        QVERIFY(range().minValue() <= first && range().maxValue() >= last);
+        const QwtInterval whole = range();
+
+        auto *zoomer = upper.canvas()->findChild<TimeZoomer *>();
+        QVERIFY(zoomer != nullptr);
+        zoomer->zoom(QRectF(first + 10, -1, 5, 2));
+        QCOMPARE(range().minValue(), first + 10);
+        zoomer->zoom(QRectF(first + 11, -1, 2, 2));
+        zoomer->zoom(-1);
+        QCOMPARE(range().minValue(), first + 10);
+        feed(10); // the zoomed view stays while data comes
+        QCOMPARE(range().minValue(), first + 10);
+        zoomer->zoom(-1);
+        QVERIFY(upper.axisAutoScale(QwtPlot::xBottom));
+        QCOMPARE(range().minValue(), whole.minValue());
+        QVERIFY(range().maxValue() >= view.Live_Series->Time_Series.last());
+
+        // At the base the view follows new data; a double-click from a zoom
+        // shows it all.
+        feed(400);
+        QVERIFY(range().maxValue() >= view.Live_Series->Time_Series.last());
+        zoomer->zoom(QRectF(first + 10, -1, 5, 2));
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const QPoint inside = upper.mapToGlobal(upper.rect().center());
+        QCursor::setPos(inside);
+        QTRY_COMPARE(QCursor::pos(), inside);
+        QMouseEvent event(QEvent::MouseButtonDblClick, view.mapFromGlobal(inside), inside,
+                          Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&view, &event);
+        QVERIFY(range().minValue() <= first);
+        QVERIFY(range().maxValue() >= view.Live_Series->Time_Series.last());
+        QCOMPARE(zoomer->zoomRectIndex(), 0u);
+        realtime_display_flag = 0;
     }
 
     void doubleClick_data()

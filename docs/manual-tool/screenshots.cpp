@@ -2,6 +2,8 @@
 
 #include "about.h"
 #include "languageconfig.h"
+#include "liveframe.h"
+#include "livesample.h"
 #include "mainwindow.h"
 #include "messagebox.h"
 #include "record.h"
@@ -14,6 +16,7 @@
 #include "view.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -80,6 +83,8 @@ void fillObservation(View *page)
     cycle_length = 3600 + 1500;
     realtime_display_flag = 1;
     plot_reset_request = 1;
+    // The sensor's frames of the last two minutes, half a second apart.
+    const qint64 first = QDateTime(QDate(2026, 6, 18), QTime(10, 15, 0)).toMSecsSinceEpoch();
     for (int tick = 0; tick < 240; ++tick) {
         const double t = tick * 0.5;
         const int seconds = 10 * 3600 + 15 * 60 + int(t);
@@ -97,6 +102,10 @@ void fillObservation(View *page)
         senser_data.Attitude_Pitch = qint16(std::lround(500 * std::cos(t * 0.78)));
         frame_valid_flag = 1;
         frame_data_flowing = 1;
+        LiveSample sample = LiveFrameDecoder::sampleOf(true);
+        sample.timeMs = first + 500 * tick;
+        sample.newStretch = tick == 0;
+        live_sample_queue.append(sample);
         QTimerEvent tickEvent(page->Timer_ID);
         QCoreApplication::sendEvent(page, &tickEvent);
     }
