@@ -91,6 +91,8 @@ void LineThinning::update(const CurveSource &source, const QwtScaleMap &xMap,
                 column.first = i;
                 column.low = column.high = y;
             } else {
+                if (!column.split && source.startsStretch(i))
+                    column.split = true;
                 if (y < column.low)
                     column.low = y;
                 if (y > column.high)
@@ -149,6 +151,7 @@ void LineThinning::fill(const CurveSource &source, const QwtScaleMap &xMap)
             Column &column = columns[size_t(c)];
             column.first = start;
             column.last = end - 1;
+            column.split = source.nextStretch(start) < end;
             // A column whose first y is NaN keeps NaN as its extremes.
             const double y = source.y(start);
             column.low = column.high = y;
@@ -161,6 +164,18 @@ void LineThinning::fill(const CurveSource &source, const QwtScaleMap &xMap)
     processed = n;
 }
 
+void LineThinning::addPiece(const CurveSource &source, qsizetype first, qsizetype last, double low,
+                            double high)
+{
+    const double x = source.x(first);
+    selection.append(QPointF(x, source.y(first)), source.startsStretch(first));
+    if (last != first) {
+        selection.append(QPointF(x, low), false);
+        selection.append(QPointF(x, high), false);
+        selection.append(QPointF(source.x(last), source.y(last)), false);
+    }
+}
+
 void LineThinning::select(const CurveSource &source)
 {
     const int count = int(columns.size());
@@ -170,7 +185,7 @@ void LineThinning::select(const CurveSource &source)
     if (from == 0) {
         selection.clear();
         if (before >= 0)
-            selection.append(QPointF(source.x(before), source.y(before)));
+            selection.append(QPointF(source.x(before), source.y(before)), true);
     } else {
         selection.resize(columnStart[size_t(from)]);
     }
@@ -179,31 +194,39 @@ void LineThinning::select(const CurveSource &source)
         const Column &column = columns[size_t(c)];
         if (column.first < 0)
             continue;
-        const double x = source.x(column.first);
-        selection.append(QPointF(x, source.y(column.first)));
-        if (column.last != column.first) {
-            selection.append(QPointF(x, column.low));
-            selection.append(QPointF(x, column.high));
-            selection.append(QPointF(source.x(column.last), source.y(column.last)));
+        if (!column.split) {
+            addPiece(source, column.first, column.last, column.low, column.high);
+            continue;
+        }
+        // Each stretch's part of the column on its own, its extremes found
+        // as for a whole column.
+        for (qsizetype a = column.first; a <= column.last;) {
+            const qsizetype b = qMin(source.nextStretch(a), column.last + 1);
+            const double y = source.y(a);
+            double low = y, high = y;
+            if (!std::isnan(y))
+                source.yExtremes(a, b, low, high);
+            addPiece(source, a, b - 1, low, high);
+            a = b;
         }
     }
     columnStart[size_t(count)] = selection.size();
     if (after >= 0)
-        selection.append(QPointF(source.x(after), source.y(after)));
+        selection.append(QPointF(source.x(after), source.y(after)), source.startsStretch(after));
     changedColumn = count;
     afterChanged = false;
 }
 
-const QVector<QPointF> &LineThinning::points(const CurveSource &source, const QwtScaleMap &xMap,
-                                             const QRectF &canvasRect, double margin)
+const Polylines &LineThinning::points(const CurveSource &source, const QwtScaleMap &xMap,
+                                      const QRectF &canvasRect, double margin)
 {
     update(source, xMap, canvasRect, margin);
     select(source);
     return selection;
 }
 
-const QVector<QPointF> &LineThinning::uncut(const CurveSource &source, const QwtScaleMap &yMap,
-                                            const QRectF &canvasRect)
+const Polylines &LineThinning::uncut(const CurveSource &source, const QwtScaleMap &yMap,
+                                     const QRectF &canvasRect)
 {
     const int count = int(columns.size());
     // Rounded like the plot library's points; a point strictly inside the
@@ -225,22 +248,24 @@ const QVector<QPointF> &LineThinning::uncut(const CurveSource &source, const Qwt
     if (firstCut == count)
         return selection;
 
-    whole.resize(columnStart[size_t(firstCut)]);
-    std::copy(selection.cbegin(), selection.cbegin() + whole.size(), whole.begin());
+    auto copy = [&](int from, int to) {
+        for (int i = from; i < to; ++i)
+            whole.append(selection.points[i], selection.opens[size_t(i)] != 0);
+    };
+    whole.clear();
+    copy(0, columnStart[size_t(firstCut)]);
     for (int c = firstCut; c < count; ++c) {
         const Column &column = columns[size_t(c)];
         if (column.first < 0)
             continue;
         if (!cut(column.low) && !cut(column.high)) {
-            for (int i = columnStart[size_t(c)]; i < columnStart[size_t(c) + 1]; ++i)
-                whole.append(selection[i]);
+            copy(columnStart[size_t(c)], columnStart[size_t(c) + 1]);
             continue;
         }
         for (qsizetype i = column.first; i <= column.last; ++i)
-            whole.append(QPointF(source.x(i), source.y(i)));
+            whole.append(QPointF(source.x(i), source.y(i)), source.startsStretch(i));
     }
-    for (int i = columnStart[size_t(count)]; i < selection.size(); ++i)
-        whole.append(selection[i]);
+    copy(columnStart[size_t(count)], selection.size());
     return whole;
 }
 
@@ -330,7 +355,8 @@ void DotThinning::update(const CurveSource &source, const QwtScaleMap &xMap,
         }
         // Up to the next block's start, in place where the source allows.
         const qsizetype end = qMin(n, (i / Step + 1) * Step);
-        const double *xs = nullptr, *ys = nullptr;
+        const double *xs = nullptr;
+        const float *ys = nullptr;
         qsizetype length = source.runs(i, xs, ys);
         if (length > 0) {
             length = qMin(length, end - i);

@@ -29,13 +29,55 @@
 
 class CurveSource;
 
+// Points to draw as polylines, one after the other: a polyline begins at each
+// point whose `opens` is set and runs up to the next such point. The first
+// point always opens one.
+struct Polylines {
+    QVector<QPointF> points;
+    std::vector<char> opens;
+
+    int size() const { return points.size(); }
+    bool isEmpty() const { return points.isEmpty(); }
+    void clear()
+    {
+        points.clear();
+        opens.clear();
+    }
+    void resize(int n)
+    {
+        points.resize(n);
+        opens.resize(size_t(n));
+    }
+    void append(const QPointF &point, bool open)
+    {
+        opens.push_back(char(open || points.isEmpty()));
+        points.append(point);
+    }
+    // The end (one past the last point) of the polyline that point i is in.
+    int polylineEnd(int i) const
+    {
+        for (++i; i < points.size(); ++i)
+            if (opens[size_t(i)])
+                break;
+        return i;
+    }
+    bool operator==(const Polylines &other) const
+    {
+        return points == other.points && opens == other.opens;
+    }
+};
+
 class LineThinning
 {
 public:
     // The points to draw for the source under the maps. The source's x must
-    // never decrease. `margin` widens the canvas by the pen's reach.
-    const QVector<QPointF> &points(const CurveSource &source, const QwtScaleMap &xMap,
-                                   const QRectF &canvasRect, double margin);
+    // never decrease. `margin` widens the canvas by the pen's reach. A column
+    // where a stretch of the source ends and another begins (see
+    // samplecadence.h) takes the first, lowest, highest and last point of
+    // each stretch's part of it, and a polyline begins at the first point of
+    // every stretch: lines are not joined across a gap.
+    const Polylines &points(const CurveSource &source, const QwtScaleMap &xMap,
+                            const QRectF &canvasRect, double margin);
 
     // The plot library cuts a polyline at the canvas (widened by the pen's
     // reach) before drawing it: a stretch outside is replaced by the points
@@ -45,8 +87,8 @@ public:
     // canvas takes all its points; the others keep their four. Call after
     // points() with the same source and x map; equal to it when no column
     // reaches that far.
-    const QVector<QPointF> &uncut(const CurveSource &source, const QwtScaleMap &yMap,
-                                  const QRectF &canvasRect);
+    const Polylines &uncut(const CurveSource &source, const QwtScaleMap &yMap,
+                           const QRectF &canvasRect);
 
     // How many source points the cache has taken in since it was last reset.
     qsizetype taken() const { return processed; }
@@ -57,6 +99,7 @@ private:
         qsizetype last = -1;
         double low = 0;
         double high = 0;
+        bool split = false; // a stretch starts after its first point
     };
 
     void reset(const CurveSource &source, const QwtScaleMap &xMap, const QRectF &canvasRect,
@@ -64,6 +107,10 @@ private:
     void update(const CurveSource &source, const QwtScaleMap &xMap, const QRectF &canvasRect,
                 double margin);
     void select(const CurveSource &source);
+    // Appends the first, lowest, highest and last of points [first, last],
+    // which lie in one column and one stretch.
+    void addPiece(const CurveSource &source, qsizetype first, qsizetype last, double low,
+                  double high);
     // After a reset, for a source with an index: each column's first and last
     // point by binary search on x, its extremes from the index.
     void fill(const CurveSource &source, const QwtScaleMap &xMap);
@@ -81,11 +128,11 @@ private:
     // The selection is kept between calls: columns from `changedColumn` on
     // (all of them after a reset or a new `before` point) and the point after
     // the canvas are built again, the others stay.
-    QVector<QPointF> selection;
+    Polylines selection;
     std::vector<int> columnStart; // index in `selection` of each column's first point
     int changedColumn = 0;
     bool afterChanged = true;
-    QVector<QPointF> whole; // the selection with the columns cut at the canvas in full
+    Polylines whole; // the selection with the columns cut at the canvas in full
 };
 
 class DotThinning

@@ -3,7 +3,10 @@
 // A plot curve that draws only what can show: for a source whose x never
 // decreases, lines are drawn through the first, lowest, highest and last point
 // of each pixel column and dots once per occupied pixel (see pixelthinning.h).
-// The picture is the one the plain curve draws from all points. Anything else
+// The picture is the one the plain curve draws from all points; lines are
+// drawn one polyline per stretch of the source (see samplecadence.h), so that
+// they are not joined across a gap, and so are lines of other series data
+// that the curve draws plainly. Anything else
 // (other series data, output without pixel rounding such as printing, x out of
 // order) is drawn by the plain curve.
 //
@@ -68,20 +71,28 @@ private:
                      const QRectF &canvasRect, const QRect &area);
     };
 
+    // Points [from, to] of the curve's data as the plain curve draws them, one
+    // polyline per stretch.
+    void drawStretches(QPainter *painter, const QwtScaleMap &xMap, const QwtScaleMap &yMap,
+                       const QRectF &canvasRect, int from, int to) const;
+    // The polylines of the selection from point `from` on (the first from
+    // `from` to the end of the polyline it is in).
+    void drawPolylines(QPainter *painter, const QwtScaleMap &xMap, const QwtScaleMap &yMap,
+                       const QRectF &canvasRect, const SourceSeriesData &series,
+                       const Polylines &selection, int from) const;
     bool drawKeptLine(QPainter *painter, const QwtScaleMap &xMap, const QwtScaleMap &yMap,
                       const QRectF &canvasRect, const SourceSeriesData &series,
-                      const QVector<QPointF> &selection) const;
+                      const Polylines &selection) const;
     void paintSelection(QImage &target, const QPainter *like, const QwtScaleMap &xMap,
                         const QwtScaleMap &yMap, const QRectF &canvasRect,
-                        const SourceSeriesData &series, const QVector<QPointF> &selection,
-                        int from) const;
+                        const SourceSeriesData &series, const Polylines &selection, int from) const;
     void drawKeptDots(QPainter *painter, const QwtScaleMap &xMap, const QwtScaleMap &yMap,
                       const QRectF &canvasRect, const CurveSource &source) const;
 
     mutable LineThinning lineCache;
     mutable DotThinning dotCache;
     mutable Kept keptLine;
-    mutable QVector<QPointF> drawnLine; // the selection keptLine shows
+    mutable Polylines drawnLine; // the selection keptLine shows
     mutable Kept keptDots;
     mutable QVector<QPoint> addedDots;
     mutable Drawn drawn = Drawn::Plain;
