@@ -73,6 +73,12 @@ void LineThinning::update(const CurveSource &source, const QwtScaleMap &xMap,
 
     const qsizetype n = source.size();
     const int count = int(columns.size());
+    // The column of the last point taken in so far ends the line no more.
+    if (processed > 0 && n > processed) {
+        const int c = PlotPixels::linePixel(xMap.transform(source.x(processed - 1))) - firstColumn;
+        if (c >= 0 && c < count)
+            changedColumn = qMin(changedColumn, c);
+    }
     for (qsizetype i = processed; i < n; ++i) {
         const int c = PlotPixels::linePixel(xMap.transform(source.x(i))) - firstColumn;
         if (c < 0) {
@@ -164,16 +170,35 @@ void LineThinning::fill(const CurveSource &source, const QwtScaleMap &xMap)
     processed = n;
 }
 
+// A polyline's pen caps follow its first and last segment: a piece that
+// begins a stretch goes on to its second point first, and one that ends a
+// stretch comes to its last point from the one before, as the whole polyline
+// does.
 void LineThinning::addPiece(const CurveSource &source, qsizetype first, qsizetype last, double low,
                             double high)
 {
     const double x = source.x(first);
-    selection.append(QPointF(x, source.y(first)), source.startsStretch(first));
-    if (last != first) {
-        selection.append(QPointF(x, low), false);
-        selection.append(QPointF(x, high), false);
-        selection.append(QPointF(source.x(last), source.y(last)), false);
+    const bool opens = source.startsStretch(first);
+    const bool closes = last + 1 >= source.size() || source.startsStretch(last + 1);
+    // A short stretch that begins and ends in the column is drawn through all
+    // its points: where it turns back on itself in the column the plot
+    // library may leave a pixel of the turn unset, which the first, lowest,
+    // highest and last point alone do not reproduce.
+    if (opens && closes && last - first < 64) {
+        for (qsizetype i = first; i <= last; ++i)
+            selection.append(QPointF(source.x(i), source.y(i)), i == first);
+        return;
     }
+    selection.append(QPointF(x, source.y(first)), opens);
+    if (last == first)
+        return;
+    if (opens && first + 1 < last)
+        selection.append(QPointF(source.x(first + 1), source.y(first + 1)), false);
+    selection.append(QPointF(x, low), false);
+    selection.append(QPointF(x, high), false);
+    if (last - 1 > first && closes)
+        selection.append(QPointF(source.x(last - 1), source.y(last - 1)), false);
+    selection.append(QPointF(source.x(last), source.y(last)), false);
 }
 
 void LineThinning::select(const CurveSource &source)
