@@ -478,7 +478,7 @@ private slots:
             keptPlot.replot();
 
             // The picture from scratch, under the same scales.
-            delete fresh;
+            freshPlot.detachItems(QwtPlotItem::Rtti_PlotCurve, true);
             if (!againstPlain) {
                 fresh = new ThinnedCurve;
                 fresh->setData(new SourceSeriesData(
