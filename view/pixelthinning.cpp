@@ -254,15 +254,17 @@ const Polylines &LineThinning::uncut(const CurveSource &source, const QwtScaleMa
                                      const QRectF &canvasRect)
 {
     const int count = int(columns.size());
-    // Rounded like the plot library's points; a point strictly inside the
-    // canvas is inside the widened clip rectangle.
+    // Rounded like the plot library's points, which it then cuts at the
+    // canvas widened by the pen's reach, keeping points on its edges.
+    const double top = canvasRect.top() - reach;
+    const double bottom = canvasRect.bottom() + reach;
     auto cut = [&](double y) {
         const double position = yMap.transform(y);
         if (!(position > -1.0e9 && position < 1.0e9))
             return true;
         const double pixel =
             position >= 0.0 ? std::floor(position + 0.5) : std::ceil(position - 0.5);
-        return !(pixel > canvasRect.top() && pixel < canvasRect.bottom());
+        return !(pixel >= top && pixel <= bottom);
     };
     int firstCut = count;
     for (int c = 0; c < count && firstCut == count; ++c) {

@@ -83,8 +83,9 @@ public:
     // reach) before drawing it: a stretch outside is replaced by the points
     // where it crosses the edges, and where it crosses depends on every point
     // of the stretch, not only on a column's extremes. So a column whose
-    // lowest or highest point lies at or beyond the top or bottom of the
-    // canvas takes all its points; the others keep their four. Call after
+    // lowest or highest point lies beyond the top or bottom of that widened
+    // canvas (its edges still count as inside) takes all its points; the
+    // others keep their four. Call after
     // points() with the same source and x map; equal to it when no column
     // reaches that far.
     const Polylines &uncut(const CurveSource &source, const QwtScaleMap &yMap,
@@ -92,6 +93,14 @@ public:
 
     // How many source points the cache has taken in since it was last reset.
     qsizetype taken() const { return processed; }
+    // Bytes held: per pixel column and per selected point.
+    qsizetype bytes() const
+    {
+        return qsizetype(columns.capacity() * sizeof(Column) +
+                         columnStart.capacity() * sizeof(int)) +
+               qsizetype(selection.points.capacity() + whole.points.capacity()) *
+                   qsizetype(sizeof(QPointF) + 1);
+    }
 
 private:
     struct Column {
@@ -148,6 +157,12 @@ public:
                         const QRectF &canvasRect);
 
     qsizetype taken() const { return processed; }
+    // Bytes held: a bit per canvas pixel and the pixels not yet told.
+    qsizetype bytes() const
+    {
+        return qsizetype(bits.capacity() * sizeof(quint64)) +
+               qsizetype(fresh.capacity()) * qsizetype(sizeof(QPoint));
+    }
 
     // For a caller that keeps the picture of the dots: `added` receives the
     // pixels that have become occupied since the last call. False when that

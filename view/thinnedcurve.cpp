@@ -6,6 +6,7 @@
 
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPixmapCache>
 
 #include <algorithm>
 #include <cmath>
@@ -103,7 +104,28 @@ void ThinnedCurve::Kept::restart(const QPainter *painter, const QwtScaleMap &xMa
     valid = true;
 }
 
-ThinnedCurve::ThinnedCurve(const QString &title) : QwtPlotCurve(title) {}
+ThinnedCurve::ThinnedCurve(const QString &title) : QwtPlotCurve(title)
+{
+    static const bool bounded = [] {
+        QPixmapCache::setCacheLimit(PixmapCacheKilobytes);
+        return true;
+    }();
+    Q_UNUSED(bounded);
+}
+
+qsizetype ThinnedCurve::keptBytes() const
+{
+    return qsizetype(keptLine.image.sizeInBytes() + keptDots.image.sizeInBytes()) +
+           lineCache.bytes() + dotCache.bytes() +
+           qsizetype(drawnLine.points.capacity()) * qsizetype(sizeof(QPointF) + 1) +
+           qsizetype(addedDots.capacity()) * qsizetype(sizeof(QPoint));
+}
+
+qsizetype ThinnedCurve::sharedBytes()
+{
+    return qsizetype(scratchImage(QSize(0, 0)).sizeInBytes()) +
+           qsizetype(QPixmapCache::cacheLimit()) * 1024;
+}
 
 void ThinnedCurve::drawLines(QPainter *painter, const QwtScaleMap &xMap, const QwtScaleMap &yMap,
                              const QRectF &canvasRect, int from, int to) const

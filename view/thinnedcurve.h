@@ -45,6 +45,16 @@ public:
     };
     Drawn lastDrawn() const { return drawn; }
 
+    // Bytes this curve keeps between redraws (its pictures and the points of
+    // its caches); bounded by the canvas, not by the samples.
+    qsizetype keptBytes() const;
+    // Bytes kept for all curves together: the scratch picture for repainting
+    // and Qt's pixmap cache at its limit.
+    static qsizetype sharedBytes();
+    // Qt's pixmap cache (widget styles and text keep pictures there) is held
+    // to this many kilobytes; set when the first curve is made.
+    static constexpr int PixmapCacheKilobytes = 4096;
+
 protected:
     void drawLines(QPainter *painter, const QwtScaleMap &xMap, const QwtScaleMap &yMap,
                    const QRectF &canvasRect, int from, int to) const override;
