@@ -2,6 +2,7 @@
 
 #include "curvesource.h"
 #include "plotpixels.h"
+#include "samplecadence.h"
 
 #include <QtAlgorithms>
 
@@ -117,32 +118,54 @@ void LineThinning::fill(const CurveSource &source, const QwtScaleMap &xMap)
 {
     const qsizetype n = source.size();
     const int count = int(columns.size());
-    // The first point from `from` on whose column is `c` or further right:
-    // steps of doubling length first, as the next column's points mostly
-    // follow close by, then halving.
+    auto left = [&](qsizetype i, int c) {
+        return PlotPixels::linePixel(xMap.transform(source.x(i))) - firstColumn < c;
+    };
+    // The first point from `from` on whose column is `c` or further right.
+    // Samples mostly follow the half-second cadence, so the search starts
+    // where that cadence puts the column's left edge, and goes on by steps of
+    // doubling length (forwards or back) and then halving: a few reads of the
+    // time column per pixel column while the samples keep the cadence.
     auto firstFrom = [&](qsizetype from, int c) {
-        auto left = [&](qsizetype i) {
-            return PlotPixels::linePixel(xMap.transform(source.x(i))) - firstColumn < c;
-        };
-        qsizetype low = from;
-        if (low >= n || !left(low))
-            return low;
-        qsizetype high = n;
-        for (qsizetype step = 1;; step *= 2) {
-            if (n - low <= step)
-                break;
-            if (!left(low + step)) {
-                high = low + step;
-                break;
+        if (from >= n || !left(from, c))
+            return from;
+        // Points at `low` lie left of column c, the point at `high` (or the
+        // end) does not.
+        qsizetype low = from, high = n;
+        const double edge = xMap.invTransform(c + firstColumn - 0.5);
+        const double ahead = (edge - source.x(from)) / SampleCadence::Period;
+        qsizetype guess = ahead > 0 && ahead < double(n - from) ? from + qsizetype(ahead) : from;
+        if (guess > from) {
+            if (left(guess, c)) {
+                low = guess;
+            } else {
+                high = guess;
+                for (qsizetype step = 1;; step *= 2) {
+                    if (high - step <= from)
+                        break;
+                    if (left(high - step, c)) {
+                        low = high - step;
+                        break;
+                    }
+                    high -= step;
+                }
             }
-            low += step;
         }
-        // The point at low lies left of column c, the one at high (or the end)
-        // does not.
+        if (high == n) {
+            for (qsizetype step = 1;; step *= 2) {
+                if (n - low <= step)
+                    break;
+                if (!left(low + step, c)) {
+                    high = low + step;
+                    break;
+                }
+                low += step;
+            }
+        }
         ++low;
         while (low < high) {
             const qsizetype middle = low + (high - low) / 2;
-            if (left(middle))
+            if (left(middle, c))
                 low = middle + 1;
             else
                 high = middle;
@@ -315,6 +338,24 @@ void DotThinning::reset(const CurveSource &source, const QwtScaleMap &xMap, cons
     height = qMax(0, pixelOf(canvasRect.bottom()) - top + 1);
     wordsPerColumn = (height + 63) / 64;
     bits.assign(size_t(width) * size_t(wordsPerColumn), 0);
+    rowsTop = rowsBottom = rect.y();
+    (rect.height() < 0 ? rowsTop : rowsBottom) += rect.height();
+    // The rows of the blocks stay while nothing they depend on changes.
+    if (maskIdentity != identity || !PlotPixels::sameMap(yMap, mys1, mys2, myp1, myp2) ||
+        maskT != rowsTop || maskB != rowsBottom || maskTop != top || maskWords != wordsPerColumn ||
+        source.size() < maskedBlocks * MaskBlock) {
+        masks.clear();
+        maskedBlocks = 0;
+        maskIdentity = identity;
+        mys1 = ys1;
+        mys2 = ys2;
+        myp1 = yp1;
+        myp2 = yp2;
+        maskT = rowsTop;
+        maskB = rowsBottom;
+        maskTop = top;
+        maskWords = wordsPerColumn;
+    }
     processed = 0;
     valid = true;
     ++resets;
@@ -364,8 +405,20 @@ void DotThinning::update(const CurveSource &source, const QwtScaleMap &xMap,
 
     const bool skipping = source.indexed() && source.xNonDecreasing();
     constexpr qsizetype Step = DotBlocks[1];
+    static_assert(Step % MaskBlock == 0, "a block's rows end where a skipped block ends");
     qsizetype i = processed;
     while (i < n) {
+        if (skipping && i % MaskBlock == 0 && i + MaskBlock <= n) {
+            const double x0 = xMap.transform(source.x(i));
+            const double x1 = xMap.transform(source.x(i + MaskBlock - 1));
+            const int c = pixelOf(x0) - left;
+            if (qMin(x0, x1) >= l && qMax(x0, x1) <= r && c == pixelOf(x1) - left && c >= 0 &&
+                c < width) {
+                occupy(c, blockMask(source, yMap, i / MaskBlock));
+                i += MaskBlock;
+                continue;
+            }
+        }
         if (skipping && i % Step == 0) {
             qsizetype skip = 0;
             for (qsizetype block : DotBlocks) {
@@ -381,7 +434,7 @@ void DotThinning::update(const CurveSource &source, const QwtScaleMap &xMap,
             }
         }
         // Up to the next block's start, in place where the source allows.
-        const qsizetype end = qMin(n, (i / Step + 1) * Step);
+        const qsizetype end = qMin(n, (i / MaskBlock + 1) * MaskBlock);
         const double *xs = nullptr;
         const float *ys = nullptr;
         qsizetype length = source.runs(i, xs, ys);
@@ -396,6 +449,49 @@ void DotThinning::update(const CurveSource &source, const QwtScaleMap &xMap,
         }
     }
     processed = n;
+}
+
+const quint64 *DotThinning::blockMask(const CurveSource &source, const QwtScaleMap &yMap,
+                                      qsizetype b)
+{
+    const size_t words = size_t(wordsPerColumn);
+    if (b >= maskedBlocks) {
+        masks.resize(size_t(b + 1) * words, 0);
+        for (qsizetype k = maskedBlocks; k <= b; ++k) {
+            quint64 *mask = masks.data() + size_t(k) * words;
+            std::fill(mask, mask + words, 0);
+            for (qsizetype j = k * MaskBlock; j < (k + 1) * MaskBlock; ++j) {
+                const double py = yMap.transform(source.y(j));
+                if (py < rowsTop || py > rowsBottom)
+                    continue;
+                const int row = pixelOf(py) - top;
+                if (row >= 0 && row < height)
+                    mask[row / 64] |= quint64(1) << (row % 64);
+            }
+        }
+        maskedBlocks = b + 1;
+    }
+    return masks.data() + size_t(b) * words;
+}
+
+void DotThinning::occupy(int c, const quint64 *mask)
+{
+    quint64 *column = bits.data() + size_t(c) * size_t(wordsPerColumn);
+    const bool telling = resetsTold == resets && !freshLost;
+    for (int w = 0; w < wordsPerColumn; ++w) {
+        quint64 added = mask[w] & ~column[w];
+        column[w] |= mask[w];
+        while (telling && added != 0) {
+            const int bit = int(qCountTrailingZeroBits(added));
+            added &= added - 1;
+            if (fresh.size() < 65536) {
+                fresh.append(QPoint(left + c, top + w * 64 + bit));
+            } else {
+                freshLost = true;
+                break;
+            }
+        }
+    }
 }
 
 bool DotThinning::nothingNew(const CurveSource &source, const QwtScaleMap &xMap,

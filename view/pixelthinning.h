@@ -160,7 +160,7 @@ public:
     // Bytes held: a bit per canvas pixel and the pixels not yet told.
     qsizetype bytes() const
     {
-        return qsizetype(bits.capacity() * sizeof(quint64)) +
+        return qsizetype((bits.capacity() + masks.capacity()) * sizeof(quint64)) +
                qsizetype(fresh.capacity()) * qsizetype(sizeof(QPoint));
     }
 
@@ -181,6 +181,24 @@ private:
     // fall on.
     bool nothingNew(const CurveSource &source, const QwtScaleMap &xMap, const QwtScaleMap &yMap,
                     qsizetype from, qsizetype to) const;
+    // The rows block b of `MaskBlock` points occupies (wordsPerColumn words).
+    const quint64 *blockMask(const CurveSource &source, const QwtScaleMap &yMap, qsizetype b);
+    // Sets the rows of the mask in column c, noting the pixels that are new.
+    void occupy(int c, const quint64 *mask);
+
+    // For a source with an index, the rows each block of `MaskBlock` points
+    // occupies under the y map are kept while the y map and the canvas's
+    // rows stay (a zoom or a pan in time changes only the x map): a block
+    // that falls in one pixel column is then drawn from its rows, a few words
+    // instead of its points. One bit per canvas row per block: for a
+    // 420-pixel canvas 56 bytes per 64 points, held as the points are.
+    static constexpr qsizetype MaskBlock = 64;
+    std::vector<quint64> masks;
+    qsizetype maskedBlocks = 0;
+    quint64 maskIdentity = 0;
+    double mys1 = 0, mys2 = 0, myp1 = 0, myp2 = 0, maskT = 0, maskB = 0;
+    int maskTop = 0, maskWords = 0;
+    double rowsTop = 0, rowsBottom = 0; // the canvas's extent in y
 
     quint64 identity = 0;
     double xs1 = 0, xs2 = 0, xp1 = 0, xp2 = 0;

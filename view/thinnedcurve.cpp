@@ -70,6 +70,19 @@ void copyColumns(QImage &target, const QImage &source, int from, int to)
                     size_t(to - from) * sizeof(quint32));
 }
 
+// Sets the pixels of the rectangle (in painter coordinates; the image's pixel
+// (0, 0) lies at `origin`) to an opaque colour, as filling it with a painter
+// on the image does, a few hundred times faster for the thousands of small
+// rectangles of a dense dot curve.
+void fillOpaque(QImage &image, const QPoint &origin, const QRect &rect, QRgb color)
+{
+    const QRect inside = rect.translated(-origin) & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        std::fill(line + inside.left(), line + inside.right() + 1, color);
+    }
+}
+
 } // namespace
 
 bool ThinnedCurve::Kept::matches(const QPainter *painter, const QwtScaleMap &xMap,
@@ -372,16 +385,13 @@ void ThinnedCurve::drawKeptDots(QPainter *painter, const QwtScaleMap &xMap, cons
                 painter->fillRect(run.adjusted(-1, -1, 0, 0), color);
             return;
         }
-        QPainter image(&keptDots.image);
-        image.translate(-keptDots.origin);
         for (const QRect &run : dotCache.runs(source, xMap, yMap, canvasRect))
-            image.fillRect(run.adjusted(-1, -1, 0, 0), color);
+            fillOpaque(keptDots.image, keptDots.origin, run.adjusted(-1, -1, 0, 0), color.rgba());
         drawn = Drawn::Whole;
     } else if (!addedDots.isEmpty()) {
-        QPainter image(&keptDots.image);
-        image.translate(-keptDots.origin);
         for (const QPoint &pixel : qAsConst(addedDots))
-            image.fillRect(QRect(pixel.x() - 1, pixel.y() - 1, 2, 2), color);
+            fillOpaque(keptDots.image, keptDots.origin, QRect(pixel.x() - 1, pixel.y() - 1, 2, 2),
+                       color.rgba());
         drawn = Drawn::Part;
     } else {
         drawn = Drawn::Kept;
