@@ -38,6 +38,60 @@ bool nonDecreasing(const QwtScaleMap &map)
 // Blocks of points a dot cache looks at as a whole before point by point.
 constexpr qsizetype DotBlocks[] = {4096, 256};
 
+// The first point in [from, n) for which `before` is false, where `before` is
+// true up to some point and false from there on (the points left of a pixel
+// column's edge at position `edge`, say). Samples mostly follow the
+// half-second cadence, so the search starts where that cadence puts the edge
+// and goes on by steps of doubling length (forwards or back) and then
+// halving: a few reads of the time column while the samples keep the cadence.
+template <typename Before>
+qsizetype firstNotBefore(const CurveSource &source, const QwtScaleMap &xMap, qsizetype from,
+                         qsizetype n, double edge, Before before)
+{
+    if (from >= n || !before(from))
+        return from;
+    // Points at `low` are before, the point at `high` (or the end) is not.
+    qsizetype low = from, high = n;
+    const double ahead = (xMap.invTransform(edge) - source.x(from)) / SampleCadence::Period;
+    const qsizetype guess = ahead > 0 && ahead < double(n - from) ? from + qsizetype(ahead) : from;
+    if (guess > from) {
+        if (before(guess)) {
+            low = guess;
+        } else {
+            high = guess;
+            for (qsizetype step = 1;; step *= 2) {
+                if (high - step <= from)
+                    break;
+                if (before(high - step)) {
+                    low = high - step;
+                    break;
+                }
+                high -= step;
+            }
+        }
+    }
+    if (high == n) {
+        for (qsizetype step = 1;; step *= 2) {
+            if (n - low <= step)
+                break;
+            if (!before(low + step)) {
+                high = low + step;
+                break;
+            }
+            low += step;
+        }
+    }
+    ++low;
+    while (low < high) {
+        const qsizetype middle = low + (high - low) / 2;
+        if (before(middle))
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
+}
+
 } // namespace
 
 void LineThinning::reset(const CurveSource &source, const QwtScaleMap &xMap,
@@ -122,55 +176,9 @@ void LineThinning::fill(const CurveSource &source, const QwtScaleMap &xMap)
         return PlotPixels::linePixel(xMap.transform(source.x(i))) - firstColumn < c;
     };
     // The first point from `from` on whose column is `c` or further right.
-    // Samples mostly follow the half-second cadence, so the search starts
-    // where that cadence puts the column's left edge, and goes on by steps of
-    // doubling length (forwards or back) and then halving: a few reads of the
-    // time column per pixel column while the samples keep the cadence.
     auto firstFrom = [&](qsizetype from, int c) {
-        if (from >= n || !left(from, c))
-            return from;
-        // Points at `low` lie left of column c, the point at `high` (or the
-        // end) does not.
-        qsizetype low = from, high = n;
-        const double edge = xMap.invTransform(c + firstColumn - 0.5);
-        const double ahead = (edge - source.x(from)) / SampleCadence::Period;
-        qsizetype guess = ahead > 0 && ahead < double(n - from) ? from + qsizetype(ahead) : from;
-        if (guess > from) {
-            if (left(guess, c)) {
-                low = guess;
-            } else {
-                high = guess;
-                for (qsizetype step = 1;; step *= 2) {
-                    if (high - step <= from)
-                        break;
-                    if (left(high - step, c)) {
-                        low = high - step;
-                        break;
-                    }
-                    high -= step;
-                }
-            }
-        }
-        if (high == n) {
-            for (qsizetype step = 1;; step *= 2) {
-                if (n - low <= step)
-                    break;
-                if (!left(low + step, c)) {
-                    high = low + step;
-                    break;
-                }
-                low += step;
-            }
-        }
-        ++low;
-        while (low < high) {
-            const qsizetype middle = low + (high - low) / 2;
-            if (left(middle, c))
-                low = middle + 1;
-            else
-                high = middle;
-        }
-        return low;
+        return firstNotBefore(source, xMap, from, n, c + firstColumn - 0.5,
+                              [&](qsizetype i) { return left(i, c); });
     };
     qsizetype start = firstFrom(0, 0);
     before = start - 1;
@@ -404,21 +412,65 @@ void DotThinning::update(const CurveSource &source, const QwtScaleMap &xMap,
     };
 
     const bool skipping = source.indexed() && source.xNonDecreasing();
-    constexpr qsizetype Step = DotBlocks[1];
-    static_assert(Step % MaskBlock == 0, "a block's rows end where a skipped block ends");
-    qsizetype i = processed;
-    while (i < n) {
-        if (skipping && i % MaskBlock == 0 && i + MaskBlock <= n) {
-            const double x0 = xMap.transform(source.x(i));
-            const double x1 = xMap.transform(source.x(i + MaskBlock - 1));
-            const int c = pixelOf(x0) - left;
-            if (qMin(x0, x1) >= l && qMax(x0, x1) <= r && c == pixelOf(x1) - left && c >= 0 &&
-                c < width) {
-                occupy(c, blockMask(source, yMap, i / MaskBlock));
-                i += MaskBlock;
+    // Points in order of x under a map that keeps that order: column by
+    // column, each column's end found by a search, the whole blocks inside a
+    // column drawn from their rows. A column inside the canvas's edge columns
+    // lies wholly inside the canvas in x.
+    if (skipping && nonDecreasing(xMap) && width > 2) {
+        auto columnOf = [&](qsizetype i) { return pixelOf(xMap.transform(source.x(i))) - left; };
+        auto takeRange = [&](qsizetype from, qsizetype to) {
+            while (from < to) {
+                const double *xs = nullptr;
+                const float *ys = nullptr;
+                qsizetype length = qMin(source.runs(from, xs, ys), to - from);
+                if (length > 0) {
+                    for (qsizetype k = 0; k < length; ++k)
+                        take(xs[k], ys[k]);
+                    from += length;
+                } else {
+                    take(source.x(from), source.y(from));
+                    ++from;
+                }
+            }
+        };
+        qsizetype i = processed;
+        while (i < n) {
+            const int c = columnOf(i);
+            if (c >= width) // and so are all after it
+                break;
+            // The first point right of column c (or of every column left of
+            // the canvas).
+            const int last = qMax(c, -1);
+            const qsizetype end = firstNotBefore(source, xMap, i, n, left + last + 0.5,
+                                                 [&](qsizetype k) { return columnOf(k) <= last; });
+            if (c < 0) {
+                i = end;
                 continue;
             }
+            if (c == 0 || c == width - 1) {
+                takeRange(i, end);
+                i = end;
+                continue;
+            }
+            const qsizetype firstBlock = (i + MaskBlock - 1) / MaskBlock;
+            const qsizetype endBlock = end / MaskBlock;
+            if (firstBlock >= endBlock) {
+                takeRange(i, end);
+            } else {
+                takeRange(i, firstBlock * MaskBlock);
+                for (qsizetype b = firstBlock; b < endBlock; ++b)
+                    occupy(c, blockMask(source, yMap, b));
+                takeRange(endBlock * MaskBlock, end);
+            }
+            i = end;
         }
+        processed = n;
+        return;
+    }
+
+    constexpr qsizetype Step = DotBlocks[1];
+    qsizetype i = processed;
+    while (i < n) {
         if (skipping && i % Step == 0) {
             qsizetype skip = 0;
             for (qsizetype block : DotBlocks) {
@@ -434,7 +486,7 @@ void DotThinning::update(const CurveSource &source, const QwtScaleMap &xMap,
             }
         }
         // Up to the next block's start, in place where the source allows.
-        const qsizetype end = qMin(n, (i / MaskBlock + 1) * MaskBlock);
+        const qsizetype end = qMin(n, (i / Step + 1) * Step);
         const double *xs = nullptr;
         const float *ys = nullptr;
         qsizetype length = source.runs(i, xs, ys);
