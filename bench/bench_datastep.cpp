@@ -3,8 +3,13 @@
 // and both plots are painted into a 1500 x 420 image each. BM_DataStepNewScale
 // gives the time axes a new range before every step, as a zoom, a pan or the
 // autoscale moving on does, so that the curves are drawn whole each time.
+// BM_FileNewScale draws N samples of opened record files (held like the live
+// series, times of day with gaps between the files) under a new time range
+// each time, as a zoom or a pan on them does.
 
+#include "curvesource.h"
 #include "sampleseries.h"
+#include "thinnedcurve.h"
 #include "senserdata.h"
 #include "ui_view.h"
 #include "view.h"
@@ -36,6 +41,18 @@ void setLiveValues(quint32 i)
 void paint(QwtPlot *plot, QImage &image)
 {
     plot->render(&image);
+}
+
+// What the curves keep between redraws, whatever the samples: their pictures
+// and caches, the shared scratch picture and Qt's pixmap cache at its limit.
+double cacheBytes(View &view)
+{
+    double bytes = double(ThinnedCurve::sharedBytes());
+    for (QwtPlotCurve *curve :
+         {view.Cycle_Curve, view.Height_Curve, view.RtDir_Curve, view.MainDir_Curve})
+        if (const auto *thinned = dynamic_cast<const ThinnedCurve *>(curve))
+            bytes += double(thinned->keptBytes());
+    return bytes;
 }
 
 void dataStep(benchmark::State &state, bool newScale)
@@ -97,6 +114,73 @@ void dataStep(benchmark::State &state, bool newScale)
 
     state.counters["bytes_per_sample"] =
         double(view.Live_Series->bytes()) / double(view.Live_Series->Time_Series.size());
+    state.counters["cache_bytes"] = cacheBytes(view);
+}
+
+// A week of record files: from 00:00:10 of the first day, 0.5 s apart, a file
+// ending every 50 000 samples or so (gaps of 31 s, 1 s and an hour).
+std::shared_ptr<LiveSeries> weekOfFiles(quint32 n)
+{
+    auto files = std::make_shared<LiveSeries>();
+    double t = 10;
+    for (quint32 i = 0; i < n; ++i) {
+        if (i > 0)
+            t += i % 49999 == 0 ? 31.0 : i % 77773 == 0 ? 1.0 : i % 300007 == 0 ? 3600.0 : 0.5;
+        setLiveValues(i);
+        files->Time_Series.append(t);
+        files->Cycle_Series.append(senser_data.Wave_Period / 1000.0);
+        files->Height_Series.append(senser_data.Realtime_Height / 1000.0);
+        files->RtDir_Series.append(senser_data.Realtime_Direction / 100.0);
+        files->MainDir_Series.append(senser_data.Wave_Direction / 100.0);
+    }
+    return files;
+}
+
+void BM_FileNewScale(benchmark::State &state)
+{
+    const quint32 n = quint32(state.range(0));
+    resetSharedState();
+    View view;
+    view.killTimer(view.Timer_ID);
+    view.ui->qwtPlot->resize(1500, 420);
+    view.ui->qwtPlot_2->resize(1500, 420);
+    QImage upper(1500, 420, QImage::Format_RGB32);
+    QImage lower(1500, 420, QImage::Format_RGB32);
+
+    const auto files = weekOfFiles(n);
+    const struct {
+        QwtPlotCurve *curve;
+        const SampleColumn &values;
+        QwtPlot *plot;
+    } shown[] = {{view.Cycle_Curve, files->Cycle_Series, view.ui->qwtPlot},
+                 {view.Height_Curve, files->Height_Series, view.ui->qwtPlot},
+                 {view.RtDir_Curve, files->RtDir_Series, view.ui->qwtPlot_2},
+                 {view.MainDir_Curve, files->MainDir_Series, view.ui->qwtPlot_2}};
+    for (const auto &item : shown) {
+        item.curve->setData(new SourceSeriesData(
+            std::make_shared<LivePairSource>(files, files->Time_Series, item.values, 5)));
+        item.curve->attach(item.plot);
+    }
+    view.ui->qwtPlot->setAxisAutoScale(QwtPlot::yLeft, true);
+    const double start = files->Time_Series[0];
+    const double end = files->Time_Series.last();
+    auto draw = [&]() {
+        for (QwtPlot *plot : {view.ui->qwtPlot, view.ui->qwtPlot_2})
+            plot->replot();
+        paint(view.ui->qwtPlot, upper);
+        paint(view.ui->qwtPlot_2, lower);
+    };
+    draw();
+    bool wider = false;
+    for (auto _ : state) {
+        wider = !wider;
+        for (QwtPlot *plot : {view.ui->qwtPlot, view.ui->qwtPlot_2})
+            plot->setAxisScale(QwtPlot::xBottom, start, wider ? end + 1 : end);
+        draw();
+    }
+    state.counters["bytes_per_sample"] = double(files->bytes()) / double(n);
+    state.counters["cache_bytes"] = cacheBytes(view);
+    state.counters["gaps"] = double(files->Time_Series.gaps());
 }
 
 void BM_DataStep(benchmark::State &state)
@@ -113,3 +197,4 @@ void BM_DataStepNewScale(benchmark::State &state)
 
 BENCHMARK(BM_DataStep)->Arg(1000)->Arg(100000)->Arg(1200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DataStepNewScale)->Arg(1000)->Arg(1200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FileNewScale)->Arg(1200000)->Unit(benchmark::kMillisecond);

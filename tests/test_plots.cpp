@@ -5,6 +5,7 @@
 #include "testenv.h"
 
 #include "curvesource.h"
+#include "samplecadence.h"
 #include "sampleseries.h"
 #include "thinnedcurve.h"
 #include "timescaledraw.h"
@@ -26,15 +27,78 @@ namespace
 
 const int Samples = 100000;
 
-// A sea-like height and a wandering direction, the same for every run.
-std::shared_ptr<LiveSeries> makeSeries(int count)
+// Where the samples' times leave the half-second cadence.
+enum Gaps {
+    NoGaps,
+    FewGaps,      // a 31 s, a 1 s (one sample missing) and an hour-long gap, now and then
+    ColumnGaps,   // short gaps every few dozen samples: several stretches per pixel column
+    SingleGaps,   // runs of samples 2 s apart, each a stretch of its own
+    ManyGaps,     // random gaps of 0.76 s to 200 s, and samples at the time of the one before
+    EdgeGaps,     // gaps where the zoomed canvas begins and ends (20000 s, 20600 s)
+    BackwardGaps, // now and then a step back in time: x out of order
+};
+
+// The step in time before sample i.
+double stepBefore(int i, double t, Gaps gaps, QRandomGenerator &random)
+{
+    switch (gaps) {
+    case NoGaps:
+        break;
+    case FewGaps:
+        if (i == 50000)
+            return 3600;
+        if (i % 9973 == 0)
+            return 31;
+        if (i % 7919 == 0)
+            return 1.0;
+        break;
+    case ColumnGaps:
+        if (i % 23 == 0)
+            return 1.0;
+        if (i % 61 == 0)
+            return 0.8;
+        break;
+    case SingleGaps:
+        if ((i / 1000) % 5 == 0)
+            return 2.0;
+        break;
+    case ManyGaps:
+        if (random.bounded(30) == 0)
+            return 0.76 + random.bounded(200.0);
+        if (random.bounded(200) == 0)
+            return 0.0;
+        break;
+    case EdgeGaps:
+        // Stretches that end just before and begin just after each edge, and
+        // a sample alone on each edge.
+        for (double edge : {20000.0, 20600.0}) {
+            if (t == edge - 3.0)
+                return 3.0; // the next sample is alone on the edge
+            if (t == edge)
+                return 3.5;
+        }
+        break;
+    case BackwardGaps:
+        if (i % 3001 == 0)
+            return -40;
+        break;
+    }
+    return 0.5;
+}
+
+// A sea-like height and a wandering direction, the same for every run, at
+// times `origin` + 0.5 s apart, with gaps as asked.
+std::shared_ptr<LiveSeries> makeSeries(int count, Gaps gaps = NoGaps, double origin = 0)
 {
     auto live = std::make_shared<LiveSeries>();
     QRandomGenerator random(42);
+    QRandomGenerator steps(5);
     double direction = 200;
+    double t = 0;
     for (int i = 0; i < count; ++i) {
-        const double t = i * 0.5;
-        live->Time_Series.append(t);
+        if (i > 0)
+            t += stepBefore(i, t, gaps, steps);
+        live->Time_Series.append(origin + t);
         live->Height_Series.append(1.2 * std::sin(t * 0.8) + 0.5 * std::sin(t * 2.1 + 1) +
                                    0.2 * random.generateDouble());
         live->Cycle_Series.append(6 + int(t / 37) % 5 * 0.7);
@@ -44,6 +108,28 @@ std::shared_ptr<LiveSeries> makeSeries(int count)
         live->MainDir_Series.append(225 + 30 * std::sin(t / 500));
     }
     return live;
+}
+
+// The plain curves of a line: one per stretch, as the plot library draws
+// separate segments. All but the first are attached to the plot; the first is
+// returned, for the plot's set-up.
+QwtPlotCurve *plainStretches(QwtPlot &plot, const QVector<double> &x, const QVector<double> &y)
+{
+    QwtPlotCurve *first = nullptr;
+    for (int a = 0; a < x.size();) {
+        int b = a + 1;
+        while (b < x.size() && !SampleCadence::startsStretch(x[b - 1], x[b]))
+            ++b;
+        auto *curve = new QwtPlotCurve;
+        curve->setPen(Qt::red, 1, Qt::SolidLine);
+        curve->setSamples(x.mid(a, b - a), y.mid(a, b - a));
+        if (first == nullptr)
+            first = curve;
+        else
+            curve->attach(&plot);
+        a = b;
+    }
+    return first;
 }
 
 struct Picture {
@@ -107,27 +193,74 @@ private slots:
         // the value range shown; automatic when y1 is not above y0
         QTest::addColumn<double>("y0");
         QTest::addColumn<double>("y1");
-        QTest::newRow("height, whole range") << 0 << 0.0 << 0.0 << 0 << 0.0 << 0.0;
-        QTest::newRow("height, zoomed to 10 minutes") << 0 << 20000.0 << 20600.0 << 0 << 0.0 << 0.0;
-        QTest::newRow("height, zoomed to 40 s") << 0 << 30000.3 << 30040.7 << 0 << 0.0 << 0.0;
-        QTest::newRow("height, range past the end") << 0 << 45000.0 << 52000.0 << 0 << 0.0 << 0.0;
-        QTest::newRow("period steps, whole range") << 2 << 0.0 << 0.0 << 0 << 0.0 << 0.0;
-        QTest::newRow("direction dots, whole range") << 1 << 0.0 << 0.0 << 5 << 0.0 << 0.0;
-        QTest::newRow("direction dots, zoomed") << 1 << 12000.0 << 12900.0 << 5 << 0.0 << 0.0;
+        QTest::addColumn<int>("gaps");
+        QTest::addColumn<double>("origin"); // added to every time and to x0, x1
+        QTest::newRow("height, whole range") << 0 << 0.0 << 0.0 << 0 << 0.0 << 0.0 << 0 << 0.0;
+        QTest::newRow("height, zoomed to 10 minutes")
+            << 0 << 20000.0 << 20600.0 << 0 << 0.0 << 0.0 << 0 << 0.0;
+        QTest::newRow("height, zoomed to 40 s")
+            << 0 << 30000.3 << 30040.7 << 0 << 0.0 << 0.0 << 0 << 0.0;
+        QTest::newRow("height, range past the end")
+            << 0 << 45000.0 << 52000.0 << 0 << 0.0 << 0.0 << 0 << 0.0;
+        QTest::newRow("period steps, whole range")
+            << 2 << 0.0 << 0.0 << 0 << 0.0 << 0.0 << 0 << 0.0;
+        QTest::newRow("direction dots, whole range")
+            << 1 << 0.0 << 0.0 << 5 << 0.0 << 0.0 << 0 << 0.0;
+        QTest::newRow("direction dots, zoomed")
+            << 1 << 12000.0 << 12900.0 << 5 << 0.0 << 0.0 << 0 << 0.0;
         // The line leaves the canvas at the top, the bottom or both.
-        QTest::newRow("height, cut at the top") << 0 << 0.0 << 0.0 << 0 << -2.5 << 1.0;
-        QTest::newRow("height, cut at the bottom") << 0 << 0.0 << 0.0 << 0 << -1.0 << 2.5;
-        QTest::newRow("height, cut at both") << 0 << 0.0 << 0.0 << 0 << -1.0 << 1.0;
+        QTest::newRow("height, cut at the top") << 0 << 0.0 << 0.0 << 0 << -2.5 << 1.0 << 0 << 0.0;
+        QTest::newRow("height, cut at the bottom")
+            << 0 << 0.0 << 0.0 << 0 << -1.0 << 2.5 << 0 << 0.0;
+        QTest::newRow("height, cut at both") << 0 << 0.0 << 0.0 << 0 << -1.0 << 1.0 << 0 << 0.0;
         QTest::newRow("height, cut at both, zoomed to an hour")
-            << 0 << 20000.0 << 23600.0 << 0 << -1.0 << 1.0;
+            << 0 << 20000.0 << 23600.0 << 0 << -1.0 << 1.0 << 0 << 0.0;
         QTest::newRow("height, cut at the top, zoomed to two hours")
-            << 0 << 30000.3 << 37200.7 << 0 << -2.5 << 0.3;
+            << 0 << 30000.3 << 37200.7 << 0 << -2.5 << 0.3 << 0 << 0.0;
         QTest::newRow("height, cut at the bottom, past the end")
-            << 0 << 45000.0 << 52000.0 << 0 << -0.2 << 2.5;
+            << 0 << 45000.0 << 52000.0 << 0 << -0.2 << 2.5 << 0 << 0.0;
+
+        // Gaps: each stretch is a polyline of its own.
+        QTest::newRow("height, few gaps, whole range")
+            << 0 << 0.0 << 0.0 << 0 << 0.0 << 0.0 << int(FewGaps) << 0.0;
+        QTest::newRow("height, few gaps, zoomed to an hour")
+            << 0 << 24000.0 << 27600.0 << 0 << 0.0 << 0.0 << int(FewGaps) << 0.0;
+        QTest::newRow("height, gaps inside pixel columns, whole range")
+            << 0 << 0.0 << 0.0 << 0 << 0.0 << 0.0 << int(ColumnGaps) << 0.0;
+        QTest::newRow("height, gaps inside pixel columns, zoomed to 10 minutes")
+            << 0 << 20000.0 << 20600.0 << 0 << 0.0 << 0.0 << int(ColumnGaps) << 0.0;
+        QTest::newRow("height, gaps inside pixel columns, cut at both")
+            << 0 << 0.0 << 0.0 << 0 << -1.0 << 1.0 << int(ColumnGaps) << 0.0;
+        QTest::newRow("period steps, gaps inside pixel columns")
+            << 2 << 0.0 << 0.0 << 0 << 0.0 << 0.0 << int(ColumnGaps) << 0.0;
+        QTest::newRow("height, single-sample stretches, whole range")
+            << 0 << 0.0 << 0.0 << 0 << 0.0 << 0.0 << int(SingleGaps) << 0.0;
+        QTest::newRow("height, single-sample stretches, zoomed to 4 minutes")
+            << 0 << 41900.0 << 42140.0 << 0 << 0.0 << 0.0 << int(SingleGaps) << 0.0;
+        QTest::newRow("height, many gaps, whole range")
+            << 0 << 0.0 << 0.0 << 0 << 0.0 << 0.0 << int(ManyGaps) << 0.0;
+        QTest::newRow("height, many gaps, zoomed to 20 minutes")
+            << 0 << 300000.0 << 301200.0 << 0 << 0.0 << 0.0 << int(ManyGaps) << 0.0;
+        QTest::newRow("height, many gaps, cut at the top")
+            << 0 << 0.0 << 0.0 << 0 << -2.5 << 1.0 << int(ManyGaps) << 0.0;
+        QTest::newRow("height, gaps at the canvas edges")
+            << 0 << 20000.0 << 20600.0 << 0 << 0.0 << 0.0 << int(EdgeGaps) << 0.0;
+        QTest::newRow("height, gaps at the canvas edges, cut at both")
+            << 0 << 20000.0 << 20600.0 << 0 << -1.0 << 1.0 << int(EdgeGaps) << 0.0;
+        QTest::newRow("height, gaps at the canvas edges, a week on")
+            << 0 << 20000.0 << 20600.0 << 0 << 0.0 << 0.0 << int(EdgeGaps) << 590000.0;
+        QTest::newRow("height, many gaps, a week on")
+            << 0 << 0.0 << 0.0 << 0 << 0.0 << 0.0 << int(ManyGaps) << 590000.0;
+        QTest::newRow("height, steps back in time (drawn plainly)")
+            << 0 << 0.0 << 0.0 << 0 << 0.0 << 0.0 << int(BackwardGaps) << 0.0;
+        QTest::newRow("direction dots, many gaps")
+            << 1 << 0.0 << 0.0 << 5 << 0.0 << 0.0 << int(ManyGaps) << 0.0;
     }
 
     // The same 100 000 samples drawn by a curve that keeps only what can show
-    // and by the plain curve through every point give the same picture.
+    // and by the plain curves through every point (one per stretch for a
+    // line) give the same picture; so does the curve given the points
+    // without a source, which it draws plainly.
     void thinnedLooksPlain()
     {
         QFETCH(int, column);
@@ -136,8 +269,10 @@ private slots:
         QFETCH(int, allowed);
         QFETCH(double, y0);
         QFETCH(double, y1);
+        QFETCH(int, gaps);
+        QFETCH(double, origin);
 
-        const auto live = makeSeries(Samples);
+        const auto live = makeSeries(Samples, Gaps(gaps), origin);
         const SampleColumn &ys = column == 0   ? live->Height_Series
                                  : column == 1 ? live->RtDir_Series
                                                : live->Cycle_Series;
@@ -146,17 +281,27 @@ private slots:
             x.append(live->Time_Series[i]);
             y.append(ys[i]);
         }
+        if (x1 > x0)
+            x0 += origin, x1 += origin;
 
-        QwtPlot thinnedPlot, plainPlot;
+        QwtPlot thinnedPlot, plainPlot, unsourcedPlot;
         auto *thinned = new ThinnedCurve;
         thinned->setData(
             new SourceSeriesData(std::make_shared<LivePairSource>(live, live->Time_Series, ys, 1)));
-        auto *plain = new QwtPlotCurve;
-        plain->setSamples(x, y);
+        auto *unsourced = new ThinnedCurve;
+        unsourced->setSamples(x, y);
+        QwtPlotCurve *plain = nullptr;
+        if (column == 1) {
+            plain = new QwtPlotCurve;
+            plain->setSamples(x, y);
+        } else {
+            plain = plainStretches(plainPlot, x, y);
+        }
         setUpPlot(thinnedPlot, thinned, column == 1, x0, x1);
+        setUpPlot(unsourcedPlot, unsourced, column == 1, x0, x1);
         setUpPlot(plainPlot, plain, column == 1, x0, x1);
         if (y1 > y0) {
-            for (QwtPlot *plot : {&thinnedPlot, &plainPlot}) {
+            for (QwtPlot *plot : {&thinnedPlot, &plainPlot, &unsourcedPlot}) {
                 plot->setAxisScale(QwtPlot::yLeft, y0, y1);
                 plot->replot();
             }
@@ -170,6 +315,8 @@ private slots:
             b.save(QDir::temp().filePath("plain.png"));
         }
         QVERIFY2(differing <= allowed, qPrintable(QString::number(differing)));
+        if (column != 1)
+            QCOMPARE(differingPixels(render(unsourcedPlot), b), 0);
         // Something was drawn at all: the curve's colour is in the picture.
         const QRgb ink = column == 1 ? qRgb(0, 0, 255) : qRgb(255, 0, 0);
         bool found = false;
@@ -177,7 +324,8 @@ private slots:
             for (int col = 0; col < a.width() && !found; ++col)
                 found = a.pixel(col, row) == ink;
         QVERIFY(found);
-        QCOMPARE(thinned->cachedPoints(), qsizetype(Samples));
+        if (gaps != BackwardGaps)
+            QCOMPARE(thinned->cachedPoints(), qsizetype(Samples));
     }
 
     // A curve given a longer source of the same series takes in only the new
@@ -216,7 +364,9 @@ private slots:
         QTest::addColumn<int>("samples");
         QTest::addColumn<double>("span"); // the time range shown, from 0
         // d draw, a append a sample, z zoom in, u zoom out, p pan, s resize,
-        // r restart with other samples, y narrow the value range
+        // r restart with other samples, y narrow the value range, g append a
+        // sample after a gap of 31 s, m after one missing sample (1 s), e at
+        // the time of the last sample (a stretch of its own)
         QTest::addColumn<QString>("steps");
         // W kept picture drawn anew, P partly, K kept; . for P or K
         QTest::addColumn<QString>("drawn");
@@ -233,6 +383,17 @@ private slots:
                                                 << "WWWW" << false;
         QTest::newRow("height, cut at the canvas, live") << 0 << 20000 << 12000.0 << "daydaaza"
                                                          << "WPWKWWW." << true;
+        QTest::newRow("height, live with gaps") << 0 << 20000 << 12000.0 << "dagaamaagaeagga"
+                                                << "WP.............." << true;
+        QTest::newRow("height, sparse with gaps") << 0 << 300 << 200.0 << "dagagamaeaaga"
+                                                  << "WP..........." << true;
+        QTest::newRow("height, gaps, zoom, pan, restart")
+            << 0 << 20000 << 12000.0 << "dgazaguapgagra"
+            << "W..W..W.W...W." << true;
+        QTest::newRow("period steps, live with gaps") << 2 << 20000 << 12000.0 << "dgaamaag"
+                                                      << "W......." << true;
+        QTest::newRow("direction dots, live with gaps") << 1 << 20000 << 12000.0 << "dgaamaag"
+                                                        << "W......." << false;
         QTest::newRow("period steps, live") << 2 << 20000 << 12000.0 << "daaaaaa"
                                             << "WPPPPPP" << true;
         QTest::newRow("direction dots, live") << 1 << 20000 << 12000.0 << "daaaaaaa"
@@ -269,8 +430,15 @@ private slots:
         double x0 = 0, x1 = span;
         for (int step = 0; step < steps.size(); ++step) {
             switch (steps[step].toLatin1()) {
-            case 'a': {
-                const double t = live->Time_Series.last() + 0.5;
+            case 'a':
+            case 'g':
+            case 'm':
+            case 'e': {
+                const char kind = steps[step].toLatin1();
+                const double t = live->Time_Series.last() + (kind == 'g'   ? 31.0
+                                                             : kind == 'm' ? 1.0
+                                                             : kind == 'e' ? 0.0
+                                                                           : 0.5);
                 live->Time_Series.append(t);
                 const double v = values().last();
                 values().append(column == 0   ? 1.8 * std::sin(t * 0.9)
@@ -310,19 +478,23 @@ private slots:
             keptPlot.replot();
 
             // The picture from scratch, under the same scales.
-            delete fresh;
+            freshPlot.detachItems(QwtPlotItem::Rtti_PlotCurve, true);
             if (!againstPlain) {
                 fresh = new ThinnedCurve;
                 fresh->setData(new SourceSeriesData(
                     std::make_shared<LivePairSource>(live, live->Time_Series, values(), 1)));
             } else {
-                fresh = new QwtPlotCurve;
                 QVector<double> x, y;
                 for (qsizetype i = 0; i < values().size(); ++i) {
                     x.append(live->Time_Series[i]);
                     y.append(values()[i]);
                 }
-                fresh->setSamples(x, y);
+                if (column == 1) {
+                    fresh = new QwtPlotCurve;
+                    fresh->setSamples(x, y);
+                } else {
+                    fresh = plainStretches(freshPlot, x, y);
+                }
             }
             setUpPlot(freshPlot, fresh, column == 1, x0, x1);
             freshPlot.resize(keptPlot.size());
@@ -472,15 +644,28 @@ private slots:
         QTest::addColumn<double>("x0");
         QTest::addColumn<double>("x1");
         QTest::addColumn<int>("width");
-        QTest::newRow("height, whole range") << 0 << 0.0 << 50000.0 << 1500;
-        QTest::newRow("height, narrow canvas") << 0 << 0.0 << 50000.0 << 7;
-        QTest::newRow("height, zoomed") << 0 << 20000.3 << 20040.7 << 1500;
-        QTest::newRow("height, partly past the end") << 0 << 45000.0 << 52000.0 << 1500;
-        QTest::newRow("height, wholly past the end") << 0 << 60000.0 << 61000.0 << 1500;
-        QTest::newRow("height, before the start") << 0 << -900.0 << -100.0 << 1500;
-        QTest::newRow("direction, whole range") << 1 << 0.0 << 50000.0 << 1500;
-        QTest::newRow("direction, zoomed") << 1 << 12000.0 << 12900.0 << 1500;
-        QTest::newRow("period, whole range") << 2 << 0.0 << 50000.0 << 1500;
+        QTest::addColumn<int>("gaps");
+        QTest::newRow("height, whole range") << 0 << 0.0 << 50000.0 << 1500 << 0;
+        QTest::newRow("height, narrow canvas") << 0 << 0.0 << 50000.0 << 7 << 0;
+        QTest::newRow("height, zoomed") << 0 << 20000.3 << 20040.7 << 1500 << 0;
+        QTest::newRow("height, partly past the end") << 0 << 45000.0 << 52000.0 << 1500 << 0;
+        QTest::newRow("height, wholly past the end") << 0 << 60000.0 << 61000.0 << 1500 << 0;
+        QTest::newRow("height, before the start") << 0 << -900.0 << -100.0 << 1500 << 0;
+        QTest::newRow("direction, whole range") << 1 << 0.0 << 50000.0 << 1500 << 0;
+        QTest::newRow("direction, zoomed") << 1 << 12000.0 << 12900.0 << 1500 << 0;
+        QTest::newRow("period, whole range") << 2 << 0.0 << 50000.0 << 1500 << 0;
+        QTest::newRow("height, gaps inside columns")
+            << 0 << 0.0 << 50000.0 << 1500 << int(ColumnGaps);
+        QTest::newRow("height, gaps inside columns, zoomed")
+            << 0 << 20000.3 << 20040.7 << 1500 << int(ColumnGaps);
+        QTest::newRow("height, single-sample stretches")
+            << 0 << 0.0 << 50000.0 << 1500 << int(SingleGaps);
+        QTest::newRow("height, many gaps") << 0 << 0.0 << 400000.0 << 1500 << int(ManyGaps);
+        QTest::newRow("height, many gaps, narrow canvas")
+            << 0 << 0.0 << 400000.0 << 7 << int(ManyGaps);
+        QTest::newRow("height, gaps at the edges")
+            << 0 << 20000.0 << 20600.0 << 1500 << int(EdgeGaps);
+        QTest::newRow("direction, many gaps") << 1 << 0.0 << 400000.0 << 1500 << int(ManyGaps);
     }
 
     // The thinning of a live source, which takes each column's points from the
@@ -492,8 +677,9 @@ private slots:
         QFETCH(double, x0);
         QFETCH(double, x1);
         QFETCH(int, width);
+        QFETCH(int, gaps);
 
-        const auto live = makeSeries(Samples);
+        const auto live = makeSeries(Samples, Gaps(gaps));
         const SampleColumn &ys = column == 0   ? live->Height_Series
                                  : column == 1 ? live->RtDir_Series
                                                : live->Cycle_Series;
@@ -513,17 +699,21 @@ private slots:
         const QRectF canvas(10, 0, width, 400);
 
         LineThinning a, b;
-        QCOMPARE(a.points(indexed, xMap, canvas, 1.0), b.points(passed, xMap, canvas, 1.0));
+        const Polylines &fromIndex = a.points(indexed, xMap, canvas, 1.0);
+        const Polylines &fromPass = b.points(passed, xMap, canvas, 1.0);
+        QCOMPARE(fromIndex.points, fromPass.points);
+        QVERIFY(fromIndex.opens == fromPass.opens);
         DotThinning c, d;
         QCOMPARE(c.pixels(indexed, xMap, yMap, canvas), d.pixels(passed, xMap, yMap, canvas));
     }
 
-    // What the page holds per live sample stays within five doubles and a
-    // little: no copies, no doubling of capacity.
+    // What the page holds per sample stays within a double for the time, four
+    // single-precision values and a
+    // little of index: no copies, no doubling of capacity.
     void memoryPerSample()
     {
         const auto live = makeSeries(Samples);
-        QVERIFY2(double(live->bytes()) / Samples <= 48.0,
+        QVERIFY2(double(live->bytes()) / Samples <= 26.0,
                  qPrintable(QString::number(double(live->bytes()) / Samples)));
     }
 

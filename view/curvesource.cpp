@@ -1,7 +1,9 @@
 #include "curvesource.h"
 
+#include "samplecadence.h"
 #include "sampleseries.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
@@ -50,6 +52,21 @@ void CurveSource::scanBounds(bool xExtent, bool yExtent, double x0, double x1, d
         }
     }
     rect = QRectF(QPointF(x0, y0), QPointF(x1, y1));
+}
+
+qsizetype CurveSource::nextStretch(qsizetype i) const
+{
+    if (i < 0)
+        return 0;
+    for (qsizetype j = i + 1; j < count; ++j)
+        if (SampleCadence::startsStretch(x(j - 1), x(j)))
+            return j;
+    return count;
+}
+
+bool CurveSource::startsStretch(qsizetype i) const
+{
+    return i <= 0 || SampleCadence::startsStretch(x(i - 1), x(i));
 }
 
 bool CurveSource::yExtremes(qsizetype from, qsizetype to, double &lowest, double &highest) const
@@ -105,13 +122,22 @@ double LivePairSource::y(qsizetype i) const
 }
 
 // Both columns keep their values in chunks of the same size.
-qsizetype LivePairSource::runs(qsizetype i, const double *&xs, const double *&ys) const
+qsizetype LivePairSource::runs(qsizetype i, const double *&xs, const float *&ys) const
 {
     if (i < 0 || i >= count)
         return 0;
-    xs = this->xs.values(i);
-    ys = this->ys.values(i);
+    xs = this->xs.timesAt(i);
+    ys = this->ys.valuesAt(i);
+    if (xs == nullptr || ys == nullptr)
+        return 0;
     return qMin(count - i, SampleColumn::ChunkSize - (i & (SampleColumn::ChunkSize - 1)));
+}
+
+qsizetype LivePairSource::nextStretch(qsizetype i) const
+{
+    if (xs.kind() != SampleColumn::Kind::Times)
+        return CurveSource::nextStretch(i);
+    return qMin(xs.nextStretch(i), count);
 }
 
 bool LivePairSource::yExtremes(qsizetype from, qsizetype to, double &lowest, double &highest) const
@@ -128,6 +154,17 @@ PointListSource::PointListSource(const QVector<QPointF> &points) : points(points
     if (count > 0 && !std::isfinite(points[0].x()))
         ordered = false;
     scanBounds(false, false, 0, 0, 0, 0);
+    for (qsizetype i = 1; i < count; ++i)
+        if (SampleCadence::startsStretch(points[int(i - 1)].x(), points[int(i)].x()))
+            stretchStarts.push_back(i);
+}
+
+qsizetype PointListSource::nextStretch(qsizetype i) const
+{
+    if (i < 0)
+        return 0;
+    const auto next = std::upper_bound(stretchStarts.cbegin(), stretchStarts.cend(), i);
+    return next == stretchStarts.cend() ? count : *next;
 }
 
 SourceSeriesData::SourceSeriesData(std::shared_ptr<const CurveSource> source)

@@ -10,6 +10,7 @@
 #include <QVector>
 
 #include <memory>
+#include <vector>
 
 #include <qwt_series_data.h>
 
@@ -35,13 +36,20 @@ public:
     virtual bool indexed() const { return false; }
     // How many points from i on lie in place one after the other (0 if none
     // do, or the source cannot tell); `xs` and `ys` then point at their x and y.
-    virtual qsizetype runs(qsizetype i, const double *&xs, const double *&ys) const
+    virtual qsizetype runs(qsizetype i, const double *&xs, const float *&ys) const
     {
         Q_UNUSED(i);
         Q_UNUSED(xs);
         Q_UNUSED(ys);
         return 0;
     }
+    // The points form stretches (see samplecadence.h); lines are not joined
+    // across the gap between two. The first point after i that starts a
+    // stretch, or size() when none does (0 for i < 0).
+    virtual qsizetype nextStretch(qsizetype i) const;
+    // Whether point i starts a stretch.
+    bool startsStretch(qsizetype i) const;
+
     // Rectangle of the finite points; invalid (negative size) when there are none.
     QRectF boundingRect() const { return rect; }
 
@@ -68,7 +76,8 @@ public:
     double y(qsizetype i) const override;
     bool yExtremes(qsizetype from, qsizetype to, double &lowest, double &highest) const override;
     bool indexed() const override { return true; }
-    qsizetype runs(qsizetype i, const double *&xs, const double *&ys) const override;
+    qsizetype runs(qsizetype i, const double *&xs, const float *&ys) const override;
+    qsizetype nextStretch(qsizetype i) const override;
 
 private:
     std::shared_ptr<const LiveSeries> series;
@@ -83,9 +92,11 @@ public:
     explicit PointListSource(const QVector<QPointF> &points);
     double x(qsizetype i) const override { return points[int(i)].x(); }
     double y(qsizetype i) const override { return points[int(i)].y(); }
+    qsizetype nextStretch(qsizetype i) const override;
 
 private:
     QVector<QPointF> points;
+    std::vector<qsizetype> stretchStarts; // after point 0
 };
 
 // The series data a curve is given: samples and bounding rectangle come from

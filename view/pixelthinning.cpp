@@ -2,6 +2,7 @@
 
 #include "curvesource.h"
 #include "plotpixels.h"
+#include "samplecadence.h"
 
 #include <QtAlgorithms>
 
@@ -36,6 +37,60 @@ bool nonDecreasing(const QwtScaleMap &map)
 
 // Blocks of points a dot cache looks at as a whole before point by point.
 constexpr qsizetype DotBlocks[] = {4096, 256};
+
+// The first point in [from, n) for which `before` is false, where `before` is
+// true up to some point and false from there on (the points left of a pixel
+// column's edge at position `edge`, say). Samples mostly follow the
+// half-second cadence, so the search starts where that cadence puts the edge
+// and goes on by steps of doubling length (forwards or back) and then
+// halving: a few reads of the time column while the samples keep the cadence.
+template <typename Before>
+qsizetype firstNotBefore(const CurveSource &source, const QwtScaleMap &xMap, qsizetype from,
+                         qsizetype n, double edge, Before before)
+{
+    if (from >= n || !before(from))
+        return from;
+    // Points at `low` are before, the point at `high` (or the end) is not.
+    qsizetype low = from, high = n;
+    const double ahead = (xMap.invTransform(edge) - source.x(from)) / SampleCadence::Period;
+    const qsizetype guess = ahead > 0 && ahead < double(n - from) ? from + qsizetype(ahead) : from;
+    if (guess > from) {
+        if (before(guess)) {
+            low = guess;
+        } else {
+            high = guess;
+            for (qsizetype step = 1;; step *= 2) {
+                if (high - step <= from)
+                    break;
+                if (before(high - step)) {
+                    low = high - step;
+                    break;
+                }
+                high -= step;
+            }
+        }
+    }
+    if (high == n) {
+        for (qsizetype step = 1;; step *= 2) {
+            if (n - low <= step)
+                break;
+            if (!before(low + step)) {
+                high = low + step;
+                break;
+            }
+            low += step;
+        }
+    }
+    ++low;
+    while (low < high) {
+        const qsizetype middle = low + (high - low) / 2;
+        if (before(middle))
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
+}
 
 } // namespace
 
@@ -73,6 +128,12 @@ void LineThinning::update(const CurveSource &source, const QwtScaleMap &xMap,
 
     const qsizetype n = source.size();
     const int count = int(columns.size());
+    // The column of the last point taken in so far ends the line no more.
+    if (processed > 0 && n > processed) {
+        const int c = PlotPixels::linePixel(xMap.transform(source.x(processed - 1))) - firstColumn;
+        if (c >= 0 && c < count)
+            changedColumn = qMin(changedColumn, c);
+    }
     for (qsizetype i = processed; i < n; ++i) {
         const int c = PlotPixels::linePixel(xMap.transform(source.x(i))) - firstColumn;
         if (c < 0) {
@@ -91,6 +152,8 @@ void LineThinning::update(const CurveSource &source, const QwtScaleMap &xMap,
                 column.first = i;
                 column.low = column.high = y;
             } else {
+                if (!column.split && source.startsStretch(i))
+                    column.split = true;
                 if (y < column.low)
                     column.low = y;
                 if (y > column.high)
@@ -109,37 +172,13 @@ void LineThinning::fill(const CurveSource &source, const QwtScaleMap &xMap)
 {
     const qsizetype n = source.size();
     const int count = int(columns.size());
-    // The first point from `from` on whose column is `c` or further right:
-    // steps of doubling length first, as the next column's points mostly
-    // follow close by, then halving.
+    auto left = [&](qsizetype i, int c) {
+        return PlotPixels::linePixel(xMap.transform(source.x(i))) - firstColumn < c;
+    };
+    // The first point from `from` on whose column is `c` or further right.
     auto firstFrom = [&](qsizetype from, int c) {
-        auto left = [&](qsizetype i) {
-            return PlotPixels::linePixel(xMap.transform(source.x(i))) - firstColumn < c;
-        };
-        qsizetype low = from;
-        if (low >= n || !left(low))
-            return low;
-        qsizetype high = n;
-        for (qsizetype step = 1;; step *= 2) {
-            if (n - low <= step)
-                break;
-            if (!left(low + step)) {
-                high = low + step;
-                break;
-            }
-            low += step;
-        }
-        // The point at low lies left of column c, the one at high (or the end)
-        // does not.
-        ++low;
-        while (low < high) {
-            const qsizetype middle = low + (high - low) / 2;
-            if (left(middle))
-                low = middle + 1;
-            else
-                high = middle;
-        }
-        return low;
+        return firstNotBefore(source, xMap, from, n, c + firstColumn - 0.5,
+                              [&](qsizetype i) { return left(i, c); });
     };
     qsizetype start = firstFrom(0, 0);
     before = start - 1;
@@ -149,6 +188,7 @@ void LineThinning::fill(const CurveSource &source, const QwtScaleMap &xMap)
             Column &column = columns[size_t(c)];
             column.first = start;
             column.last = end - 1;
+            column.split = source.nextStretch(start) < end;
             // A column whose first y is NaN keeps NaN as its extremes.
             const double y = source.y(start);
             column.low = column.high = y;
@@ -161,6 +201,37 @@ void LineThinning::fill(const CurveSource &source, const QwtScaleMap &xMap)
     processed = n;
 }
 
+// A polyline's pen caps follow its first and last segment: a piece that
+// begins a stretch goes on to its second point first, and one that ends a
+// stretch comes to its last point from the one before, as the whole polyline
+// does.
+void LineThinning::addPiece(const CurveSource &source, qsizetype first, qsizetype last, double low,
+                            double high)
+{
+    const double x = source.x(first);
+    const bool opens = source.startsStretch(first);
+    const bool closes = last + 1 >= source.size() || source.startsStretch(last + 1);
+    // A short stretch that begins and ends in the column is drawn through all
+    // its points: where it turns back on itself in the column the plot
+    // library may leave a pixel of the turn unset, which the first, lowest,
+    // highest and last point alone do not reproduce.
+    if (opens && closes && last - first < 64) {
+        for (qsizetype i = first; i <= last; ++i)
+            selection.append(QPointF(source.x(i), source.y(i)), i == first);
+        return;
+    }
+    selection.append(QPointF(x, source.y(first)), opens);
+    if (last == first)
+        return;
+    if (opens && first + 1 < last)
+        selection.append(QPointF(source.x(first + 1), source.y(first + 1)), false);
+    selection.append(QPointF(x, low), false);
+    selection.append(QPointF(x, high), false);
+    if (last - 1 > first && closes)
+        selection.append(QPointF(source.x(last - 1), source.y(last - 1)), false);
+    selection.append(QPointF(source.x(last), source.y(last)), false);
+}
+
 void LineThinning::select(const CurveSource &source)
 {
     const int count = int(columns.size());
@@ -170,7 +241,7 @@ void LineThinning::select(const CurveSource &source)
     if (from == 0) {
         selection.clear();
         if (before >= 0)
-            selection.append(QPointF(source.x(before), source.y(before)));
+            selection.append(QPointF(source.x(before), source.y(before)), true);
     } else {
         selection.resize(columnStart[size_t(from)]);
     }
@@ -179,42 +250,52 @@ void LineThinning::select(const CurveSource &source)
         const Column &column = columns[size_t(c)];
         if (column.first < 0)
             continue;
-        const double x = source.x(column.first);
-        selection.append(QPointF(x, source.y(column.first)));
-        if (column.last != column.first) {
-            selection.append(QPointF(x, column.low));
-            selection.append(QPointF(x, column.high));
-            selection.append(QPointF(source.x(column.last), source.y(column.last)));
+        if (!column.split) {
+            addPiece(source, column.first, column.last, column.low, column.high);
+            continue;
+        }
+        // Each stretch's part of the column on its own, its extremes found
+        // as for a whole column.
+        for (qsizetype a = column.first; a <= column.last;) {
+            const qsizetype b = qMin(source.nextStretch(a), column.last + 1);
+            const double y = source.y(a);
+            double low = y, high = y;
+            if (!std::isnan(y))
+                source.yExtremes(a, b, low, high);
+            addPiece(source, a, b - 1, low, high);
+            a = b;
         }
     }
     columnStart[size_t(count)] = selection.size();
     if (after >= 0)
-        selection.append(QPointF(source.x(after), source.y(after)));
+        selection.append(QPointF(source.x(after), source.y(after)), source.startsStretch(after));
     changedColumn = count;
     afterChanged = false;
 }
 
-const QVector<QPointF> &LineThinning::points(const CurveSource &source, const QwtScaleMap &xMap,
-                                             const QRectF &canvasRect, double margin)
+const Polylines &LineThinning::points(const CurveSource &source, const QwtScaleMap &xMap,
+                                      const QRectF &canvasRect, double margin)
 {
     update(source, xMap, canvasRect, margin);
     select(source);
     return selection;
 }
 
-const QVector<QPointF> &LineThinning::uncut(const CurveSource &source, const QwtScaleMap &yMap,
-                                            const QRectF &canvasRect)
+const Polylines &LineThinning::uncut(const CurveSource &source, const QwtScaleMap &yMap,
+                                     const QRectF &canvasRect)
 {
     const int count = int(columns.size());
-    // Rounded like the plot library's points; a point strictly inside the
-    // canvas is inside the widened clip rectangle.
+    // Rounded like the plot library's points, which it then cuts at the
+    // canvas widened by the pen's reach, keeping points on its edges.
+    const double top = canvasRect.top() - reach;
+    const double bottom = canvasRect.bottom() + reach;
     auto cut = [&](double y) {
         const double position = yMap.transform(y);
         if (!(position > -1.0e9 && position < 1.0e9))
             return true;
         const double pixel =
             position >= 0.0 ? std::floor(position + 0.5) : std::ceil(position - 0.5);
-        return !(pixel > canvasRect.top() && pixel < canvasRect.bottom());
+        return !(pixel >= top && pixel <= bottom);
     };
     int firstCut = count;
     for (int c = 0; c < count && firstCut == count; ++c) {
@@ -225,22 +306,24 @@ const QVector<QPointF> &LineThinning::uncut(const CurveSource &source, const Qwt
     if (firstCut == count)
         return selection;
 
-    whole.resize(columnStart[size_t(firstCut)]);
-    std::copy(selection.cbegin(), selection.cbegin() + whole.size(), whole.begin());
+    auto copy = [&](int from, int to) {
+        for (int i = from; i < to; ++i)
+            whole.append(selection.points[i], selection.opens[size_t(i)] != 0);
+    };
+    whole.clear();
+    copy(0, columnStart[size_t(firstCut)]);
     for (int c = firstCut; c < count; ++c) {
         const Column &column = columns[size_t(c)];
         if (column.first < 0)
             continue;
         if (!cut(column.low) && !cut(column.high)) {
-            for (int i = columnStart[size_t(c)]; i < columnStart[size_t(c) + 1]; ++i)
-                whole.append(selection[i]);
+            copy(columnStart[size_t(c)], columnStart[size_t(c) + 1]);
             continue;
         }
         for (qsizetype i = column.first; i <= column.last; ++i)
-            whole.append(QPointF(source.x(i), source.y(i)));
+            whole.append(QPointF(source.x(i), source.y(i)), source.startsStretch(i));
     }
-    for (int i = columnStart[size_t(count)]; i < selection.size(); ++i)
-        whole.append(selection[i]);
+    copy(columnStart[size_t(count)], selection.size());
     return whole;
 }
 
@@ -263,6 +346,24 @@ void DotThinning::reset(const CurveSource &source, const QwtScaleMap &xMap, cons
     height = qMax(0, pixelOf(canvasRect.bottom()) - top + 1);
     wordsPerColumn = (height + 63) / 64;
     bits.assign(size_t(width) * size_t(wordsPerColumn), 0);
+    rowsTop = rowsBottom = rect.y();
+    (rect.height() < 0 ? rowsTop : rowsBottom) += rect.height();
+    // The rows of the blocks stay while nothing they depend on changes.
+    if (maskIdentity != identity || !PlotPixels::sameMap(yMap, mys1, mys2, myp1, myp2) ||
+        maskT != rowsTop || maskB != rowsBottom || maskTop != top || maskWords != wordsPerColumn ||
+        source.size() < maskedBlocks * MaskBlock) {
+        masks.clear();
+        maskedBlocks = 0;
+        maskIdentity = identity;
+        mys1 = ys1;
+        mys2 = ys2;
+        myp1 = yp1;
+        myp2 = yp2;
+        maskT = rowsTop;
+        maskB = rowsBottom;
+        maskTop = top;
+        maskWords = wordsPerColumn;
+    }
     processed = 0;
     valid = true;
     ++resets;
@@ -311,6 +412,62 @@ void DotThinning::update(const CurveSource &source, const QwtScaleMap &xMap,
     };
 
     const bool skipping = source.indexed() && source.xNonDecreasing();
+    // Points in order of x under a map that keeps that order: column by
+    // column, each column's end found by a search, the whole blocks inside a
+    // column drawn from their rows. A column inside the canvas's edge columns
+    // lies wholly inside the canvas in x.
+    if (skipping && nonDecreasing(xMap) && width > 2) {
+        auto columnOf = [&](qsizetype i) { return pixelOf(xMap.transform(source.x(i))) - left; };
+        auto takeRange = [&](qsizetype from, qsizetype to) {
+            while (from < to) {
+                const double *xs = nullptr;
+                const float *ys = nullptr;
+                qsizetype length = qMin(source.runs(from, xs, ys), to - from);
+                if (length > 0) {
+                    for (qsizetype k = 0; k < length; ++k)
+                        take(xs[k], ys[k]);
+                    from += length;
+                } else {
+                    take(source.x(from), source.y(from));
+                    ++from;
+                }
+            }
+        };
+        qsizetype i = processed;
+        while (i < n) {
+            const int c = columnOf(i);
+            if (c >= width) // and so are all after it
+                break;
+            // The first point right of column c (or of every column left of
+            // the canvas).
+            const int last = qMax(c, -1);
+            const qsizetype end = firstNotBefore(source, xMap, i, n, left + last + 0.5,
+                                                 [&](qsizetype k) { return columnOf(k) <= last; });
+            if (c < 0) {
+                i = end;
+                continue;
+            }
+            if (c == 0 || c == width - 1) {
+                takeRange(i, end);
+                i = end;
+                continue;
+            }
+            const qsizetype firstBlock = (i + MaskBlock - 1) / MaskBlock;
+            const qsizetype endBlock = end / MaskBlock;
+            if (firstBlock >= endBlock) {
+                takeRange(i, end);
+            } else {
+                takeRange(i, firstBlock * MaskBlock);
+                for (qsizetype b = firstBlock; b < endBlock; ++b)
+                    occupy(c, blockMask(source, yMap, b));
+                takeRange(endBlock * MaskBlock, end);
+            }
+            i = end;
+        }
+        processed = n;
+        return;
+    }
+
     constexpr qsizetype Step = DotBlocks[1];
     qsizetype i = processed;
     while (i < n) {
@@ -330,7 +487,8 @@ void DotThinning::update(const CurveSource &source, const QwtScaleMap &xMap,
         }
         // Up to the next block's start, in place where the source allows.
         const qsizetype end = qMin(n, (i / Step + 1) * Step);
-        const double *xs = nullptr, *ys = nullptr;
+        const double *xs = nullptr;
+        const float *ys = nullptr;
         qsizetype length = source.runs(i, xs, ys);
         if (length > 0) {
             length = qMin(length, end - i);
@@ -343,6 +501,49 @@ void DotThinning::update(const CurveSource &source, const QwtScaleMap &xMap,
         }
     }
     processed = n;
+}
+
+const quint64 *DotThinning::blockMask(const CurveSource &source, const QwtScaleMap &yMap,
+                                      qsizetype b)
+{
+    const size_t words = size_t(wordsPerColumn);
+    if (b >= maskedBlocks) {
+        masks.resize(size_t(b + 1) * words, 0);
+        for (qsizetype k = maskedBlocks; k <= b; ++k) {
+            quint64 *mask = masks.data() + size_t(k) * words;
+            std::fill(mask, mask + words, 0);
+            for (qsizetype j = k * MaskBlock; j < (k + 1) * MaskBlock; ++j) {
+                const double py = yMap.transform(source.y(j));
+                if (py < rowsTop || py > rowsBottom)
+                    continue;
+                const int row = pixelOf(py) - top;
+                if (row >= 0 && row < height)
+                    mask[row / 64] |= quint64(1) << (row % 64);
+            }
+        }
+        maskedBlocks = b + 1;
+    }
+    return masks.data() + size_t(b) * words;
+}
+
+void DotThinning::occupy(int c, const quint64 *mask)
+{
+    quint64 *column = bits.data() + size_t(c) * size_t(wordsPerColumn);
+    const bool telling = resetsTold == resets && !freshLost;
+    for (int w = 0; w < wordsPerColumn; ++w) {
+        quint64 added = mask[w] & ~column[w];
+        column[w] |= mask[w];
+        while (telling && added != 0) {
+            const int bit = int(qCountTrailingZeroBits(added));
+            added &= added - 1;
+            if (fresh.size() < 65536) {
+                fresh.append(QPoint(left + c, top + w * 64 + bit));
+            } else {
+                freshLost = true;
+                break;
+            }
+        }
+    }
 }
 
 bool DotThinning::nothingNew(const CurveSource &source, const QwtScaleMap &xMap,

@@ -29,27 +29,78 @@
 
 class CurveSource;
 
+// Points to draw as polylines, one after the other: a polyline begins at each
+// point whose `opens` is set and runs up to the next such point. The first
+// point always opens one.
+struct Polylines {
+    QVector<QPointF> points;
+    std::vector<char> opens;
+
+    int size() const { return points.size(); }
+    bool isEmpty() const { return points.isEmpty(); }
+    void clear()
+    {
+        points.clear();
+        opens.clear();
+    }
+    void resize(int n)
+    {
+        points.resize(n);
+        opens.resize(size_t(n));
+    }
+    void append(const QPointF &point, bool open)
+    {
+        opens.push_back(char(open || points.isEmpty()));
+        points.append(point);
+    }
+    // The end (one past the last point) of the polyline that point i is in.
+    int polylineEnd(int i) const
+    {
+        for (++i; i < points.size(); ++i)
+            if (opens[size_t(i)])
+                break;
+        return i;
+    }
+    bool operator==(const Polylines &other) const
+    {
+        return points == other.points && opens == other.opens;
+    }
+};
+
 class LineThinning
 {
 public:
     // The points to draw for the source under the maps. The source's x must
-    // never decrease. `margin` widens the canvas by the pen's reach.
-    const QVector<QPointF> &points(const CurveSource &source, const QwtScaleMap &xMap,
-                                   const QRectF &canvasRect, double margin);
+    // never decrease. `margin` widens the canvas by the pen's reach. A column
+    // where a stretch of the source ends and another begins (see
+    // samplecadence.h) takes the first, lowest, highest and last point of
+    // each stretch's part of it, and a polyline begins at the first point of
+    // every stretch: lines are not joined across a gap.
+    const Polylines &points(const CurveSource &source, const QwtScaleMap &xMap,
+                            const QRectF &canvasRect, double margin);
 
     // The plot library cuts a polyline at the canvas (widened by the pen's
     // reach) before drawing it: a stretch outside is replaced by the points
     // where it crosses the edges, and where it crosses depends on every point
     // of the stretch, not only on a column's extremes. So a column whose
-    // lowest or highest point lies at or beyond the top or bottom of the
-    // canvas takes all its points; the others keep their four. Call after
+    // lowest or highest point lies beyond the top or bottom of that widened
+    // canvas (its edges still count as inside) takes all its points; the
+    // others keep their four. Call after
     // points() with the same source and x map; equal to it when no column
     // reaches that far.
-    const QVector<QPointF> &uncut(const CurveSource &source, const QwtScaleMap &yMap,
-                                  const QRectF &canvasRect);
+    const Polylines &uncut(const CurveSource &source, const QwtScaleMap &yMap,
+                           const QRectF &canvasRect);
 
     // How many source points the cache has taken in since it was last reset.
     qsizetype taken() const { return processed; }
+    // Bytes held: per pixel column and per selected point.
+    qsizetype bytes() const
+    {
+        return qsizetype(columns.capacity() * sizeof(Column) +
+                         columnStart.capacity() * sizeof(int)) +
+               qsizetype(selection.points.capacity() + whole.points.capacity()) *
+                   qsizetype(sizeof(QPointF) + 1);
+    }
 
 private:
     struct Column {
@@ -57,6 +108,7 @@ private:
         qsizetype last = -1;
         double low = 0;
         double high = 0;
+        bool split = false; // a stretch starts after its first point
     };
 
     void reset(const CurveSource &source, const QwtScaleMap &xMap, const QRectF &canvasRect,
@@ -64,6 +116,10 @@ private:
     void update(const CurveSource &source, const QwtScaleMap &xMap, const QRectF &canvasRect,
                 double margin);
     void select(const CurveSource &source);
+    // Appends the first, lowest, highest and last of points [first, last],
+    // which lie in one column and one stretch.
+    void addPiece(const CurveSource &source, qsizetype first, qsizetype last, double low,
+                  double high);
     // After a reset, for a source with an index: each column's first and last
     // point by binary search on x, its extremes from the index.
     void fill(const CurveSource &source, const QwtScaleMap &xMap);
@@ -81,11 +137,11 @@ private:
     // The selection is kept between calls: columns from `changedColumn` on
     // (all of them after a reset or a new `before` point) and the point after
     // the canvas are built again, the others stay.
-    QVector<QPointF> selection;
+    Polylines selection;
     std::vector<int> columnStart; // index in `selection` of each column's first point
     int changedColumn = 0;
     bool afterChanged = true;
-    QVector<QPointF> whole; // the selection with the columns cut at the canvas in full
+    Polylines whole; // the selection with the columns cut at the canvas in full
 };
 
 class DotThinning
@@ -101,6 +157,12 @@ public:
                         const QRectF &canvasRect);
 
     qsizetype taken() const { return processed; }
+    // Bytes held: a bit per canvas pixel and the pixels not yet told.
+    qsizetype bytes() const
+    {
+        return qsizetype((bits.capacity() + masks.capacity()) * sizeof(quint64)) +
+               qsizetype(fresh.capacity()) * qsizetype(sizeof(QPoint));
+    }
 
     // For a caller that keeps the picture of the dots: `added` receives the
     // pixels that have become occupied since the last call. False when that
@@ -119,6 +181,24 @@ private:
     // fall on.
     bool nothingNew(const CurveSource &source, const QwtScaleMap &xMap, const QwtScaleMap &yMap,
                     qsizetype from, qsizetype to) const;
+    // The rows block b of `MaskBlock` points occupies (wordsPerColumn words).
+    const quint64 *blockMask(const CurveSource &source, const QwtScaleMap &yMap, qsizetype b);
+    // Sets the rows of the mask in column c, noting the pixels that are new.
+    void occupy(int c, const quint64 *mask);
+
+    // For a source with an index, the rows each block of `MaskBlock` points
+    // occupies under the y map are kept while the y map and the canvas's
+    // rows stay (a zoom or a pan in time changes only the x map): a block
+    // that falls in one pixel column is then drawn from its rows, a few words
+    // instead of its points. One bit per canvas row per block: for a
+    // 420-pixel canvas 56 bytes per 64 points, held as the points are.
+    static constexpr qsizetype MaskBlock = 64;
+    std::vector<quint64> masks;
+    qsizetype maskedBlocks = 0;
+    quint64 maskIdentity = 0;
+    double mys1 = 0, mys2 = 0, myp1 = 0, myp2 = 0, maskT = 0, maskB = 0;
+    int maskTop = 0, maskWords = 0;
+    double rowsTop = 0, rowsBottom = 0; // the canvas's extent in y
 
     quint64 identity = 0;
     double xs1 = 0, xs2 = 0, xp1 = 0, xp2 = 0;

@@ -1,5 +1,8 @@
 #include "sampleseries.h"
 
+#include "samplecadence.h"
+
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
@@ -8,24 +11,22 @@ namespace
 
 // Whether `value` takes the place of the lowest (highest) value so far, kept
 // at `current`: values that are NaN never do, and any other value replaces NaN.
-bool lower(double value, double current)
+template <typename T> bool lower(T value, T current)
 {
     return value < current || (std::isnan(current) && !std::isnan(value));
 }
 
-bool higher(double value, double current)
+template <typename T> bool higher(T value, T current)
 {
     return value > current || (std::isnan(current) && !std::isnan(value));
 }
 
 } // namespace
 
-void SampleColumn::append(double value)
+SampleColumn::SampleColumn(Kind kind) : precise(kind == Kind::Times) {}
+
+template <typename T> void SampleColumn::index(Chunk<T> &chunk, size_t slot, T value)
 {
-    const size_t slot = size_t(count & (ChunkSize - 1));
-    if (slot == 0)
-        chunks.emplace_back(new Chunk);
-    Chunk &chunk = *chunks.back();
     chunk.values[slot] = value;
     const size_t block = slot >> BlockBits;
     const auto here = quint8(slot);
@@ -45,16 +46,35 @@ void SampleColumn::append(double value)
         if (higher(value, chunk.values[chunk.high]))
             chunk.high = here;
     }
+}
 
-    if (std::isfinite(value)) {
+void SampleColumn::append(double value)
+{
+    const size_t slot = size_t(count & (ChunkSize - 1));
+    double kept = value;
+    if (precise) {
+        if (slot == 0)
+            doubles.emplace_back(new Chunk<double>);
+        if (count > 0 && SampleCadence::startsStretch(last(), value))
+            stretchStarts.push_back(count);
+        index(*doubles.back(), slot, value);
+    } else {
+        if (slot == 0)
+            singles.emplace_back(new Chunk<float>);
+        const auto single = float(value);
+        index(*singles.back(), slot, single);
+        kept = double(single);
+    }
+
+    if (std::isfinite(kept)) {
         if (!anyFinite) {
-            low = high = value;
+            low = high = kept;
             anyFinite = true;
         } else {
-            low = qMin(low, value);
-            high = qMax(high, value);
+            low = qMin(low, kept);
+            high = qMax(high, kept);
         }
-        if (count > 0 && !(value >= last()))
+        if (count > 0 && !(kept >= last()))
             ordered = false;
     } else {
         ordered = false;
@@ -64,18 +84,27 @@ void SampleColumn::append(double value)
 
 bool SampleColumn::extremes(qsizetype from, qsizetype to, double &lowest, double &highest) const
 {
+    return precise ? extremesIn(doubles, from, to, lowest, highest)
+                   : extremesIn(singles, from, to, lowest, highest);
+}
+
+template <typename T>
+bool SampleColumn::extremesIn(const std::vector<std::unique_ptr<Chunk<T>>> &chunks, qsizetype from,
+                              qsizetype to, double &lowest, double &highest) const
+{
     from = qMax(from, qsizetype(0));
     to = qMin(to, count);
     bool anyLow = false, anyHigh = false;
-    auto takeLow = [&](double value) {
-        if (!anyLow ? !std::isnan(value) : value < lowest) {
-            lowest = value;
+    T lowValue = 0, highValue = 0;
+    auto takeLow = [&](T value) {
+        if (!anyLow ? !std::isnan(value) : value < lowValue) {
+            lowValue = value;
             anyLow = true;
         }
     };
-    auto takeHigh = [&](double value) {
-        if (!anyHigh ? !std::isnan(value) : value > highest) {
-            highest = value;
+    auto takeHigh = [&](T value) {
+        if (!anyHigh ? !std::isnan(value) : value > highValue) {
+            highValue = value;
             anyHigh = true;
         }
     };
@@ -83,7 +112,7 @@ bool SampleColumn::extremes(qsizetype from, qsizetype to, double &lowest, double
     // chunk's edge, then whole chunks, and the same way down at the end.
     qsizetype i = from;
     while (i < to) {
-        const Chunk &chunk = *chunks[size_t(i >> ChunkBits)];
+        const Chunk<T> &chunk = *chunks[size_t(i >> ChunkBits)];
         const qsizetype slot = i & (ChunkSize - 1);
         if (slot == 0 && i + ChunkSize <= to) {
             takeLow(chunk.values[chunk.low]);
@@ -100,13 +129,36 @@ bool SampleColumn::extremes(qsizetype from, qsizetype to, double &lowest, double
             ++i;
         }
     }
+    if (anyLow) {
+        lowest = double(lowValue);
+        highest = double(highValue);
+    }
     return anyLow;
+}
+
+qsizetype SampleColumn::nextStretch(qsizetype i) const
+{
+    if (i < 0)
+        return 0;
+    if (i + 1 >= count)
+        return count;
+    if (precise) {
+        const auto next = std::upper_bound(stretchStarts.cbegin(), stretchStarts.cend(), i);
+        return next == stretchStarts.cend() ? count : *next;
+    }
+    for (qsizetype j = qMax(i + 1, qsizetype(1)); j < count; ++j)
+        if (SampleCadence::startsStretch((*this)[j - 1], (*this)[j]))
+            return j;
+    return count;
 }
 
 qsizetype SampleColumn::bytes() const
 {
-    return qsizetype(chunks.size()) * qsizetype(sizeof(Chunk)) +
-           qsizetype(chunks.capacity() * sizeof(chunks[0])) + qsizetype(sizeof(*this));
+    return qsizetype(
+               singles.size() * sizeof(Chunk<float>) + singles.capacity() * sizeof(singles[0]) +
+               doubles.size() * sizeof(Chunk<double>) + doubles.capacity() * sizeof(doubles[0]) +
+               stretchStarts.capacity() * sizeof(qsizetype)) +
+           qsizetype(sizeof(*this));
 }
 
 static quint64 nextSerial()

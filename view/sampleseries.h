@@ -1,13 +1,17 @@
 #pragma once
 
-// The live samples of the observation page: five append-only columns of
-// doubles kept in fixed-size chunks, so growing never copies what is already
-// stored and the memory held stays close to eight bytes per value. Each column
-// also keeps what its curves ask for on every redraw without a pass over all
-// values: its extremes, whether its values never decrease, and an index of the
-// lowest and highest value of every block of 16 values and of every chunk, so
-// that the extremes of any range are found from a few dozen values and one
-// entry per chunk it covers.
+// The samples of the observation page (live, or read from record files): five
+// append-only columns kept in fixed-size chunks, so growing never copies what
+// is already stored. Sample times are kept as doubles; measured values in
+// single precision, which holds them exactly enough (the sensor sends 16-bit
+// values, the record files at most six significant digits), so a sample takes
+// 24 bytes and a little. Each column also keeps what its curves ask for on
+// every redraw without a pass over all values: its extremes, whether its
+// values never decrease, and an index of the lowest and highest value of
+// every block of 16 values and of every chunk, so that the extremes of any
+// range are found from a few dozen values and one entry per chunk it covers.
+// The time column also keeps where each stretch of samples starts (see
+// samplecadence.h), so that lines can be broken at the gaps without a pass.
 
 #include <QtGlobal>
 
@@ -19,29 +23,41 @@ class SampleColumn
 public:
     static constexpr int ChunkBits = 8;
     static constexpr qsizetype ChunkSize = qsizetype(1) << ChunkBits;
+    static constexpr int BlockBits = 4;
+    static constexpr qsizetype BlockSize = qsizetype(1) << BlockBits;
 
-    SampleColumn() = default;
+    // What a column holds: measured values (kept in single precision, so a
+    // value beyond its range is kept as an infinity) or sample times (kept as
+    // doubles, with the starts of the stretches).
+    enum class Kind { Values, Times };
+
+    explicit SampleColumn(Kind kind = Kind::Values);
     SampleColumn(const SampleColumn &) = delete;
     SampleColumn &operator=(const SampleColumn &) = delete;
 
     void append(double value);
     qsizetype size() const { return count; }
     bool isEmpty() const { return count == 0; }
-    static constexpr int BlockBits = 4;
-    static constexpr qsizetype BlockSize = qsizetype(1) << BlockBits;
+    Kind kind() const { return precise ? Kind::Times : Kind::Values; }
 
     double operator[](qsizetype i) const
     {
-        return chunks[size_t(i >> ChunkBits)]->values[size_t(i & (ChunkSize - 1))];
+        const size_t chunk = size_t(i >> ChunkBits), slot = size_t(i & (ChunkSize - 1));
+        return precise ? doubles[chunk]->values[slot] : double(singles[chunk]->values[slot]);
     }
     double last() const { return (*this)[count - 1]; }
-    // Where value i is kept: the values up to the end of its chunk follow it.
-    const double *values(qsizetype i) const
+    // Where value i is kept, for a column of times (of values); null for the
+    // other kind. The values up to the end of its chunk follow it.
+    const double *timesAt(qsizetype i) const
     {
-        return chunks[size_t(i >> ChunkBits)]->values + (i & (ChunkSize - 1));
+        return precise ? doubles[size_t(i >> ChunkBits)]->values + (i & (ChunkSize - 1)) : nullptr;
+    }
+    const float *valuesAt(qsizetype i) const
+    {
+        return precise ? nullptr : singles[size_t(i >> ChunkBits)]->values + (i & (ChunkSize - 1));
     }
 
-    // Smallest and largest finite value appended (0 and 0 while none).
+    // Smallest and largest finite value kept (0 and 0 while none).
     double minimum() const { return low; }
     double maximum() const { return high; }
     // True while every value is finite and none is below the one before it.
@@ -53,7 +69,14 @@ public:
     // number of chunks the range covers, not with the values.
     bool extremes(qsizetype from, qsizetype to, double &lowest, double &highest) const;
 
-    // Bytes held for the values.
+    // Of a column of times: the first index after i at which a new stretch
+    // starts (SampleCadence::startsStretch against the value before it), or
+    // size() when none does. A column of values answers by a pass.
+    qsizetype nextStretch(qsizetype i) const;
+    // How many stretches start after the first value (the gaps).
+    qsizetype gaps() const { return qsizetype(stretchStarts.size()); }
+
+    // Bytes held for the values, their index and the stretch starts.
     qsizetype bytes() const;
 
 private:
@@ -61,15 +84,22 @@ private:
 
     // Positions within the chunk of the lowest and highest value that is not
     // NaN of each block and of the whole chunk (of any value while all are NaN).
-    struct Chunk {
-        double values[ChunkSize];
+    template <typename T> struct Chunk {
+        T values[ChunkSize];
         quint8 blockLow[BlocksPerChunk];
         quint8 blockHigh[BlocksPerChunk];
         quint8 low;
         quint8 high;
     };
+    template <typename T> static void index(Chunk<T> &chunk, size_t slot, T value);
+    template <typename T>
+    bool extremesIn(const std::vector<std::unique_ptr<Chunk<T>>> &chunks, qsizetype from,
+                    qsizetype to, double &lowest, double &highest) const;
 
-    std::vector<std::unique_ptr<Chunk>> chunks;
+    bool precise;
+    std::vector<std::unique_ptr<Chunk<float>>> singles;  // a column of values
+    std::vector<std::unique_ptr<Chunk<double>>> doubles; // a column of times
+    std::vector<qsizetype> stretchStarts;                // of a column of times, after index 0
     qsizetype count = 0;
     double low = 0;
     double high = 0;
@@ -77,19 +107,19 @@ private:
     bool ordered = true;
 };
 
-// The five series of the live plots since the last restart. Each instance has
-// its own serial number, so drawing caches can tell a fresh set of series from
-// one that only grew.
+// The five series of the live plots since the last restart, or of the opened
+// record files. Each instance has its own serial number, so drawing caches can
+// tell a fresh set of series from one that only grew.
 struct LiveSeries {
     LiveSeries();
     LiveSeries(const LiveSeries &) = delete;
     LiveSeries &operator=(const LiveSeries &) = delete;
 
-    SampleColumn Time_Series;    // x of each sample, seconds
-    SampleColumn Cycle_Series;   // curve A: period of the last wave
-    SampleColumn Height_Series;  // curve B: real-time height
-    SampleColumn RtDir_Series;   // curve C: real-time direction
-    SampleColumn MainDir_Series; // curve D: direction of the last wave
+    SampleColumn Time_Series{SampleColumn::Kind::Times}; // x of each sample, seconds
+    SampleColumn Cycle_Series;                           // curve A: period of the last wave
+    SampleColumn Height_Series;                          // curve B: real-time height
+    SampleColumn RtDir_Series;                           // curve C: real-time direction
+    SampleColumn MainDir_Series;                         // curve D: direction of the last wave
     const quint64 serial;
 
     qsizetype bytes() const;

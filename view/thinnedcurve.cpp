@@ -2,9 +2,11 @@
 
 #include "curvesource.h"
 #include "plotpixels.h"
+#include "samplecadence.h"
 
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPixmapCache>
 
 #include <algorithm>
 #include <cmath>
@@ -68,6 +70,19 @@ void copyColumns(QImage &target, const QImage &source, int from, int to)
                     size_t(to - from) * sizeof(quint32));
 }
 
+// Sets the pixels of the rectangle (in painter coordinates; the image's pixel
+// (0, 0) lies at `origin`) to an opaque colour, as filling it with a painter
+// on the image does, a few hundred times faster for the thousands of small
+// rectangles of a dense dot curve.
+void fillOpaque(QImage &image, const QPoint &origin, const QRect &rect, QRgb color)
+{
+    const QRect inside = rect.translated(-origin) & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        std::fill(line + inside.left(), line + inside.right() + 1, color);
+    }
+}
+
 } // namespace
 
 bool ThinnedCurve::Kept::matches(const QPainter *painter, const QwtScaleMap &xMap,
@@ -102,7 +117,28 @@ void ThinnedCurve::Kept::restart(const QPainter *painter, const QwtScaleMap &xMa
     valid = true;
 }
 
-ThinnedCurve::ThinnedCurve(const QString &title) : QwtPlotCurve(title) {}
+ThinnedCurve::ThinnedCurve(const QString &title) : QwtPlotCurve(title)
+{
+    static const bool bounded = [] {
+        QPixmapCache::setCacheLimit(PixmapCacheKilobytes);
+        return true;
+    }();
+    Q_UNUSED(bounded);
+}
+
+qsizetype ThinnedCurve::keptBytes() const
+{
+    return qsizetype(keptLine.image.sizeInBytes() + keptDots.image.sizeInBytes()) +
+           lineCache.bytes() + dotCache.bytes() +
+           qsizetype(drawnLine.points.capacity()) * qsizetype(sizeof(QPointF) + 1) +
+           qsizetype(addedDots.capacity()) * qsizetype(sizeof(QPoint));
+}
+
+qsizetype ThinnedCurve::sharedBytes()
+{
+    return qsizetype(scratchImage(QSize(0, 0)).sizeInBytes()) +
+           qsizetype(QPixmapCache::cacheLimit()) * 1024;
+}
 
 void ThinnedCurve::drawLines(QPainter *painter, const QwtScaleMap &xMap, const QwtScaleMap &yMap,
                              const QRectF &canvasRect, int from, int to) const
@@ -115,27 +151,63 @@ void ThinnedCurve::drawLines(QPainter *painter, const QwtScaleMap &xMap, const Q
                        brush().style() != Qt::NoBrush || !testPaintAttribute(ClipPolygons) ||
                        xMap.transformation() != nullptr;
     if (plain) {
-        QwtPlotCurve::drawLines(painter, xMap, yMap, canvasRect, from, to);
+        drawStretches(painter, xMap, yMap, canvasRect, from, to);
         return;
     }
 
     const double reach = qMax(qreal(1.0), painter->pen().widthF());
     lineCache.points(series->source(), xMap, canvasRect, reach);
-    const QVector<QPointF> &selection = lineCache.uncut(series->source(), yMap, canvasRect);
+    const Polylines &selection = lineCache.uncut(series->source(), yMap, canvasRect);
     if (selection.isEmpty())
         return;
     if (drawKeptLine(painter, xMap, yMap, canvasRect, *series, selection))
         return;
-    series->setSelection(&selection);
-    QwtPlotCurve::drawLines(painter, xMap, yMap, canvasRect, 0, selection.size() - 1);
-    series->setSelection(nullptr);
+    drawPolylines(painter, xMap, yMap, canvasRect, *series, selection, 0);
+}
+
+void ThinnedCurve::drawStretches(QPainter *painter, const QwtScaleMap &xMap,
+                                 const QwtScaleMap &yMap, const QRectF &canvasRect, int from,
+                                 int to) const
+{
+    const auto *series = dynamic_cast<const SourceSeriesData *>(data());
+    const QwtSeriesData<QPointF> *points = data();
+    for (int a = from; a <= to;) {
+        int b = a + 1;
+        if (series != nullptr) {
+            b = int(qMin(series->source().nextStretch(a), qsizetype(to) + 1));
+        } else {
+            double x = points->sample(size_t(a)).x();
+            for (; b <= to; ++b) {
+                const double next = points->sample(size_t(b)).x();
+                if (SampleCadence::startsStretch(x, next))
+                    break;
+                x = next;
+            }
+        }
+        QwtPlotCurve::drawLines(painter, xMap, yMap, canvasRect, a, b - 1);
+        a = b;
+    }
+}
+
+void ThinnedCurve::drawPolylines(QPainter *painter, const QwtScaleMap &xMap,
+                                 const QwtScaleMap &yMap, const QRectF &canvasRect,
+                                 const SourceSeriesData &series, const Polylines &selection,
+                                 int from) const
+{
+    series.setSelection(&selection.points);
+    for (int a = from; a < selection.size();) {
+        const int b = selection.polylineEnd(a);
+        QwtPlotCurve::drawLines(painter, xMap, yMap, canvasRect, a, b - 1);
+        a = b;
+    }
+    series.setSelection(nullptr);
 }
 
 // Paints the selection from point `from` on into the image as the curve would
 // paint it with the painter `like`: same pen and hints, same coordinates.
 void ThinnedCurve::paintSelection(QImage &target, const QPainter *like, const QwtScaleMap &xMap,
                                   const QwtScaleMap &yMap, const QRectF &canvasRect,
-                                  const SourceSeriesData &series, const QVector<QPointF> &selection,
+                                  const SourceSeriesData &series, const Polylines &selection,
                                   int from) const
 {
     QPainter painter(&target);
@@ -143,9 +215,7 @@ void ThinnedCurve::paintSelection(QImage &target, const QPainter *like, const Qw
     painter.setRenderHints(like->renderHints(), true);
     painter.translate(-keptLine.origin);
     painter.setPen(like->pen());
-    series.setSelection(&selection);
-    QwtPlotCurve::drawLines(&painter, xMap, yMap, canvasRect, from, selection.size() - 1);
-    series.setSelection(nullptr);
+    drawPolylines(&painter, xMap, yMap, canvasRect, series, selection, from);
 }
 
 // The line through the selection, from the kept image. The raster engine
@@ -153,11 +223,12 @@ void ThinnedCurve::paintSelection(QImage &target, const QPainter *like, const Qw
 // sets depends only on its own end points and on how the segment before it
 // ended. So when the selection changes from point k on, the columns left of
 // point k - 1 keep their pixels; the rest is painted again, starting three
-// segments further back so that the line arrives as it did, into a scratch
-// image whose columns from the changed one on replace those of the kept image.
+// segments further back so that the line arrives as it did (or where the
+// polyline starts, when that comes first), into a scratch image whose
+// columns from the changed one on replace those of the kept image.
 bool ThinnedCurve::drawKeptLine(QPainter *painter, const QwtScaleMap &xMap, const QwtScaleMap &yMap,
                                 const QRectF &canvasRect, const SourceSeriesData &series,
-                                const QVector<QPointF> &selection) const
+                                const Polylines &selection) const
 {
     const QPen pen = painter->pen();
     if (!keepable(painter, canvasRect) || pen.style() != Qt::SolidLine ||
@@ -168,18 +239,20 @@ bool ThinnedCurve::drawKeptLine(QPainter *painter, const QwtScaleMap &xMap, cons
 
     const QRect area = canvasRect.toAlignedRect().adjusted(-3, -3, 3, 3);
     const bool same = keptLine.matches(painter, xMap, yMap, canvasRect, area);
+    const QVector<QPointF> &points = selection.points;
     const int n = selection.size();
     const int m = same ? drawnLine.size() : 0;
     int k = 0;
-    while (k < n && k < m && samePoint(selection[k], drawnLine[k]))
+    while (k < n && k < m && samePoint(points[k], drawnLine.points[k]) &&
+           selection.opens[size_t(k)] == drawnLine.opens[size_t(k)])
         ++k;
 
     auto column = [&](const QPointF &point) {
         return PlotPixels::linePixel(xMap.transform(point.x())) - area.left();
     };
     auto pixel = [&](int i) {
-        return QPoint(PlotPixels::linePixel(xMap.transform(selection[i].x())),
-                      PlotPixels::linePixel(yMap.transform(selection[i].y())));
+        return QPoint(PlotPixels::linePixel(xMap.transform(points[i].x())),
+                      PlotPixels::linePixel(yMap.transform(points[i].y())));
     };
 
     if (k == n && k == m) {
@@ -191,32 +264,38 @@ bool ThinnedCurve::drawKeptLine(QPainter *painter, const QwtScaleMap &xMap, cons
     int start = -1; // first point of the repainted tail; -1: the whole line
     int keep = 0;   // columns of the kept image that stay
     if (k > 0) {
-        keep = qMax(0, column(selection[k - 1]) - 2);
+        keep = qMax(0, column(points[k - 1]) - 2);
         // The first segment that can set a pixel in a replaced column ends in
         // column keep - 1 or later.
         int first = k - 1;
-        while (first > 0 && column(selection[first - 1]) >= keep - 1)
+        while (first > 0 && column(points[first - 1]) >= keep - 1)
             --first;
-        start = first - 1;
+        // A polyline that ends before `first` sets no pixel there.
+        start = selection.opens[size_t(first)] ? first : first - 1;
         int segments = 0;
-        while (start > 0 && segments < 3) {
+        while (!selection.opens[size_t(start)] && segments < 3) {
             if (pixel(start - 1) != pixel(start))
                 ++segments;
             --start;
         }
-        // The plot library cuts the line at the canvas edges; a tail that lies
-        // wholly inside is cut nowhere, in the whole line as in the tail.
-        const double margin = qMax(qreal(1.0), pen.widthF());
-        const QRectF inside = canvasRect.adjusted(-margin, -margin, margin, margin);
-        for (int i = qMax(start, 0); i < n && segments == 3; ++i) {
-            const double x = xMap.transform(selection[i].x());
-            const double y = yMap.transform(selection[i].y());
-            if (!(x >= inside.left() && x <= inside.right() && y >= inside.top() &&
-                  y <= inside.bottom()))
-                segments = 0;
+        // The plot library cuts each polyline at the canvas edges; a tail
+        // that lies wholly inside is cut nowhere, in the whole polyline as in
+        // the tail. A tail that begins with its polyline is painted as in the
+        // whole line, and so are the polylines after it.
+        if (!selection.opens[size_t(start)]) {
+            const double margin = qMax(qreal(1.0), pen.widthF());
+            const QRectF inside = canvasRect.adjusted(-margin, -margin, margin, margin);
+            const int end = selection.polylineEnd(start);
+            for (int i = start; i < end; ++i) {
+                const double x = xMap.transform(points[i].x());
+                const double y = yMap.transform(points[i].y());
+                if (!(x >= inside.left() && x <= inside.right() && y >= inside.top() &&
+                      y <= inside.bottom())) {
+                    start = -1;
+                    break;
+                }
+            }
         }
-        if (segments < 3)
-            start = -1;
     }
 
     if (start < 0) {
@@ -231,20 +310,21 @@ bool ThinnedCurve::drawKeptLine(QPainter *painter, const QwtScaleMap &xMap, cons
         const int width = keptLine.image.width();
         // Columns right of both lines' ends are empty in both pictures.
         const int end =
-            qBound(0, qMax(column(selection[n - 1]), column(drawnLine[m - 1])) + 3, width);
+            qBound(0, qMax(column(points[n - 1]), column(drawnLine.points[m - 1])) + 3, width);
         QImage &scratch = scratchImage(keptLine.image.size());
         if (scratch.isNull()) { // out of memory
             keptLine.valid = false;
             return false;
         }
-        clearColumns(scratch, qBound(0, qMin(keep, column(selection[start]) - 2), width), end);
+        clearColumns(scratch, qBound(0, qMin(keep, column(points[start]) - 2), width), end);
         paintSelection(scratch, painter, xMap, yMap, canvasRect, series, selection, start);
         copyColumns(keptLine.image, scratch, qMin(keep, end), end);
         drawn = Drawn::Part;
     }
     // A copy of its own: the selection's storage is refilled next time.
-    drawnLine.resize(n);
-    std::copy(selection.cbegin(), selection.cend(), drawnLine.begin());
+    drawnLine.points.resize(n);
+    std::copy(points.cbegin(), points.cend(), drawnLine.points.begin());
+    drawnLine.opens = selection.opens;
     painter->drawImage(keptLine.origin, keptLine.image);
     return true;
 }
@@ -305,16 +385,13 @@ void ThinnedCurve::drawKeptDots(QPainter *painter, const QwtScaleMap &xMap, cons
                 painter->fillRect(run.adjusted(-1, -1, 0, 0), color);
             return;
         }
-        QPainter image(&keptDots.image);
-        image.translate(-keptDots.origin);
         for (const QRect &run : dotCache.runs(source, xMap, yMap, canvasRect))
-            image.fillRect(run.adjusted(-1, -1, 0, 0), color);
+            fillOpaque(keptDots.image, keptDots.origin, run.adjusted(-1, -1, 0, 0), color.rgba());
         drawn = Drawn::Whole;
     } else if (!addedDots.isEmpty()) {
-        QPainter image(&keptDots.image);
-        image.translate(-keptDots.origin);
         for (const QPoint &pixel : qAsConst(addedDots))
-            image.fillRect(QRect(pixel.x() - 1, pixel.y() - 1, 2, 2), color);
+            fillOpaque(keptDots.image, keptDots.origin, QRect(pixel.x() - 1, pixel.y() - 1, 2, 2),
+                       color.rgba());
         drawn = Drawn::Part;
     } else {
         drawn = Drawn::Kept;

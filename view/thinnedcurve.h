@@ -3,7 +3,10 @@
 // A plot curve that draws only what can show: for a source whose x never
 // decreases, lines are drawn through the first, lowest, highest and last point
 // of each pixel column and dots once per occupied pixel (see pixelthinning.h).
-// The picture is the one the plain curve draws from all points. Anything else
+// The picture is the one the plain curve draws from all points; lines are
+// drawn one polyline per stretch of the source (see samplecadence.h), so that
+// they are not joined across a gap, and so are lines of other series data
+// that the curve draws plainly. Anything else
 // (other series data, output without pixel rounding such as printing, x out of
 // order) is drawn by the plain curve.
 //
@@ -42,6 +45,16 @@ public:
     };
     Drawn lastDrawn() const { return drawn; }
 
+    // Bytes this curve keeps between redraws (its pictures and the points of
+    // its caches); bounded by the canvas, not by the samples.
+    qsizetype keptBytes() const;
+    // Bytes kept for all curves together: the scratch picture for repainting
+    // and Qt's pixmap cache at its limit.
+    static qsizetype sharedBytes();
+    // Qt's pixmap cache (widget styles and text keep pictures there) is held
+    // to this many kilobytes; set when the first curve is made.
+    static constexpr int PixmapCacheKilobytes = 4096;
+
 protected:
     void drawLines(QPainter *painter, const QwtScaleMap &xMap, const QwtScaleMap &yMap,
                    const QRectF &canvasRect, int from, int to) const override;
@@ -68,20 +81,28 @@ private:
                      const QRectF &canvasRect, const QRect &area);
     };
 
+    // Points [from, to] of the curve's data as the plain curve draws them, one
+    // polyline per stretch.
+    void drawStretches(QPainter *painter, const QwtScaleMap &xMap, const QwtScaleMap &yMap,
+                       const QRectF &canvasRect, int from, int to) const;
+    // The polylines of the selection from point `from` on (the first from
+    // `from` to the end of the polyline it is in).
+    void drawPolylines(QPainter *painter, const QwtScaleMap &xMap, const QwtScaleMap &yMap,
+                       const QRectF &canvasRect, const SourceSeriesData &series,
+                       const Polylines &selection, int from) const;
     bool drawKeptLine(QPainter *painter, const QwtScaleMap &xMap, const QwtScaleMap &yMap,
                       const QRectF &canvasRect, const SourceSeriesData &series,
-                      const QVector<QPointF> &selection) const;
+                      const Polylines &selection) const;
     void paintSelection(QImage &target, const QPainter *like, const QwtScaleMap &xMap,
                         const QwtScaleMap &yMap, const QRectF &canvasRect,
-                        const SourceSeriesData &series, const QVector<QPointF> &selection,
-                        int from) const;
+                        const SourceSeriesData &series, const Polylines &selection, int from) const;
     void drawKeptDots(QPainter *painter, const QwtScaleMap &xMap, const QwtScaleMap &yMap,
                       const QRectF &canvasRect, const CurveSource &source) const;
 
     mutable LineThinning lineCache;
     mutable DotThinning dotCache;
     mutable Kept keptLine;
-    mutable QVector<QPointF> drawnLine; // the selection keptLine shows
+    mutable Polylines drawnLine; // the selection keptLine shows
     mutable Kept keptDots;
     mutable QVector<QPoint> addedDots;
     mutable Drawn drawn = Drawn::Plain;
