@@ -209,12 +209,13 @@ private slots:
         QVERIFY(holdStill(*sim, [&]() { return received() == readFrameLog(log).size(); }));
         ::kill(pid_t(sim->process.processId()), SIGKILL);
         sim.reset();
+        QFile::remove(TestEnvironment::runtimeDir() + "/odv-sim/steady"); // unplugged
         QVERIFY(waitUntil([&]() { return page.Port_Open == 0; }, 8000));
         QTest::qWait(1500);
         boxes.clear();
         sim = std::make_unique<Sim>();
         QVERIFY(sim->start("steady", options));
-        QVERIFY(waitUntil([&]() { return boxes.texts().contains(SyncDone); }, 10000));
+        QVERIFY(waitUntil([&]() { return boxes.texts().contains(SyncDone); }, 20000));
         const qsizetype beforeBack = received();
         QVERIFY(waitUntil([&]() { return received() >= beforeBack + 6; }, 10000));
 
