@@ -4,6 +4,7 @@
 // values, the attitude dial and two scrolling plots, all sampled from the
 // shared sensor state on a 500 ms timer.
 
+#include <QDateTime>
 #include <QStringList>
 #include <QTime>
 #include <QVector>
@@ -29,7 +30,9 @@ public:
     explicit View(QWidget *parent = nullptr);
     ~View() override;
 
-    void FilePlot_Start(QTime start);
+    // Shows record files: both time axes count from `origin`, then
+    // FilePlot_Show draws File_Series.
+    void FilePlot_Start(const QDateTime &origin);
     void FilePlot_Show();
 
     // view_record.cpp: at start-up, turns record journals left by a run that
@@ -41,6 +44,8 @@ public:
     // set; the curves keep the old one until they are given the new one.
     std::shared_ptr<LiveSeries> Live_Series;
     quint32 file_point_count = 0;
+    // The samples of the opened record files (x: seconds since the files' origin).
+    std::shared_ptr<LiveSeries> File_Series;
     QString Time_Str;
     Ui::View *ui = nullptr;
     int Timer_ID = 0;
