@@ -5,6 +5,7 @@
 
 #include "datafolder.h"
 #include "messagebox.h"
+#include "recordfileopen.h"
 #include "recordfilereader.h"
 #include "sampleseries.h"
 #include "senserdata.h"
@@ -72,13 +73,18 @@ void MainWindow::on_actiondakai_triggered()
     if (names.isEmpty())
         return;
     lastOpenFolder = QFileInfo(names.first()).absolutePath();
+    openRecordFiles(this, names);
+}
+
+void openRecordFiles(MainWindow *window, const QStringList &names)
+{
 
     // A long read shows its progress after half a second and can be
     // abandoned; the plots keep what they show until every file is read.
     QProgressDialog progress(
         pick(QStringLiteral("正在读取 %1").arg(QDir::toNativeSeparators(names.first())),
              QStringLiteral("Reading %1").arg(QDir::toNativeSeparators(names.first()))),
-        pick(QStringLiteral("取消"), QStringLiteral("Cancel")), 0, 1000, this);
+        pick(QStringLiteral("取消"), QStringLiteral("Cancel")), 0, 1000, window);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
     progress.setValue(0);
@@ -95,23 +101,23 @@ void MainWindow::on_actiondakai_triggered()
     const QString refused = refusals(set);
     if (!set.series) {
         // Nothing to draw: the plots and the sensor stay as they are.
-        MessageBox::warning(this, QStringLiteral("Warning"), refused);
+        MessageBox::warning(window, QStringLiteral("Warning"), refused);
         return;
     }
 
-    formview->FilePlot_Start(set.origin);
-    formsetting->RealDis_Stop();
-    formview->File_Series = set.series;
-    formview->file_point_count = set.samples();
-    qDebug() << "Record_i" << formview->file_point_count;
-    formview->FilePlot_Show();
+    window->formview->FilePlot_Start(set.origin);
+    window->formsetting->RealDis_Stop();
+    window->formview->File_Series = set.series;
+    window->formview->file_point_count = set.samples();
+    qDebug() << "Record_i" << window->formview->file_point_count;
+    window->formview->FilePlot_Show();
 
     const quint32 skipped = set.skipped();
-    statusBar()->showMessage(skipped == 0
-                                 ? QString()
-                                 : pick(QStringLiteral("已跳过 %1 行（不是记录数据）"),
-                                        QStringLiteral("%1 lines skipped (not record lines)"))
-                                       .arg(skipped));
+    window->statusBar()->showMessage(
+        skipped == 0 ? QString()
+                     : pick(QStringLiteral("已跳过 %1 行（不是记录数据）"),
+                            QStringLiteral("%1 lines skipped (not record lines)"))
+                           .arg(skipped));
     QStringList warnings;
     if (set.cutShort)
         warnings << pick(QStringLiteral("一次最多载入 %1 行数据：只显示前 %1 行。"),
@@ -121,5 +127,5 @@ void MainWindow::on_actiondakai_triggered()
     if (!refused.isEmpty())
         warnings << refused;
     if (!warnings.isEmpty())
-        MessageBox::warning(this, QStringLiteral("Warning"), warnings.join(QLatin1Char('\n')));
+        MessageBox::warning(window, QStringLiteral("Warning"), warnings.join(QLatin1Char('\n')));
 }

@@ -297,12 +297,15 @@ bool RecordFileReader::readSome(qint64 bytes)
         return false;
     // Never ask for (and allocate) more than the file can still give.
     const qint64 left = qMax<qint64>(0, file.size() - file.pos()) + 1;
-    QByteArray block = file.read(qBound<qint64>(1, bytes, left));
-    const bool end = block.isEmpty();
-    consumed += block.size();
+    const qint64 want = qBound<qint64>(1, bytes, qMin<qint64>(left, RecordFile::BlockBytes));
+    if (buffer.size() < want)
+        buffer.resize(int(want));
+    const qint64 got = file.read(buffer.data(), want);
+    const bool end = got <= 0;
+    consumed += qMax<qint64>(0, got);
 
-    const char *p = block.constData();
-    const char *stop = p + block.size();
+    const char *p = buffer.constData();
+    const char *stop = p + qMax<qint64>(0, got);
     if (lastWasCr && p < stop && *p == '\n')
         ++p;
     lastWasCr = false;
@@ -342,6 +345,8 @@ bool RecordFileReader::readSome(qint64 bytes)
         carry.clear();
         overlong = false;
         file.close();
+        buffer.clear();
+        buffer.squeeze();
         finished = true;
         return false;
     }

@@ -107,6 +107,7 @@ private:
 
     QFile file;
     QByteArray carry;
+    QByteArray buffer; // one block, used again for the next
     bool overlong = false;
     bool headerSeen = false;
     bool lastWasCr = false;

@@ -8,6 +8,7 @@
 #include "logcapture.h"
 #include "mainwindow.h"
 #include "modal.h"
+#include "recordfileopen.h"
 #include "recordfilereader.h"
 #include "sampleseries.h"
 #include "senserdata.h"
@@ -23,6 +24,10 @@
 #include <qwt_plot_curve.h>
 #include <qwt_text.h>
 
+#include <QElapsedTimer>
+#include <QStatusBar>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -497,6 +502,167 @@ private slots:
         QCOMPARE(view.File_Series->Time_Series.size(), 1);
         QCOMPARE(view.Cycle_Curve->dataSize(), size_t(1));
         QCOMPARE(plot_reset_request, quint8(0));
+    }
+
+    // Files that are no record files, each given to File > Open: a box says so,
+    // the plots keep the file shown before, and the window keeps answering
+    // all along (its timers run at least every half second).
+    void hostileFiles_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("a line of 2.2 GB (sparse)") << "long"
+                                                   << "is not a record file";
+        QTest::newRow("/dev/zero") << "zero"
+                                   << "not a regular file";
+        QTest::newRow("a device") << "device"
+                                  << "not a regular file";
+        QTest::newRow("a FIFO nobody writes to") << "fifo"
+                                                 << "not a regular file";
+        QTest::newRow("a folder") << "folder"
+                                  << "it is a folder";
+        QTest::newRow("a binary renamed .txt") << "binary"
+                                               << "no valid header line";
+        QTest::newRow("text that is no record") << "text"
+                                                << "most lines are not record lines";
+    }
+
+    void hostileFiles()
+    {
+        QFETCH(QString, what);
+        QFETCH(QString, said);
+        QTemporaryDir dir;
+        QString path;
+        if (what == "long") {
+            path = writeFile(dir, "12:0:0.0;\n");
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            if (!file.resize(file.size() + (qint64(22) << 27) + 1234567))
+                QSKIP("no sparse file here");
+            QVERIFY(file.size() > (qint64(2) << 30));
+        } else if (what == "zero") {
+            path = "/dev/zero";
+        } else if (what == "device") {
+            path = "/dev/null";
+        } else if (what == "fifo") {
+            path = dir.filePath("pipe.txt");
+            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (what == "folder") {
+            path = dir.filePath("folder.txt");
+            QVERIFY(QDir().mkpath(path));
+        } else if (what == "binary") {
+            QByteArray junk("\x7f"
+                            "ELF\x02\x01\x01\0\0\0",
+                            10);
+            for (int i = 0; i < 200; ++i)
+                junk += char((i * 73 + 5) & 0xff);
+            path = writeFile(dir, junk.replace('\n', 'x').replace('\r', 'y') + "\n" + junk);
+        } else {
+            path = writeFile(dir, "9:0:0.0;\n1,2,3,4;\nsome words\nmore words\nand more\n");
+        }
+        const QString good = writeFile(dir, "1:2:3.0;\n1,2,3,4;\n", "good.txt");
+
+        ModalAnswerer boxes;
+        MainWindow window;
+        language_flag = 1;
+        View &view = *window.formview;
+        openRecordFiles(&window, {good});
+        QCOMPARE(view.file_point_count, 1u);
+        QVERIFY(boxes.seen().isEmpty());
+        plot_reset_request = 0;
+
+        QElapsedTimer sinceTick;
+        qint64 longestWait = 0;
+        QTimer ticker;
+        sinceTick.start();
+        connect(&ticker, &QTimer::timeout,
+                [&]() { longestWait = qMax(longestWait, sinceTick.restart()); });
+        ticker.start(20);
+        QElapsedTimer took;
+        took.start();
+        openRecordFiles(&window, {path});
+        ticker.stop();
+        longestWait = qMax(longestWait, sinceTick.elapsed());
+        qInfo("%s: %lld ms, longest wait between ticks %lld ms", qPrintable(what), took.elapsed(),
+              longestWait);
+
+        QVERIFY(boxes.waitFor(1));
+        QCOMPARE(boxes.seen().size(), 1);
+        QCOMPARE(boxes.seen().first().title, QStringLiteral("Warning"));
+        QVERIFY2(boxes.seen().first().text.contains(said), qPrintable(boxes.seen().first().text));
+        QCOMPARE(view.file_point_count, 1u);
+        QCOMPARE(view.File_Series->Time_Series.size(), 1);
+        QCOMPARE(view.Cycle_Curve->dataSize(), size_t(1));
+        QCOMPARE(plot_reset_request, quint8(0));
+        // Generous for a loaded machine; the reads themselves take a few ms each.
+        QVERIFY2(longestWait < 1500, qPrintable(QString::number(longestWait)));
+    }
+
+    // A record file with a few bad lines is drawn; the status bar says how
+    // many lines were skipped, and no box opens.
+    void fewBadLinesAreCounted()
+    {
+        QTemporaryDir dir;
+        QByteArray content("10:0:0.0;\n");
+        for (int i = 0; i < 20; ++i)
+            content += i % 7 == 3 ? QByteArray("#garbled#\n") : QByteArray("1,2,3,4;\n");
+        const QString path = writeFile(dir, content);
+        ModalAnswerer boxes;
+        MainWindow window;
+        language_flag = 1;
+        openRecordFiles(&window, {path});
+        QCOMPARE(window.formview->file_point_count, 17u);
+        QCOMPARE(window.statusBar()->currentMessage(),
+                 QStringLiteral("3 lines skipped (not record lines)"));
+        QVERIFY(boxes.seen().isEmpty());
+    }
+
+    // File > Open offers the record folder first, then the folder of the last
+    // file opened; it takes several files at once.
+    void dialogStartsInTheRecordFolder()
+    {
+        QTemporaryDir dir;
+        record_folder = dir.filePath("records");
+        QVERIFY(QDir().mkpath(record_folder + "/2026-12-18"));
+        const QString one =
+            writeFile(dir, "10:0:0.0;\n1,2,3,4;\n", "records/2026-12-18/2026-12-18_10-00-00.txt");
+        const QString two =
+            writeFile(dir, "10:0:1.0;\n5,6,7,8;\n", "records/2026-12-18/2026-12-18_10-00-01.txt");
+        ModalAnswerer boxes;
+        MainWindow window;
+        record_folder = dir.filePath("records");
+        QString offered;
+        QStringList picked{one, two};
+        QTimer timer;
+        connect(&timer, &QTimer::timeout, [&]() {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (dialog == nullptr)
+                return;
+            offered = dialog->directory().absolutePath();
+            QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFiles);
+            if (picked.isEmpty()) {
+                dialog->reject();
+                return;
+            }
+            dialog->selectFile(
+                QStringLiteral("\"%1\" \"%2\"")
+                    .arg(QFileInfo(picked[0]).fileName(), QFileInfo(picked[1]).fileName()));
+            dialog->setDirectory(QFileInfo(picked[0]).absolutePath());
+            dialog->selectFile(
+                QStringLiteral("\"%1\" \"%2\"")
+                    .arg(QFileInfo(picked[0]).fileName(), QFileInfo(picked[1]).fileName()));
+            QMetaObject::invokeMethod(dialog, "accept");
+            picked.clear();
+        });
+        timer.start(5);
+        window.on_actiondakai_triggered();
+        QCOMPARE(offered, QDir(record_folder).absolutePath());
+        QCOMPARE(window.formview->file_point_count, 2u);
+        const LiveSeries &series = *window.formview->File_Series;
+        QCOMPARE(series.Time_Series[0], 36000.0);
+        QCOMPARE(series.Time_Series[1], 36001.0); // one missing sample between the files
+        window.on_actiondakai_triggered();
+        QCOMPARE(offered, QFileInfo(one).absolutePath());
     }
 
     void cancelChangesNothing()
