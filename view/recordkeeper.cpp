@@ -1,6 +1,7 @@
 #include "recordkeeper.h"
 
 #include "datafolder.h"
+#include "recordformat.h"
 #include "recordrecovery.h"
 #include "senserdata.h"
 
@@ -37,6 +38,64 @@ QByteArray RecordKeeper::journalContent(const QStringList &buffer) const
     if (!buffer.isEmpty())
         segments.append({segmentStart, buffer});
     return JournalFormat::content(segments);
+}
+
+WriteOutcome RecordKeeper::publish(const QString &folder, const QDateTime &when,
+                                   const QStringList &lines)
+{
+    return writeRecordBytes(folder, when, RecordFormat::fileContent(lines), QString(),
+                            [this](const QString &path) { journal.notePublishing(path); });
+}
+
+WriteOutcome RecordKeeper::saveFiles(const QString &folder, const QDateTime &when,
+                                     const QStringList &buffer)
+{
+    QList<RecordSegment> files = unsaved;
+    files.append({segmentStart, buffer});
+    segmentStart = QDateTime();
+    return writeSegments(folder, when, files);
+}
+
+WriteOutcome RecordKeeper::writeSegments(const QString &folder, const QDateTime &when,
+                                         const QList<RecordSegment> &files)
+{
+    unsaved.clear();
+    WriteOutcome outcome;
+    for (const RecordSegment &file : files) {
+        if (outcome.ok) {
+            outcome = publish(folder, when, file.lines);
+            if (outcome.ok)
+                continue;
+        }
+        if (!file.lines.isEmpty())
+            unsaved.append(file);
+    }
+    noteWrite(WriteTrouble::Target::Record, outcome);
+    // The journal now holds only what is still to be written.
+    noteJournal(journal.rewrite(folder, journalContent({})));
+    return outcome;
+}
+
+int RecordKeeper::unsavedLines() const
+{
+    int lines = 0;
+    for (const RecordSegment &segment : unsaved)
+        lines += segment.lines.size();
+    return lines;
+}
+
+bool RecordKeeper::retryUnsaved(const QString &folder, const QDateTime &when)
+{
+    if (unsaved.isEmpty())
+        return true;
+    writeSegments(folder, when, unsaved);
+    return unsaved.isEmpty();
+}
+
+void RecordKeeper::discardUnsaved()
+{
+    unsaved.clear();
+    journal.remove();
 }
 
 void RecordKeeper::writeLog(const QString &folder)

@@ -169,7 +169,7 @@ void View::Record_Save()
     WriteOutcome outcome;
     for (const RecordSegment &file : files) {
         if (outcome.ok) {
-            outcome = writeRecordFile(record_folder, now, file.lines);
+            outcome = keeper->publish(record_folder, now, file.lines);
             if (outcome.ok)
                 continue;
         }
