@@ -7,6 +7,10 @@
 #include "recordformat.h"
 #include "recordjournal.h"
 #include "recordkeeper.h"
+#include "unsavedrecords.h"
+
+#include "modal.h"
+#include "senserdata.h"
 #include "recordrecovery.h"
 
 #include <QDir>
@@ -453,6 +457,73 @@ private slots:
                                   : "(ran through)");
         }
         qInfo("killed at: %s", qPrintable(table.join(' ')));
+    }
+
+    // Stopping while the disk is full (and the journal cannot take the lines
+    // either): the operator is asked, with the number of lines, and the lines
+    // go to another folder, are written once there is room, or are dropped
+    // only when the operator says so.
+    void unsavedAtStop_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("another folder") << int(QMessageBox::Open) << true;
+        QTest::newRow("try again once there is room") << int(QMessageBox::Retry) << true;
+        QTest::newRow("discard") << int(QMessageBox::Discard) << false;
+    }
+
+    void unsavedAtStop()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, kept);
+        language_flag = 1;
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("records");
+        const QString other = dir.filePath("other");
+        RecordKeeper keeper;
+        QStringList buffer;
+        keeper.segmentStart = First;
+        for (int n = 0; n < 6; ++n) {
+            const QString line = RecordFormat::dataLine(float(n), 7.5f, 200, 100);
+            buffer << line;
+            keeper.journal.append(folder,
+                                  buffer.size() == 1
+                                      ? QStringList{JournalFormat::markerLine(First), line}
+                                      : QStringList{line},
+                                  [&]() { return keeper.journalContent(buffer); });
+        }
+        auto full = std::make_unique<FileSizeLimit>(1);
+        QVERIFY(!keeper.saveFiles(folder, Second, buffer).ok);
+        QCOMPARE(keeper.unsavedLines(), 6);
+
+        ModalAnswerer boxes{QMessageBox::StandardButton(answer)};
+        // Room again once the operator has been asked.
+        QTimer freeing;
+        connect(&freeing, &QTimer::timeout, [&]() {
+            if (!boxes.seen().isEmpty())
+                full.reset();
+        });
+        freeing.start(5);
+        const bool settled = settleUnsavedRecords(nullptr, &keeper, folder, [&]() {
+            full.reset();
+            return other;
+        });
+        freeing.stop();
+        full.reset();
+        QCOMPARE(settled, kept);
+        QVERIFY(!boxes.seen().isEmpty());
+        QCOMPARE(boxes.seen().first().title, QStringLiteral("Warning"));
+        QVERIFY2(
+            boxes.seen().first().text.startsWith("6 recorded lines are not saved in a record file"),
+            qPrintable(boxes.seen().first().text));
+        QCOMPARE(keeper.unsavedLines(), 0);
+        QList<int> lines = recordedLines(dir.path());
+        std::sort(lines.begin(), lines.end());
+        QCOMPARE(lines, kept ? (QList<int>{0, 1, 2, 3, 4, 5}) : QList<int>());
+        if (answer == int(QMessageBox::Open))
+            QCOMPARE(recordedLines(other).size(), 6);
+        if (!kept)
+            QVERIFY(journalsOf(folder).isEmpty());
     }
 
     void folderList()

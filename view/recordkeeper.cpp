@@ -88,7 +88,8 @@ bool RecordKeeper::retryUnsaved(const QString &folder, const QDateTime &when)
 {
     if (unsaved.isEmpty())
         return true;
-    writeSegments(folder, when, unsaved);
+    const QList<RecordSegment> files = unsaved; // writeSegments starts `unsaved` afresh
+    writeSegments(folder, when, files);
     return unsaved.isEmpty();
 }
 
@@ -107,6 +108,8 @@ void RecordKeeper::writeLog(const QString &folder)
 
 void RecordKeeper::noteWrite(WriteTrouble::Target target, const WriteOutcome &outcome)
 {
+    if (target == WriteTrouble::Target::Record)
+        problem = outcome.ok ? QString() : writeProblem(outcome);
     switch (trouble.note(target, outcome.ok)) {
     case WriteTrouble::Change::Began: {
         const QString reason = outcome.folderProblem

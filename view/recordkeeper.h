@@ -38,6 +38,8 @@ public:
     bool retryUnsaved(const QString &folder, const QDateTime &when);
     // Drops the unsaved files and the journal: the operator said so.
     void discardUnsaved();
+    // Why the last record file could not be written, in the current language.
+    QString lastProblem() const { return problem; }
 
     // Writes the log entries still due; notes the outcome.
     void writeLog(const QString &folder);
@@ -61,6 +63,7 @@ private:
                                const QList<RecordSegment> &files);
 
     WriteTrouble trouble;
+    QString problem;
     QStringList messages;
     QSet<QString> remembered;
 };

@@ -14,6 +14,7 @@
 #include "recordrecovery.h"
 #include "senserdata.h"
 #include "timescaledraw.h"
+#include "unsavedrecords.h"
 
 #include <QDebug>
 #include <QDir>
@@ -79,6 +80,7 @@ void View::on_pushButton_Start_clicked()
     if (Record_Start_Flag == 1) {
         Record_Save();
         recordKeeper()->writeLog(record_folder);
+        settleUnsavedRecords(this, recordKeeper(), record_folder);
         // With everything in record files the journal is not needed any more;
         // otherwise it keeps what is still to be written for the next start.
         if (recordKeeper()->unsaved.isEmpty())
