@@ -9,6 +9,9 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QDir>
+#include <QMainWindow>
+#include <QStatusBar>
 #include <QTimer>
 
 namespace
@@ -199,6 +202,18 @@ void FieldLink::reopen()
     page->Sync_Request = 1;
     page->Sync_Retry = 0;
     showReconnecting();
+}
+
+bool FieldLink::takeSyncReport(const QString &text)
+{
+    if (machine.phase() != ReconnectMachine::Phase::Syncing)
+        return false;
+    auto *window = qobject_cast<QMainWindow *>(page->window());
+    if (window == nullptr)
+        return false;
+    window->statusBar()->showMessage(Setting::pick("已重新连接 %1：%2", "Reconnected to %1: %2")
+                                         .arg(QDir::toNativeSeparators(machine.port()), text));
+    return true;
 }
 
 void FieldLink::resume()
