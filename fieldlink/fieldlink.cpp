@@ -40,6 +40,14 @@ FieldLink::FieldLink(Setting *page) : QObject(page), page(page)
 {
     machine.setEnabled(FieldSettings::reconnect());
     connect(&writer, &CaptureWriter::failed, this, &FieldLink::captureFailed);
+    if (FieldSettings::refused()) {
+        // Once the window is up, and once a run.
+        QTimer::singleShot(0, this, [this] {
+            const QString text = FieldSettings::takeRefusalWarning();
+            if (!text.isEmpty())
+                MessageBox::information(this->page, QStringLiteral("Warning"), text);
+        });
+    }
 }
 
 FieldLink::~FieldLink()

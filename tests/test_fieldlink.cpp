@@ -9,6 +9,7 @@
 #include "fieldlink.h"
 #include "fieldmenu.h"
 #include "fieldsettings.h"
+#include "languageconfig.h"
 #include "logcapture.h"
 #include "modal.h"
 #include "openboxes.h"
@@ -22,6 +23,7 @@
 #include <QStatusBar>
 #include <QMenu>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QtTest>
@@ -267,6 +269,65 @@ private slots:
         FieldMenu menu2(&file2, &option2, page2.Field_Link, &window);
         QVERIFY(!menu2.reconnectAction->isChecked());
         QVERIFY(QDir(TestEnvironment::home() + "/.config").exists());
+    }
+
+    // Configuration files of a gigabyte (sparse, so the test stays small on
+    // disk): the language file's first lines are read and nothing more, the
+    // settings file is refused for its size, said once, its defaults hold and
+    // a change holds for the run without touching the file.
+    void hugeConfigurationFiles()
+    {
+        const qint64 Huge = qint64(1) << 30;
+        QElapsedTimer took;
+
+        const QString language = LanguageConfig::filePath();
+        QDir().mkpath(QFileInfo(language).absolutePath());
+        {
+            QFile file(language);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("English\n7");
+            if (!file.resize(Huge))
+                QSKIP("no sparse file here");
+        }
+        took.start();
+        const LanguageConfig::Content content = LanguageConfig::read(language);
+        QVERIFY2(took.elapsed() < 1000, qPrintable(QString::number(took.elapsed())));
+        QCOMPARE(content.line1, QByteArray("English\n"));
+        QCOMPARE(content.count, quint8(7)); // NULs end the number
+        QFile::remove(language);
+
+        const QString settings = FieldSettings::filePath();
+        QDir().mkpath(QFileInfo(settings).absolutePath());
+        {
+            QFile file(settings);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("[link]\nreconnect=false\n");
+            QVERIFY(file.resize(Huge));
+        }
+        took.restart();
+        QVERIFY(FieldSettings::refused());
+        QVERIFY(FieldSettings::reconnect()); // the default, not the file's "false"
+        FieldSettings::setReconnect(false);
+        QVERIFY(!FieldSettings::reconnect());
+        QVERIFY2(took.elapsed() < 1000, qPrintable(QString::number(took.elapsed())));
+        QCOMPARE(QFileInfo(settings).size(), Huge);
+        language_flag = 1;
+        const QString warning = FieldSettings::takeRefusalWarning();
+        QVERIFY2(warning.startsWith("The settings file") && warning.contains("64 KiB"),
+                 qPrintable(warning));
+        QVERIFY(FieldSettings::takeRefusalWarning().isEmpty());
+
+        // Shown in a box once the page is up.
+        ModalAnswerer boxes;
+        Setting page;
+        QTest::qWait(200);
+        QVERIFY(boxes.texts().filter("The settings file").size() <= 1);
+        QFile::remove(settings);
+        FieldSettings::setReconnect(true);
+        // An ordinary file is where QSettings keeps it.
+        QCOMPARE(QSettings(QSettings::IniFormat, QSettings::UserScope, "Ondrel", "wave-viewer")
+                     .fileName(),
+                 settings);
     }
 
     void reconnectsWhenThePortComesBack()
