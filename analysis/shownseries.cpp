@@ -43,7 +43,8 @@ Kind kindOf(const Curves &curves)
     const CurveSource *source = sourceOf(curves.height);
     if (source == nullptr)
         return Kind::None;
-    if (dynamic_cast<const PointListSource *>(source) != nullptr)
+    if (dynamic_cast<const PointListSource *>(source) != nullptr ||
+        dynamic_cast<const FilePairSource *>(source) != nullptr)
         return Kind::File;
     return dynamic_cast<const LivePairSource *>(source) != nullptr ? Kind::Live : Kind::None;
 }

@@ -41,9 +41,13 @@ void upperPlotRange(const View &view, double *from, double *to)
 CsvText::TimeBase timeBase(const View &view, const QDateTime &now)
 {
     Q_UNUSED(now);
-    // Both plots count their time from the page's origin, a date and a time.
+    // Both plots count their time from the page's origin: a date and a time,
+    // or for record files outside a day folder a time of day only.
     CsvText::TimeBase base;
-    base.origin = view.timeOrigin();
+    if (view.timeOriginDated())
+        base.origin = view.timeOrigin();
+    else
+        base.clock = view.timeOrigin().time();
     return base;
 }
 

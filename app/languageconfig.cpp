@@ -3,6 +3,7 @@
 #include "datafolder.h"
 
 #include <QDebug>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -49,9 +50,14 @@ LanguageConfig::Content LanguageConfig::read(const QString &path)
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return content;
     content.opened = true;
-    content.line1 = readLine(file);
+    // Only the file's beginning is read: two short lines, whatever follows.
+    QByteArray head = file.read(MaxFileBytes);
+    file.close();
+    QBuffer buffer(&head);
+    buffer.open(QIODevice::ReadOnly);
+    content.line1 = readLine(buffer);
     qDebug() << "bytes" << content.line1;
-    const QByteArray line2 = readLine(file);
+    const QByteArray line2 = readLine(buffer);
     content.count = quint8(qMax(0, parseCount(line2, 0)));
     return content;
 }

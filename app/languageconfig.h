@@ -15,6 +15,8 @@ QString filePath();
 // The most of one line that is read, its line break counted; the file's
 // lines are a word and a number.
 constexpr int MaxLineBytes = 256;
+// The most of the file that is read: a file of gigabytes costs no more.
+constexpr int MaxFileBytes = 2 * MaxLineBytes + 2;
 
 struct Content {
     bool opened = false;

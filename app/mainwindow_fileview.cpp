@@ -1,60 +1,131 @@
-// File > Open: a record file of the observation page drawn on its plots in
-// place of the live data.
+// File > Open: one or more record files of the observation page drawn on its
+// plots in place of the live data, each at its own time on one time axis.
 
 #include "mainwindow.h"
 
+#include "datafolder.h"
 #include "messagebox.h"
+#include "recordfileopen.h"
 #include "recordfilereader.h"
+#include "sampleseries.h"
 #include "senserdata.h"
 #include "setting.h"
 #include "view.h"
 
 #include <QDebug>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QProgressDialog>
+#include <QStatusBar>
+
+namespace
+{
+
+// The folder the last opened file was in, for the next File > Open.
+QString lastOpenFolder;
+
+QString pick(const QString &chinese, const QString &english)
+{
+    return language_flag == 1 ? english : chinese;
+}
+
+// The folder File > Open starts in: where the last opened file was, else the
+// record folder.
+QString openFolder()
+{
+    if (!lastOpenFolder.isEmpty() && QFileInfo(lastOpenFolder).isDir())
+        return lastOpenFolder;
+    const QString records = record_folder.isEmpty() ? dataFolder() : record_folder;
+    return QFileInfo(records).isDir() ? records : QDir::homePath();
+}
+
+// Why each file that is not drawn is left out, one paragraph a file.
+QString refusals(const RecordFileSet &set)
+{
+    QStringList lines;
+    for (const RecordFileSet::File &file : set.files) {
+        if (file.refused.isEmpty())
+            continue;
+        const QString name = QDir::toNativeSeparators(file.path);
+        if (file.read)
+            lines << pick(QStringLiteral("%1 不是记录文件（%2）：读取 %3 行，跳过 %4 行。"),
+                          QStringLiteral("%1 is not a record file (%2): %3 lines read, %4 "
+                                         "skipped."))
+                         .arg(name, file.refused)
+                         .arg(file.lines + 1)
+                         .arg(file.skipped + (file.start.isValid() ? 0 : 1));
+        else
+            lines << pick(QStringLiteral("无法打开文件 %1：%2"),
+                          QStringLiteral("Cannot open the file %1: %2"))
+                         .arg(name, file.refused);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
 
 void MainWindow::on_actiondakai_triggered()
 {
-    const QString name = QFileDialog::getOpenFileName(this, tr("Open File"), QStringLiteral("."),
-                                                      tr("Text Files(*.txt)"));
-    if (name.isEmpty())
+    const QStringList names =
+        QFileDialog::getOpenFileNames(this, tr("Open File"), openFolder(), tr("Text Files(*.txt)"));
+    if (names.isEmpty())
         return;
+    lastOpenFolder = QFileInfo(names.first()).absolutePath();
+    openRecordFiles(this, names);
+}
 
-    RecordFileReader reader;
-    QString reason;
-    if (!reader.open(name, &reason)) {
-        // Nothing is read: the plots and the sensor stay as they are.
-        MessageBox::warning(this, QStringLiteral("Warning"),
-                            language_flag == 1
-                                ? QStringLiteral("Cannot open the file %1: %2").arg(name, reason)
-                                : QStringLiteral("无法打开文件 %1：%2").arg(name, reason));
-        return;
-    }
+void openRecordFiles(MainWindow *window, const QStringList &names)
+{
 
-    // A long file shows its progress after half a second and can be
-    // abandoned; the plots keep what they show until the whole file is read.
-    QProgressDialog progress(language_flag == 1 ? QStringLiteral("Reading %1").arg(name)
-                                                : QStringLiteral("正在读取 %1").arg(name),
-                             language_flag == 1 ? QStringLiteral("Cancel") : QStringLiteral("取消"),
-                             0, 1000, this);
+    // A long read shows its progress after half a second and can be
+    // abandoned; the plots keep what they show until every file is read.
+    QProgressDialog progress(
+        pick(QStringLiteral("正在读取 %1").arg(QDir::toNativeSeparators(names.first())),
+             QStringLiteral("Reading %1").arg(QDir::toNativeSeparators(names.first()))),
+        pick(QStringLiteral("取消"), QStringLiteral("Cancel")), 0, 1000, window);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
     progress.setValue(0);
-    const qint64 size = qMax<qint64>(1, reader.size());
-    while (reader.readSome()) {
-        progress.setValue(int(qMin<qint64>(999, reader.position() * 1000 / size)));
-        if (progress.wasCanceled())
-            return;
-    }
+
+    RecordFileSet set;
+    set.load(names, QDate::currentDate(), [&progress](qint64 done, qint64 total) {
+        progress.setValue(int(qMin<qint64>(999, done * 1000 / qMax<qint64>(1, total))));
+        return !progress.wasCanceled();
+    });
     progress.reset();
+    if (set.cancelled)
+        return;
 
-    formview->FilePlot_Start(QDateTime(QDate::currentDate(), reader.startTime()));
-    formsetting->RealDis_Stop();
-    formview->file_point_count = 0;
-    for (int k = 0; k < 4; ++k)
-        file_points[k].swap(reader.series[k]);
-    formview->file_point_count = reader.lineCount();
+    const QString refused = refusals(set);
+    if (!set.series) {
+        // Nothing to draw: the plots and the sensor stay as they are.
+        MessageBox::warning(window, QStringLiteral("Warning"), refused);
+        return;
+    }
 
-    qDebug() << "Record_i" << formview->file_point_count;
-    formview->FilePlot_Show();
+    window->formview->FilePlot_Start(set.origin, set.dated());
+    window->formsetting->RealDis_Stop();
+    window->formview->File_Series = set.series;
+    window->formview->file_point_count = set.samples();
+    qDebug() << "Record_i" << window->formview->file_point_count;
+    window->formview->FilePlot_Show();
+
+    const quint32 skipped = set.skipped();
+    window->statusBar()->showMessage(
+        skipped == 0 ? QString()
+                     : pick(QStringLiteral("已跳过 %1 行（不是记录数据）"),
+                            QStringLiteral("%1 lines skipped (not record lines)"))
+                           .arg(skipped));
+    QStringList warnings;
+    if (set.cutShort)
+        warnings << pick(QStringLiteral("一次最多载入 %1 行数据：只显示前 %1 行。"),
+                         QStringLiteral("At most %1 lines are loaded at once: only the first %1 "
+                                        "lines are shown."))
+                        .arg(RecordFile::MaxLoadedLines);
+    if (!refused.isEmpty())
+        warnings << refused;
+    if (!warnings.isEmpty())
+        MessageBox::warning(window, QStringLiteral("Warning"), warnings.join(QLatin1Char('\n')));
 }

@@ -1,6 +1,7 @@
 // Reading a record file of N data lines, as File > Open does.
 
 #include "recordfilereader.h"
+#include "sampleseries.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,17 +42,20 @@ void BM_LoadRecordFile(benchmark::State &state)
     const QString path = recordFile(lines);
     for (auto _ : state) {
         RecordFileReader reader;
+        LiveSeries series;
         if (!reader.open(path, nullptr)) {
             state.SkipWithError("cannot open the generated file");
             break;
         }
+        reader.setTarget(&series, 0, RecordFile::MaxLoadedLines);
         while (reader.readSome()) {
         }
         if (reader.lineCount() != quint32(lines)) {
             state.SkipWithError("wrong number of lines");
             break;
         }
-        benchmark::DoNotOptimize(reader.series[0].constData());
+        benchmark::DoNotOptimize(series.Time_Series.last());
+        state.counters["bytes_per_line"] = double(series.bytes()) / lines;
     }
     state.counters["lines_per_second"] =
         benchmark::Counter(double(lines), benchmark::Counter::kIsIterationInvariantRate);

@@ -9,6 +9,9 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QDir>
+#include <QMainWindow>
+#include <QStatusBar>
 #include <QTimer>
 
 namespace
@@ -37,6 +40,14 @@ FieldLink::FieldLink(Setting *page) : QObject(page), page(page)
 {
     machine.setEnabled(FieldSettings::reconnect());
     connect(&writer, &CaptureWriter::failed, this, &FieldLink::captureFailed);
+    if (FieldSettings::refused()) {
+        // Once the window is up, and once a run.
+        QTimer::singleShot(0, this, [this] {
+            const QString text = FieldSettings::takeRefusalWarning();
+            if (!text.isEmpty())
+                MessageBox::information(this->page, QStringLiteral("Warning"), text);
+        });
+    }
 }
 
 FieldLink::~FieldLink()
@@ -201,6 +212,18 @@ void FieldLink::reopen()
     page->Sync_Request = 1;
     page->Sync_Retry = 0;
     showReconnecting();
+}
+
+bool FieldLink::takeSyncReport(const QString &text)
+{
+    if (machine.phase() != ReconnectMachine::Phase::Syncing)
+        return false;
+    auto *window = qobject_cast<QMainWindow *>(page->window());
+    if (window == nullptr)
+        return false;
+    window->statusBar()->showMessage(Setting::pick("已重新连接 %1：%2", "Reconnected to %1: %2")
+                                         .arg(QDir::toNativeSeparators(machine.port()), text));
+    return true;
 }
 
 void FieldLink::resume()

@@ -35,6 +35,10 @@ public:
     bool reconnectEnabled() const { return machine.isEnabled(); }
     bool reconnecting() const { return machine.isActive(); }
     ReconnectMachine::Phase reconnectPhase() const { return machine.phase(); }
+    // A synchronisation report that ends a reconnect: its text goes to the
+    // main window's status bar rather than a box. False when no reconnect is
+    // waiting for it (the page then shows its box as usual).
+    bool takeSyncReport(const QString &text);
 
     // --- called by the page -------------------------------------------------
     void linkOpened();

@@ -1,5 +1,7 @@
 #include "messagebox.h"
 
+#include "openboxes.h"
+
 #include <QTimer>
 
 namespace
@@ -20,7 +22,10 @@ QMessageBox::StandardButton MessageBox::show(const Request &request)
 {
     if (hook())
         return hook()(request);
+    if (renewOpenBox(request))
+        return QMessageBox::Ok;
     QMessageBox box(request.icon, request.title, request.text, request.buttons, request.parent);
+    const OpenBoxEntry open(request, &box);
     if (request.autoAcceptMs > 0)
         QTimer::singleShot(request.autoAcceptMs, &box, &QMessageBox::accept);
     box.exec();

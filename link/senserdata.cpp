@@ -9,7 +9,6 @@ SenserData senser_data = {};
 quint8 language_flag = 0;
 QString language_word;
 QString record_folder;
-QVector<QPointF> file_points[4];
 qint32 realtime_display_flag = 0;
 quint8 plot_reset_request = 0;
 quint8 frame_data_flowing = 0;
@@ -31,8 +30,6 @@ void resetSharedState()
     language_flag = 0;
     language_word.clear();
     record_folder.clear();
-    for (auto &series : file_points)
-        series.clear();
     realtime_display_flag = 0;
     plot_reset_request = 0;
     frame_data_flowing = 0;

@@ -49,7 +49,6 @@ extern SenserData senser_data;
 extern quint8 language_flag;            // 0 Chinese, 1 English
 extern QString language_word;           // "Chinese" or "English", line 1 of the config file
 extern QString record_folder;           // where record files go
-extern QVector<QPointF> file_points[4]; // series A to D of an opened record file
 extern qint32 realtime_display_flag;
 extern quint8 plot_reset_request;
 extern quint8 frame_data_flowing;

@@ -5,6 +5,7 @@
 
 #include "setting.h"
 
+#include "fieldlink.h"
 #include "messagebox.h"
 #include "obsresult.h"
 #include "senserdata.h"
@@ -291,7 +292,10 @@ void Setting::handleSyncAnswer(const QString &sentence)
         showMessage(pick("无配置文件", "No cfg File"));
         break;
     default:
-        showMessage(pick("同步成功", "Sync Successfully"));
+        // After a reconnect the status bar says it; a box per reconnect would
+        // pile up while the link comes and goes.
+        if (!Field_Link->takeSyncReport(pick("同步成功", "Sync Successfully")))
+            showMessage(pick("同步成功", "Sync Successfully"));
         break;
     }
 }

@@ -16,6 +16,7 @@
 #include "senserdata.h"
 #include "ui_mainwindow.h"
 #include "ui_view.h"
+#include "sampleseries.h"
 #include "view.h"
 
 #include <QComboBox>
@@ -49,10 +50,11 @@ void showFile(View *view, const QTime &start, const std::vector<double> &heights
     view->FilePlot_Start(QDateTime(QDate::currentDate(), start));
     for (std::size_t i = 0; i < heights.size(); ++i) {
         const double x = double(i) * 0.5;
-        file_points[0].append(QPointF(x, 7.5));
-        file_points[1].append(QPointF(x, heights[i]));
-        file_points[2].append(QPointF(x, 200));
-        file_points[3].append(QPointF(x, 225));
+        view->File_Series->Time_Series.append(x);
+        view->File_Series->Cycle_Series.append(7.5);
+        view->File_Series->Height_Series.append(heights[i]);
+        view->File_Series->RtDir_Series.append(200);
+        view->File_Series->MainDir_Series.append(225);
     }
     view->file_point_count = quint32(heights.size());
     view->FilePlot_Show();
@@ -121,8 +123,6 @@ void AnalysisMenuTest::init()
 void AnalysisMenuTest::cleanup()
 {
     FileChooser::setHook(nullptr);
-    for (auto &series : file_points)
-        series.clear();
 }
 
 void AnalysisMenuTest::menuTexts_data()

@@ -9,15 +9,21 @@
 #include "fieldlink.h"
 #include "fieldmenu.h"
 #include "fieldsettings.h"
+#include "languageconfig.h"
 #include "logcapture.h"
 #include "modal.h"
+#include "openboxes.h"
 #include "senserdata.h"
 #include "setting.h"
 #include "ui_setting.h"
 
 #include <QAction>
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QStatusBar>
 #include <QMenu>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QtTest>
@@ -265,13 +271,74 @@ private slots:
         QVERIFY(QDir(TestEnvironment::home() + "/.config").exists());
     }
 
+    // Configuration files of a gigabyte (sparse, so the test stays small on
+    // disk): the language file's first lines are read and nothing more, the
+    // settings file is refused for its size, said once, its defaults hold and
+    // a change holds for the run without touching the file.
+    void hugeConfigurationFiles()
+    {
+        const qint64 Huge = qint64(1) << 30;
+        QElapsedTimer took;
+
+        const QString language = LanguageConfig::filePath();
+        QDir().mkpath(QFileInfo(language).absolutePath());
+        {
+            QFile file(language);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("English\n7");
+            if (!file.resize(Huge))
+                QSKIP("no sparse file here");
+        }
+        took.start();
+        const LanguageConfig::Content content = LanguageConfig::read(language);
+        QVERIFY2(took.elapsed() < 1000, qPrintable(QString::number(took.elapsed())));
+        QCOMPARE(content.line1, QByteArray("English\n"));
+        QCOMPARE(content.count, quint8(7)); // NULs end the number
+        QFile::remove(language);
+
+        const QString settings = FieldSettings::filePath();
+        QDir().mkpath(QFileInfo(settings).absolutePath());
+        {
+            QFile file(settings);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("[link]\nreconnect=false\n");
+            QVERIFY(file.resize(Huge));
+        }
+        took.restart();
+        QVERIFY(FieldSettings::refused());
+        QVERIFY(FieldSettings::reconnect()); // the default, not the file's "false"
+        FieldSettings::setReconnect(false);
+        QVERIFY(!FieldSettings::reconnect());
+        QVERIFY2(took.elapsed() < 1000, qPrintable(QString::number(took.elapsed())));
+        QCOMPARE(QFileInfo(settings).size(), Huge);
+        language_flag = 1;
+        const QString warning = FieldSettings::takeRefusalWarning();
+        QVERIFY2(warning.startsWith("The settings file") && warning.contains("64 KiB"),
+                 qPrintable(warning));
+        QVERIFY(FieldSettings::takeRefusalWarning().isEmpty());
+
+        // Shown in a box once the page is up.
+        ModalAnswerer boxes;
+        Setting page;
+        QTest::qWait(200);
+        QVERIFY(boxes.texts().filter("The settings file").size() <= 1);
+        QFile::remove(settings);
+        FieldSettings::setReconnect(true);
+        // An ordinary file is where QSettings keeps it.
+        QCOMPARE(QSettings(QSettings::IniFormat, QSettings::UserScope, "Ondrel", "wave-viewer")
+                     .fileName(),
+                 settings);
+    }
+
     void reconnectsWhenThePortComesBack()
     {
         LogCapture log;
         auto sim = std::make_unique<Sim>();
         QVERIFY(sim->start("unplug", Sensor));
         ModalAnswerer boxes;
-        Setting page;
+        QMainWindow window;
+        Setting &page = *new Setting(&window);
+        window.setCentralWidget(&page);
         page.openPort(sim->link);
         QTRY_VERIFY(boxes.texts().contains(SyncDone));
         QTest::mouseClick(page.ui->pushButton_RealDis, Qt::LeftButton);
@@ -285,20 +352,92 @@ private slots:
         QTRY_COMPARE(page.ui->pushButton_Switch->text(), Reconnecting);
         QVERIFY(page.Field_Link->reconnecting());
 
-        // Plugged again under the same name: reopened, synchronised, and the
-        // dynamic wave display on again with frames flowing.
+        // Plugged again under the same name: reopened, synchronised (said in
+        // the status bar, not a box), and the dynamic wave display on again
+        // with frames flowing.
         boxes.clear();
         frame_valid_flag = 0;
         sim = std::make_unique<Sim>();
         QVERIFY(sim->start("unplug", Sensor));
-        QTRY_VERIFY_WITH_TIMEOUT(boxes.texts().contains(SyncDone), 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(window.statusBar()->currentMessage().contains(SyncDone), 8000);
+        QVERIFY(window.statusBar()->currentMessage().contains("unplug"));
         QTRY_COMPARE(page.ui->pushButton_Switch->text(), CloseLabel);
         QCOMPARE(page.Port_Open, quint8(1));
         QVERIFY(!page.Field_Link->reconnecting());
         QTRY_COMPARE(realtime_display_flag, 1);
         QTRY_VERIFY_WITH_TIMEOUT(frame_valid_flag == 1, 5000);
-        QCOMPARE(boxes.seen().size(), 1);
+        QCOMPARE(boxes.seen().size(), 0);
         QCOMPARE(LogCapture::lines().filter("reconnect open").size(), 1);
+    }
+
+    // A sensor that comes and goes every second while nobody closes the
+    // boxes: at no time is more than one box of a kind open, and the open
+    // ones say how things stand last.
+    void flappingLinkLeavesOneBoxPerKind()
+    {
+        auto sim = std::make_unique<Sim>();
+        QVERIFY(sim->start("flap", Sensor));
+        QMainWindow window;
+        Setting &page = *new Setting(&window);
+        window.setCentralWidget(&page);
+        {
+            ModalAnswerer first;
+            page.openPort(sim->link);
+            QTRY_VERIFY(first.texts().contains(SyncDone));
+        }
+
+        // Watches the open boxes without closing them.
+        int worst = 0;
+        QSet<QString> kindsSeen;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, [&]() {
+            QHash<QString, int> open;
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                auto *box = qobject_cast<QMessageBox *>(widget);
+                if (box != nullptr && box->isVisible()) {
+                    const QString kind = QString::number(int(box->icon())) + box->windowTitle();
+                    kindsSeen << kind;
+                    worst = qMax(worst, ++open[kind]);
+                }
+            }
+        });
+        watch.start(10);
+
+        // Gone and back every second, from timers: the boxes' own event loops
+        // run them while the boxes stay open. Then the boxes are closed.
+        const int Rounds = 12;
+        int rounds = 0;
+        QTimer flap;
+        connect(&flap, &QTimer::timeout, [&]() {
+            if (rounds >= Rounds)
+                return;
+            if (sim) {
+                sim.reset();
+            } else {
+                sim = std::make_unique<Sim>();
+                sim->start("flap", Sensor);
+            }
+            ++rounds;
+        });
+        flap.start(1000);
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, [&]() {
+            if (rounds < Rounds)
+                return;
+            watch.stop();
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                auto *box = qobject_cast<QMessageBox *>(widget);
+                if (box != nullptr && box->isVisible())
+                    box->accept();
+            }
+        });
+        closer.start(50);
+        QTRY_VERIFY_WITH_TIMEOUT(rounds >= Rounds && MessageBox::openBoxCount() == 0, 90000);
+        flap.stop();
+        closer.stop();
+        qInfo("box kinds seen: %s", qPrintable(QStringList(kindsSeen.values()).join(", ")));
+        QVERIFY(!kindsSeen.isEmpty());
+        QCOMPARE(worst, 1);
     }
 
     void silentPortGivesUpWithoutALoop()

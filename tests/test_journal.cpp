@@ -6,14 +6,23 @@
 
 #include "recordformat.h"
 #include "recordjournal.h"
+#include "recordkeeper.h"
+#include "unsavedrecords.h"
+
+#include "modal.h"
+#include "senserdata.h"
 #include "recordrecovery.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QLockFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <csignal>
+#include <cstdio>
 #include <sys/resource.h>
 
 namespace
@@ -32,7 +41,6 @@ void writeFile(const QString &path, const QByteArray &content)
     QCOMPARE(file.write(content), qint64(content.size()));
 }
 
-
 const QDateTime Fallback(QDate(2026, 1, 2), QTime(3, 4, 5));
 const QDateTime First(QDate(2026, 3, 9), QTime(14, 3, 27, 125));
 const QDateTime Second(QDate(2026, 3, 10), QTime(0, 0, 1, 500));
@@ -43,6 +51,77 @@ const QByteArray TwoSegments = "@2026-03-09 14:03:27.125\n14:3:27.125;\n-1.25,7.
 QStringList journalsOf(const QString &folder)
 {
     return JournalFormat::journalsIn(folder);
+}
+
+// The recording as the observation page does it, in a process of its own:
+// ten lines, a roll-over, ten more lines, the stop. Each line's number is its
+// height; "line N" on stderr once the journal holds it, and the phases of
+// the roll-over and the stop between markers.
+int recordSteps(const QString &folder)
+{
+    RecordKeeper keeper;
+    QStringList buffer;
+    auto say = [](const QByteArray &text) {
+        std::fputs(text.constData(), stderr);
+        std::fflush(stderr);
+    };
+    auto add = [&](int n) {
+        const QDateTime now = QDateTime::currentDateTime();
+        QStringList added;
+        if (buffer.isEmpty()) {
+            keeper.segmentStart = now;
+            added << RecordFormat::headerLine(now.time());
+        }
+        added << RecordFormat::dataLine(float(n), 7.5f, 200, 100);
+        buffer << added;
+        QStringList journalLines = added;
+        if (buffer.size() == added.size())
+            journalLines.prepend(JournalFormat::markerLine(keeper.segmentStart));
+        keeper.journal.append(folder, journalLines,
+                              [&]() { return keeper.journalContent(buffer); });
+        say("line " + QByteArray::number(n) + "\n");
+    };
+    for (int n = 0; n < 10; ++n)
+        add(n);
+    say("<rollover>\n");
+    keeper.saveFiles(folder, QDateTime::currentDateTime(), buffer);
+    buffer.clear();
+    say("</rollover>\n");
+    for (int n = 10; n < 20; ++n)
+        add(n);
+    say("<stop>\n");
+    keeper.saveFiles(folder, QDateTime::currentDateTime(), buffer);
+    buffer.clear();
+    if (keeper.unsaved.isEmpty())
+        keeper.journal.remove();
+    say("</stop>\n");
+    return 0;
+}
+
+// The heights of every data line in the record files under `folder`.
+QList<int> recordedLines(const QString &folder)
+{
+    QList<int> lines;
+    QDirIterator files(folder, {"*.txt"}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QList<QByteArray> content = readAll(files.next()).split('\n');
+        for (const QByteArray &line : content)
+            if (line.contains(','))
+                lines << line.left(line.indexOf(',')).toInt();
+    }
+    return lines;
+}
+
+const QStringList KillCalls = {"write",     "fsync",  "fdatasync", "openat",    "close",
+                               "ftruncate", "rename", "renameat",  "renameat2", "link",
+                               "linkat",    "unlink", "unlinkat",  "mkdir",     "mkdirat"};
+
+QProcessEnvironment stepsEnvironment()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // Leak checking stops the world with ptrace, which strace holds.
+    env.insert("ASAN_OPTIONS", "detect_leaks=0");
+    return env;
 }
 } // namespace
 
@@ -286,6 +365,167 @@ private slots:
         QVERIFY(QFileInfo::exists(journal.path() + ".lock"));
     }
 
+    // A kill on any system call of a roll-over or of the stop, then the next
+    // start's recovery: every line the journal took is in the record files
+    // exactly once, and no line twice.
+    void killAtEveryStep()
+    {
+        if (QStandardPaths::findExecutable("strace").isEmpty())
+            QSKIP("strace is not installed");
+        QTemporaryDir dir;
+        {
+            QProcess probe;
+            probe.start("strace", {"-f", "-o", "/dev/null", "true"});
+            if (!probe.waitForFinished(30000) || probe.exitCode() != 0)
+                QSKIP("strace cannot trace here");
+        }
+        const QString self = QCoreApplication::applicationFilePath();
+
+        // A run without a kill: which calls (and which of their occurrences)
+        // make the roll-over and the stop.
+        const QString log = dir.filePath("calls.log");
+        const QString plain = dir.filePath("plain");
+        QProcess run;
+        run.setProcessEnvironment(stepsEnvironment());
+        run.start("strace", {"-f", "-o", log, "-e", "trace=" + KillCalls.join(','), self,
+                             "--record-steps", plain});
+        QVERIFY(run.waitForFinished(120000));
+        QCOMPARE(run.exitCode(), 0);
+        QList<int> expected;
+        for (int n = 0; n < 20; ++n)
+            expected << n;
+        QList<int> got = recordedLines(plain);
+        std::sort(got.begin(), got.end());
+        QCOMPARE(got, expected);
+
+        QList<QPair<QString, int>> points;
+        QHash<QString, int> seen;
+        bool inside = false;
+        const QRegularExpression call(R"(^(?:\d+\s+)?(\w+)\((.*))");
+        for (const QByteArray &raw : readAll(log).split('\n')) {
+            const QString line = QString::fromUtf8(raw);
+            const QRegularExpressionMatch m = call.match(line);
+            if (!m.hasMatch())
+                continue;
+            if (m.captured(2).startsWith("2, \"<")) {
+                inside = !m.captured(2).startsWith("2, \"</");
+                continue;
+            }
+            const int count = ++seen[m.captured(1)];
+            if (inside)
+                points.append({m.captured(1), count});
+        }
+        QVERIFY(points.size() > 5);
+
+        QStringList table;
+        for (const auto &point : points) {
+            const QString folder =
+                dir.filePath(QStringLiteral("%1-%2").arg(point.first).arg(point.second));
+            QProcess killed;
+            killed.setProcessEnvironment(stepsEnvironment());
+            killed.start("strace", {"-f", "-o", "/dev/null", "-e",
+                                    QStringLiteral("inject=%1:signal=SIGKILL:when=%2")
+                                        .arg(point.first)
+                                        .arg(point.second),
+                                    self, "--record-steps", folder});
+            QVERIFY(killed.waitForFinished(120000));
+            const QByteArray said = killed.readAllStandardError();
+            QList<int> journalled;
+            for (const QByteArray &line : said.split('\n'))
+                if (line.startsWith("line "))
+                    journalled << line.mid(5).toInt();
+
+            recoverJournals({folder});
+            const QList<int> lines = recordedLines(folder);
+            for (int n = 0; n < 20; ++n) {
+                const int times = int(lines.count(n));
+                // A line whose "line N" the kill cut off may or may not be there.
+                const bool must = journalled.contains(n);
+                QVERIFY2(times == 1 || (!must && times == 0),
+                         qPrintable(QStringLiteral("kill at %1 #%2: line %3 %4 times")
+                                        .arg(point.first)
+                                        .arg(point.second)
+                                        .arg(n)
+                                        .arg(times)));
+            }
+            QVERIFY(JournalFormat::journalsIn(folder).isEmpty());
+            table << QStringLiteral("%1#%2%3")
+                         .arg(point.first)
+                         .arg(point.second)
+                         .arg(killed.exitStatus() == QProcess::CrashExit || killed.exitCode() != 0
+                                  ? ""
+                                  : "(ran through)");
+        }
+        qInfo("killed at: %s", qPrintable(table.join(' ')));
+    }
+
+    // Stopping while the disk is full (and the journal cannot take the lines
+    // either): the operator is asked, with the number of lines, and the lines
+    // go to another folder, are written once there is room, or are dropped
+    // only when the operator says so.
+    void unsavedAtStop_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("another folder") << int(QMessageBox::Open) << true;
+        QTest::newRow("try again once there is room") << int(QMessageBox::Retry) << true;
+        QTest::newRow("discard") << int(QMessageBox::Discard) << false;
+    }
+
+    void unsavedAtStop()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, kept);
+        language_flag = 1;
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("records");
+        const QString other = dir.filePath("other");
+        RecordKeeper keeper;
+        QStringList buffer;
+        keeper.segmentStart = First;
+        for (int n = 0; n < 6; ++n) {
+            const QString line = RecordFormat::dataLine(float(n), 7.5f, 200, 100);
+            buffer << line;
+            keeper.journal.append(folder,
+                                  buffer.size() == 1
+                                      ? QStringList{JournalFormat::markerLine(First), line}
+                                      : QStringList{line},
+                                  [&]() { return keeper.journalContent(buffer); });
+        }
+        auto full = std::make_unique<FileSizeLimit>(1);
+        QVERIFY(!keeper.saveFiles(folder, Second, buffer).ok);
+        QCOMPARE(keeper.unsavedLines(), 6);
+
+        ModalAnswerer boxes{QMessageBox::StandardButton(answer)};
+        // Room again once the operator has been asked.
+        QTimer freeing;
+        connect(&freeing, &QTimer::timeout, [&]() {
+            if (!boxes.seen().isEmpty())
+                full.reset();
+        });
+        freeing.start(5);
+        const bool settled = settleUnsavedRecords(nullptr, &keeper, folder, [&]() {
+            full.reset();
+            return other;
+        });
+        freeing.stop();
+        full.reset();
+        QCOMPARE(settled, kept);
+        QVERIFY(!boxes.seen().isEmpty());
+        QCOMPARE(boxes.seen().first().title, QStringLiteral("Warning"));
+        QVERIFY2(
+            boxes.seen().first().text.startsWith("6 recorded lines are not saved in a record file"),
+            qPrintable(boxes.seen().first().text));
+        QCOMPARE(keeper.unsavedLines(), 0);
+        QList<int> lines = recordedLines(dir.path());
+        std::sort(lines.begin(), lines.end());
+        QCOMPARE(lines, kept ? (QList<int>{0, 1, 2, 3, 4, 5}) : QList<int>());
+        if (answer == int(QMessageBox::Open))
+            QCOMPARE(recordedLines(other).size(), 6);
+        if (!kept)
+            QVERIFY(journalsOf(folder).isEmpty());
+    }
+
     void folderList()
     {
         QTemporaryDir dir;
@@ -300,5 +540,17 @@ private slots:
     }
 };
 
-ODV_TEST_MAIN(JournalTest)
+int main(int argc, char **argv)
+{
+    if (argc == 3 && qstrcmp(argv[1], "--record-steps") == 0) {
+        QCoreApplication app(argc, argv);
+        return recordSteps(QString::fromLocal8Bit(argv[2]));
+    }
+    TestEnvironment environment;
+    QApplication app(argc, argv);
+    initResources();
+    JournalTest tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
 #include "test_journal.moc"

@@ -215,9 +215,8 @@ private slots:
         boxes.clear();
         sim = std::make_unique<Sim>();
         QVERIFY(sim->start("steady", options));
-        QVERIFY(waitUntil([&]() { return boxes.texts().contains(SyncDone); }, 20000));
         const qsizetype beforeBack = received();
-        QVERIFY(waitUntil([&]() { return received() >= beforeBack + 6; }, 10000));
+        QVERIFY(waitUntil([&]() { return received() >= beforeBack + 6; }, 20000));
 
         // Stop once the page has every frame sent.
         QVERIFY(holdStill(*sim, [&]() { return received() == readFrameLog(log).size(); }));

@@ -8,7 +8,9 @@
 #include "logcapture.h"
 #include "mainwindow.h"
 #include "modal.h"
+#include "recordfileopen.h"
 #include "recordfilereader.h"
+#include "sampleseries.h"
 #include "senserdata.h"
 #include "timescaledraw.h"
 #include "ui_view.h"
@@ -22,6 +24,10 @@
 #include <qwt_plot_curve.h>
 #include <qwt_text.h>
 
+#include <QElapsedTimer>
+#include <QStatusBar>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -41,14 +47,28 @@ QString writeFile(const QTemporaryDir &dir, const QByteArray &content,
 
 // Reads a whole file in small pieces, so lines and line ends are cut across
 // reads as they are in a long file.
-bool readAll(RecordFileReader &reader, const QString &path, qint64 piece = 7)
+bool readAll(RecordFileReader &reader, const QString &path, qint64 piece = 7,
+             LiveSeries *into = nullptr, qint64 limit = RecordFile::MaxLoadedLines)
 {
     QString reason;
     if (!reader.open(path, &reason))
         return false;
+    if (into != nullptr)
+        reader.setTarget(into, 0, limit);
     while (reader.readSome(piece)) {
     }
     return true;
+}
+
+// Series A to D as the live view draws them, x counted from the header's time.
+QVector<QPointF> points(const LiveSeries &series, int k, double start)
+{
+    const SampleColumn *columns[4] = {&series.Cycle_Series, &series.Height_Series,
+                                      &series.RtDir_Series, &series.MainDir_Series};
+    QVector<QPointF> out;
+    for (qsizetype i = 0; i < series.Time_Series.size(); ++i)
+        out.append(QPointF(series.Time_Series[i] - start, (*columns[k])[i]));
+    return out;
 }
 
 // Picks `path` in the next file dialog that opens, or cancels it when empty.
@@ -96,7 +116,10 @@ private slots:
     {
         QTest::addColumn<QByteArray>("line");
         QTest::addColumn<QTime>("time");
-        QTest::newRow("as written") << QByteArray("14:3:27.125;") << QTime(14, 3, 27);
+        QTest::newRow("as written") << QByteArray("14:3:27.125;") << QTime(14, 3, 27, 125);
+        QTest::newRow("milliseconds without leading zeros")
+            << QByteArray("9:5:7.42;") << QTime(9, 5, 7, 42);
+        QTest::newRow("no digits after the point") << QByteArray("9:5:7.;") << QTime(9, 5, 7);
         QTest::newRow("two digits, then an asterisk")
             << QByteArray("14:03:27*rest") << QTime(14, 3, 27);
         QTest::newRow("ended by a slash") << QByteArray("9:5:7/") << QTime(9, 5, 7);
@@ -164,33 +187,36 @@ private slots:
     {
         QTest::addColumn<QByteArray>("line");
         QTest::addColumn<QVector<float>>("fields");
+        QTest::addColumn<bool>("record"); // fields 1 and 2 are numbers
         QTest::newRow("as written") << QByteArray("-0.125,7.5,271.35,268.5;")
-                                    << QVector<float>{-0.125f, 7.5f, 271.35f, 268.5f};
-        QTest::newRow("1,2,3,4;") << QByteArray("1,2,3,4;") << QVector<float>{1, 2, 3, 4};
-        QTest::newRow("two fields") << QByteArray("5,6") << QVector<float>{5, 6, 0, 0};
+                                    << QVector<float>{-0.125f, 7.5f, 271.35f, 268.5f} << true;
+        QTest::newRow("1,2,3,4;") << QByteArray("1,2,3,4;") << QVector<float>{1, 2, 3, 4} << true;
+        QTest::newRow("two fields") << QByteArray("5,6") << QVector<float>{5, 6, 0, 0} << true;
         QTest::newRow("fourth ended by asterisk")
-            << QByteArray("1,2,3,4*5") << QVector<float>{1, 2, 3, 4};
+            << QByteArray("1,2,3,4*5") << QVector<float>{1, 2, 3, 4} << true;
         QTest::newRow("fourth ended by comma")
-            << QByteArray("1,2,3,4,9") << QVector<float>{1, 2, 3, 4};
+            << QByteArray("1,2,3,4,9") << QVector<float>{1, 2, 3, 4} << true;
         QTest::newRow("fourth ended by the line end")
-            << QByteArray("1,2,3,4") << QVector<float>{1, 2, 3, 4};
+            << QByteArray("1,2,3,4") << QVector<float>{1, 2, 3, 4} << true;
         QTest::newRow("a slash in field 1 moves field 4")
-            << QByteArray("1/9,2,3,4;") << QVector<float>{0, 2, 3, 3};
-        QTest::newRow("empty line") << QByteArray() << QVector<float>{0, 0, 0, 0};
-        QTest::newRow("empty fields") << QByteArray(",,,;") << QVector<float>{0, 0, 0, 0};
-        QTest::newRow("words") << QByteArray("a,b,c,d;") << QVector<float>{0, 0, 0, 0};
+            << QByteArray("1/9,2,3,4;") << QVector<float>{0, 2, 3, 3} << false;
+        QTest::newRow("empty line") << QByteArray() << QVector<float>{0, 0, 0, 0} << false;
+        QTest::newRow("empty fields") << QByteArray(",,,;") << QVector<float>{0, 0, 0, 0} << false;
+        QTest::newRow("words") << QByteArray("a,b,c,d;") << QVector<float>{0, 0, 0, 0} << false;
         QTest::newRow("blanks around")
-            << QByteArray(" 1 , 2 ,3 , 4 ;") << QVector<float>{1, 2, 3, 4};
+            << QByteArray(" 1 , 2 ,3 , 4 ;") << QVector<float>{1, 2, 3, 4} << true;
         QTest::newRow("odd numbers")
-            << QByteArray("nan,inf,1e999,-1e-999;") << QVector<float>{0, 0, 0, 0};
+            << QByteArray("nan,inf,1e999,-1e-999;") << QVector<float>{0, 0, 0, 0} << false;
     }
 
     void dataLine()
     {
         QFETCH(QByteArray, line);
         QFETCH(QVector<float>, fields);
+        QFETCH(bool, record);
         float read[4] = {-1, -1, -1, -1};
-        RecordFile::dataFields(line.constData(), line.constData() + line.size(), read);
+        QCOMPARE(RecordFile::dataFields(line.constData(), line.constData() + line.size(), read),
+                 record);
         QCOMPARE(QVector<float>(read, read + 4), fields);
     }
 
@@ -198,86 +224,185 @@ private slots:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QTime>("start");
+        QTest::addColumn<int>("skipped");
         QTest::addColumn<Points>("a"); // period
         QTest::addColumn<Points>("b"); // height, own sign
         QTest::addColumn<Points>("c"); // real-time direction
         QTest::addColumn<Points>("d"); // last wave's direction
 
         QTest::newRow("as written, live view's way up")
-            << QByteArray("14:3:27.125;\n-1.25,7.5,271.35,268.5;\n0.5,8,90,45;") << QTime(14, 3, 27)
-            << Points{{0, 7.5}, {0.5, 8}} << Points{{0, 1.25}, {0.5, -0.5}}
-            << Points{{0, double(268.5f)}, {0.5, 45}} << Points{{0, double(271.35f)}, {0.5, 90}};
+            << QByteArray("14:3:27.125;\n-1.25,7.5,271.35,268.5;\n0.5,8,90,45;")
+            << QTime(14, 3, 27, 125) << 0 << Points{{0, 7.5}, {0.5, 8}}
+            << Points{{0, 1.25}, {0.5, -0.5}} << Points{{0, double(268.5f)}, {0.5, 45}}
+            << Points{{0, double(271.35f)}, {0.5, 90}};
         QTest::newRow("CR LF line ends")
-            << QByteArray("9:5:7.42;\r\n1,2,3,4;\r\n5,6\r\n") << QTime(9, 5, 7)
+            << QByteArray("9:5:7.42;\r\n1,2,3,4;\r\n5,6\r\n") << QTime(9, 5, 7, 42) << 0
             << Points{{0, 2}, {0.5, 6}} << Points{{0, -1}, {0.5, -5}} << Points{{0, 4}, {0.5, 0}}
             << Points{{0, 3}, {0.5, 0}};
         QTest::newRow("CR-only line ends")
-            << QByteArray("9:5:7.42;\r1,2,3,4;\r5,6,7,8;\r") << QTime(9, 5, 7)
+            << QByteArray("9:5:7.42;\r1,2,3,4;\r5,6,7,8;\r") << QTime(9, 5, 7, 42) << 0
             << Points{{0, 2}, {0.5, 6}} << Points{{0, -1}, {0.5, -5}} << Points{{0, 4}, {0.5, 8}}
             << Points{{0, 3}, {0.5, 7}};
-        QTest::newRow("an empty line is a point of zeros")
-            << QByteArray("9:5:7.0;\n\n1,2,3,4;\n") << QTime(9, 5, 7) << Points{{0, 0}, {0.5, 2}}
-            << Points{{0, -0.0}, {0.5, -1}} << Points{{0, 0}, {0.5, 4}} << Points{{0, 0}, {0.5, 3}};
+        QTest::newRow("an empty line is skipped and keeps its half second")
+            << QByteArray("9:5:7.0;\n\n1,2,3,4;\n") << QTime(9, 5, 7) << 1 << Points{{0.5, 2}}
+            << Points{{0.5, -1}} << Points{{0.5, 4}} << Points{{0.5, 3}};
+        QTest::newRow("a line of words is skipped")
+            << QByteArray("9:5:7.0;\n1,2,3,4;\nhello, world\n5,6,7,8;\n") << QTime(9, 5, 7) << 1
+            << Points{{0, 2}, {1.0, 6}} << Points{{0, -1}, {1.0, -5}} << Points{{0, 4}, {1.0, 8}}
+            << Points{{0, 3}, {1.0, 7}};
         QTest::newRow("NUL ends a line early")
-            << QByteArray("9:5:7.0;\n1,2\0,3,4;\n", 19) << QTime(9, 5, 7) << Points{{0, 2}}
+            << QByteArray("9:5:7.0;\n1,2\0,3,4;\n", 19) << QTime(9, 5, 7) << 0 << Points{{0, 2}}
             << Points{{0, -1}} << Points{{0, 0}} << Points{{0, 0}};
         QTest::newRow("empty file")
-            << QByteArray() << QTime() << Points{} << Points{} << Points{} << Points{};
-        QTest::newRow("header only") << QByteArray("9:5:7.0;") << QTime(9, 5, 7) << Points{}
+            << QByteArray() << QTime() << 0 << Points{} << Points{} << Points{} << Points{};
+        QTest::newRow("header only") << QByteArray("9:5:7.0;") << QTime(9, 5, 7) << 0 << Points{}
                                      << Points{} << Points{} << Points{};
-        QTest::newRow("no header: the first line is taken as one")
-            << QByteArray("1,2,3,4;\n5,6,7,8;") << QTime() << Points{{0, 6}} << Points{{0, -5}}
-            << Points{{0, 8}} << Points{{0, 7}};
+        QTest::newRow("no header: nothing is placed")
+            << QByteArray("1,2,3,4;\n5,6,7,8;") << QTime() << 0 << Points{} << Points{} << Points{}
+            << Points{};
     }
 
     void wholeFile()
     {
         QFETCH(QByteArray, content);
         QFETCH(QTime, start);
+        QFETCH(int, skipped);
         QTemporaryDir dir;
         RecordFileReader reader;
-        QVERIFY(readAll(reader, writeFile(dir, content)));
+        LiveSeries series;
+        QVERIFY(readAll(reader, writeFile(dir, content), 7, &series));
         QCOMPARE(reader.startTime(), start);
+        QCOMPARE(int(reader.skippedCount()), skipped);
         const char *names[4] = {"a", "b", "c", "d"};
+        const double origin = start.isValid() ? start.msecsSinceStartOfDay() / 1000.0 : 0;
         for (int k = 0; k < 4; ++k) {
             const Points expected =
                 *static_cast<const Points *>(QTest::qData(names[k], qMetaTypeId<Points>()));
-            QCOMPARE(reader.series[k], expected);
+            const Points got = points(series, k, origin);
+            QCOMPARE(got.size(), expected.size());
+            for (int i = 0; i < got.size(); ++i) {
+                QVERIFY2(qAbs(got[i].x() - expected[i].x()) < 1e-9, qPrintable(QString::number(i)));
+                QCOMPARE(got[i].y(), expected[i].y());
+            }
         }
-        QCOMPARE(int(reader.lineCount()), reader.series[0].size());
+        if (start.isValid())
+            QCOMPARE(int(reader.sampleCount()), series.Time_Series.size());
     }
 
-    // Every line after the header is a point 0.5 s after the one before,
-    // whatever the line holds, including lines of a megabyte and binary.
+    // Every line after the header takes half a second, whatever it holds: a
+    // line beyond the bound and a binary line are skipped, and the line beyond
+    // the bound is never held (the reader's memory stays small).
     void oddContentKeepsTheSpacing()
     {
         QByteArray content("12:0:0.0;\n");
+        content += "1,1,2,3;\n";
         content += QByteArray(1 << 20, '7') + ",1,2,3;\n";
         QByteArray binary(4096, '\0');
         for (int i = 0; i < binary.size(); ++i)
             binary[i] = char((i * 37 + 11) & 0xff);
         content += binary.replace('\n', 'x').replace('\r', 'y') + "\n";
         content += "1,2,3,4;\n";
+        content += QByteArray(RecordFile::MaxLineBytes, ' ') + "5,6,7,8;\n";
+        content += "9,10";
         QTemporaryDir dir;
-        RecordFileReader reader;
-        QVERIFY(readAll(reader, writeFile(dir, content), 65536));
-        QCOMPARE(reader.lineCount(), 3u);
-        QCOMPARE(reader.series[0].at(0), QPointF(0, 1));
-        QCOMPARE(reader.series[0].at(2), QPointF(1.0, 2));
-        QCOMPARE(reader.series[1].at(0), QPointF(0, 0)); // a million sevens: beyond single
+        for (qint64 piece : {qint64(7), qint64(65536), qint64(1) << 20}) {
+            RecordFileReader reader;
+            LiveSeries series;
+            QVERIFY(readAll(reader, writeFile(dir, content), piece, &series));
+            QCOMPARE(reader.lineCount(), 6u);
+            QCOMPARE(reader.skippedCount(), 3u);
+            QCOMPARE(series.Time_Series.size(), 3);
+            QCOMPARE(series.Time_Series[0], 43200.0);
+            QCOMPARE(series.Time_Series[1], 43201.5);
+            QCOMPARE(series.Time_Series[2], 43202.5);
+            QCOMPARE(series.Cycle_Series[2], 10.0);
+            QVERIFY(!reader.looksInvalid());
+        }
     }
 
     void lineSpacing()
     {
-        QByteArray content("0:0:0;\n");
+        QByteArray content("0:0:0.0;\n");
         for (int i = 0; i < 1000; ++i)
             content += QByteArray::number(i) + ",0,0,0;\n";
         QTemporaryDir dir;
         RecordFileReader reader;
-        QVERIFY(readAll(reader, writeFile(dir, content), 1 << 20));
+        LiveSeries series;
+        QVERIFY(readAll(reader, writeFile(dir, content), 1 << 20, &series));
         QCOMPARE(reader.lineCount(), 1000u);
-        QCOMPARE(reader.series[1].at(2), QPointF(1.0, -2));
-        QCOMPARE(reader.series[1].at(999), QPointF(499.5, -999));
+        QCOMPARE(points(series, 1, 0).at(2), QPointF(1.0, -2));
+        QCOMPARE(points(series, 1, 0).at(999), QPointF(499.5, -999));
+    }
+
+    // Reading stops at the bound on loaded samples and says so when the file
+    // had more.
+    void stopsAtTheLimit_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("more than the limit") << 100 << 40 << true;
+        QTest::newRow("exactly the limit") << 40 << 40 << false;
+        QTest::newRow("below the limit") << 39 << 40 << false;
+    }
+
+    void stopsAtTheLimit()
+    {
+        QFETCH(int, lines);
+        QFETCH(int, limit);
+        QFETCH(bool, cut);
+        QByteArray content("0:0:0.0;\n");
+        for (int i = 0; i < lines; ++i)
+            content += QByteArray::number(i) + ",1,2,3;\n";
+        QTemporaryDir dir;
+        RecordFileReader reader;
+        LiveSeries series;
+        QVERIFY(readAll(reader, writeFile(dir, content), 64, &series, limit));
+        QCOMPARE(series.Time_Series.size(), qMin(lines, limit));
+        QCOMPARE(reader.cutShort(), cut);
+    }
+
+    // Several files: one time axis from local midnight of the earliest file's
+    // day (its day folder's name, else today), each file at its header time,
+    // in time order whatever the order given; a file that is not a record file
+    // adds nothing.
+    void severalFiles()
+    {
+        QTemporaryDir dir;
+        QDir().mkpath(dir.filePath("2026-12-17"));
+        QDir().mkpath(dir.filePath("2026-12-18"));
+        const QString late = writeFile(dir, "0:0:1.500;\n1,2,3,4;\n5,6,7,8;\n",
+                                       "2026-12-18/2026-12-18_00-00-01.txt");
+        const QString early =
+            writeFile(dir, "23:59:59.0;\n-1,7,3,4;\n", "2026-12-17/2026-12-17_23-59-59.txt");
+        const QString junk = writeFile(dir,
+                                       QByteArray("\x7f"
+                                                  "ELF\x02\x01\x01\0\0\0",
+                                                  10) +
+                                           QByteArray(300, '\x90'),
+                                       "2026-12-17/binary.txt");
+        RecordFileSet set;
+        set.load({late, junk, early}, QDate(2030, 1, 1));
+        QCOMPARE(set.origin, QDateTime(QDate(2026, 12, 17), QTime(0, 0)));
+        QVERIFY(set.series);
+        const SampleColumn &time = set.series->Time_Series;
+        QCOMPARE(time.size(), 3);
+        QCOMPARE(time[0], 86399.0);
+        QCOMPARE(time[1], 86400.0 + 1.5);
+        QCOMPARE(time[2], 86400.0 + 2.0);
+        QCOMPARE(set.series->Cycle_Series[0], 7.0);
+        QCOMPARE(set.samples(), 3u);
+        QCOMPARE(set.files.size(), 3);
+        int refused = 0;
+        for (const RecordFileSet::File &file : set.files)
+            refused += file.refused.isEmpty() ? 0 : 1;
+        QCOMPARE(refused, 1);
+
+        // Outside a day folder the day is the one given (today).
+        RecordFileSet loose;
+        loose.load({writeFile(dir, "10:0:0.0;\n1,2,3,4;\n", "loose.txt")}, QDate(2030, 1, 1));
+        QCOMPARE(loose.origin, QDateTime(QDate(2030, 1, 1), QTime(0, 0)));
+        QCOMPARE(loose.series->Time_Series[0], 36000.0);
     }
 
     void cannotOpen_data()
@@ -334,15 +459,16 @@ private slots:
         QCOMPARE(view.Tick_Count, 0u);
         QCOMPARE(view.Cycle_Curve->plot(), view.ui->qwtPlot);
         QCOMPARE(view.RtDir_Curve->plot(), view.ui->qwtPlot_2);
-        QCOMPARE(view.Cycle_Curve->sample(1), QPointF(0.5, 8));
-        QCOMPARE(view.Height_Curve->sample(0), QPointF(0, 1.25));
-        QCOMPARE(view.RtDir_Curve->sample(0), QPointF(0, double(268.5f)));
-        QCOMPARE(view.MainDir_Curve->sample(1), QPointF(0.5, 90));
+        const double start = 14 * 3600 + 3 * 60 + 27.125;
+        QCOMPARE(view.Cycle_Curve->sample(1), QPointF(start + 0.5, 8));
+        QCOMPARE(view.Height_Curve->sample(0), QPointF(start, 1.25));
+        QCOMPARE(view.RtDir_Curve->sample(0), QPointF(start, double(268.5f)));
+        QCOMPARE(view.MainDir_Curve->sample(1), QPointF(start + 0.5, 90));
         for (QwtPlot *plot : {view.ui->qwtPlot, view.ui->qwtPlot_2}) {
             const auto *draw =
                 dynamic_cast<const TimeScaleDraw *>(plot->axisScaleDraw(QwtPlot::xBottom));
             QVERIFY(draw != nullptr);
-            QCOMPARE(draw->at(61.5).time(), QTime(14, 4, 28, 625));
+            QCOMPARE(draw->at(start + 61.5).time(), QTime(14, 4, 28, 625));
         }
         QVERIFY(boxes.seen().isEmpty());
     }
@@ -353,7 +479,7 @@ private slots:
     void openWarnsWhenUnreadable()
     {
         QTemporaryDir dir;
-        const QString good = writeFile(dir, "1:2:3;\n1,2,3,4;\n");
+        const QString good = writeFile(dir, "1:2:3.0;\n1,2,3,4;\n");
         ModalAnswerer boxes;
         MainWindow window;
         View &view = *window.formview;
@@ -365,7 +491,7 @@ private slots:
         plot_reset_request = 0;
 
         language_flag = 1;
-        const QString gone = writeFile(dir, "1:2:3;\n5,6,7,8;\n", "gone.txt");
+        const QString gone = writeFile(dir, "1:2:3.0;\n5,6,7,8;\n", "gone.txt");
         FileDialogAnswerer picker(gone, true);
         window.on_actiondakai_triggered();
         QVERIFY(boxes.waitFor(1));
@@ -373,9 +499,170 @@ private slots:
         QVERIFY(boxes.seen().first().text.contains(gone));
         QVERIFY(boxes.seen().first().text.contains("the file does not exist"));
         QCOMPARE(view.file_point_count, 1u);
-        QCOMPARE(file_points[0].size(), 1);
+        QCOMPARE(view.File_Series->Time_Series.size(), 1);
         QCOMPARE(view.Cycle_Curve->dataSize(), size_t(1));
         QCOMPARE(plot_reset_request, quint8(0));
+    }
+
+    // Files that are no record files, each given to File > Open: a box says so,
+    // the plots keep the file shown before, and the window keeps answering
+    // all along (its timers run at least every half second).
+    void hostileFiles_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("a line of 2.2 GB (sparse)") << "long"
+                                                   << "is not a record file";
+        QTest::newRow("/dev/zero") << "zero"
+                                   << "not a regular file";
+        QTest::newRow("a device") << "device"
+                                  << "not a regular file";
+        QTest::newRow("a FIFO nobody writes to") << "fifo"
+                                                 << "not a regular file";
+        QTest::newRow("a folder") << "folder"
+                                  << "it is a folder";
+        QTest::newRow("a binary renamed .txt") << "binary"
+                                               << "no valid header line";
+        QTest::newRow("text that is no record") << "text"
+                                                << "most lines are not record lines";
+    }
+
+    void hostileFiles()
+    {
+        QFETCH(QString, what);
+        QFETCH(QString, said);
+        QTemporaryDir dir;
+        QString path;
+        if (what == "long") {
+            path = writeFile(dir, "12:0:0.0;\n");
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            if (!file.resize(file.size() + (qint64(22) << 27) + 1234567))
+                QSKIP("no sparse file here");
+            QVERIFY(file.size() > (qint64(2) << 30));
+        } else if (what == "zero") {
+            path = "/dev/zero";
+        } else if (what == "device") {
+            path = "/dev/null";
+        } else if (what == "fifo") {
+            path = dir.filePath("pipe.txt");
+            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (what == "folder") {
+            path = dir.filePath("folder.txt");
+            QVERIFY(QDir().mkpath(path));
+        } else if (what == "binary") {
+            QByteArray junk("\x7f"
+                            "ELF\x02\x01\x01\0\0\0",
+                            10);
+            for (int i = 0; i < 200; ++i)
+                junk += char((i * 73 + 5) & 0xff);
+            path = writeFile(dir, junk.replace('\n', 'x').replace('\r', 'y') + "\n" + junk);
+        } else {
+            path = writeFile(dir, "9:0:0.0;\n1,2,3,4;\nsome words\nmore words\nand more\n");
+        }
+        const QString good = writeFile(dir, "1:2:3.0;\n1,2,3,4;\n", "good.txt");
+
+        ModalAnswerer boxes;
+        MainWindow window;
+        language_flag = 1;
+        View &view = *window.formview;
+        openRecordFiles(&window, {good});
+        QCOMPARE(view.file_point_count, 1u);
+        QVERIFY(boxes.seen().isEmpty());
+        plot_reset_request = 0;
+
+        QElapsedTimer sinceTick;
+        qint64 longestWait = 0;
+        QTimer ticker;
+        sinceTick.start();
+        connect(&ticker, &QTimer::timeout,
+                [&]() { longestWait = qMax(longestWait, sinceTick.restart()); });
+        ticker.start(20);
+        QElapsedTimer took;
+        took.start();
+        openRecordFiles(&window, {path});
+        ticker.stop();
+        longestWait = qMax(longestWait, sinceTick.elapsed());
+        qInfo("%s: %lld ms, longest wait between ticks %lld ms", qPrintable(what), took.elapsed(),
+              longestWait);
+
+        QVERIFY(boxes.waitFor(1));
+        QCOMPARE(boxes.seen().size(), 1);
+        QCOMPARE(boxes.seen().first().title, QStringLiteral("Warning"));
+        QVERIFY2(boxes.seen().first().text.contains(said), qPrintable(boxes.seen().first().text));
+        QCOMPARE(view.file_point_count, 1u);
+        QCOMPARE(view.File_Series->Time_Series.size(), 1);
+        QCOMPARE(view.Cycle_Curve->dataSize(), size_t(1));
+        QCOMPARE(plot_reset_request, quint8(0));
+        // Generous for a loaded machine; the reads themselves take a few ms each.
+        QVERIFY2(longestWait < 1500, qPrintable(QString::number(longestWait)));
+    }
+
+    // A record file with a few bad lines is drawn; the status bar says how
+    // many lines were skipped, and no box opens.
+    void fewBadLinesAreCounted()
+    {
+        QTemporaryDir dir;
+        QByteArray content("10:0:0.0;\n");
+        for (int i = 0; i < 20; ++i)
+            content += i % 7 == 3 ? QByteArray("#garbled#\n") : QByteArray("1,2,3,4;\n");
+        const QString path = writeFile(dir, content);
+        ModalAnswerer boxes;
+        MainWindow window;
+        language_flag = 1;
+        openRecordFiles(&window, {path});
+        QCOMPARE(window.formview->file_point_count, 17u);
+        QCOMPARE(window.statusBar()->currentMessage(),
+                 QStringLiteral("3 lines skipped (not record lines)"));
+        QVERIFY(boxes.seen().isEmpty());
+    }
+
+    // File > Open offers the record folder first, then the folder of the last
+    // file opened; it takes several files at once.
+    void dialogStartsInTheRecordFolder()
+    {
+        QTemporaryDir dir;
+        record_folder = dir.filePath("records");
+        QVERIFY(QDir().mkpath(record_folder + "/2026-12-18"));
+        const QString one =
+            writeFile(dir, "10:0:0.0;\n1,2,3,4;\n", "records/2026-12-18/2026-12-18_10-00-00.txt");
+        const QString two =
+            writeFile(dir, "10:0:1.0;\n5,6,7,8;\n", "records/2026-12-18/2026-12-18_10-00-01.txt");
+        ModalAnswerer boxes;
+        MainWindow window;
+        record_folder = dir.filePath("records");
+        QString offered;
+        QStringList picked{one, two};
+        QTimer timer;
+        connect(&timer, &QTimer::timeout, [&]() {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (dialog == nullptr)
+                return;
+            offered = dialog->directory().absolutePath();
+            QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFiles);
+            if (picked.isEmpty()) {
+                dialog->reject();
+                return;
+            }
+            dialog->selectFile(
+                QStringLiteral("\"%1\" \"%2\"")
+                    .arg(QFileInfo(picked[0]).fileName(), QFileInfo(picked[1]).fileName()));
+            dialog->setDirectory(QFileInfo(picked[0]).absolutePath());
+            dialog->selectFile(
+                QStringLiteral("\"%1\" \"%2\"")
+                    .arg(QFileInfo(picked[0]).fileName(), QFileInfo(picked[1]).fileName()));
+            QMetaObject::invokeMethod(dialog, "accept");
+            picked.clear();
+        });
+        timer.start(5);
+        window.on_actiondakai_triggered();
+        QCOMPARE(offered, QDir(record_folder).absolutePath());
+        QCOMPARE(window.formview->file_point_count, 2u);
+        const LiveSeries &series = *window.formview->File_Series;
+        QCOMPARE(series.Time_Series[0], 36000.0);
+        QCOMPARE(series.Time_Series[1], 36001.0); // one missing sample between the files
+        window.on_actiondakai_triggered();
+        QCOMPARE(offered, QFileInfo(one).absolutePath());
     }
 
     void cancelChangesNothing()

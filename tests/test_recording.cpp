@@ -725,11 +725,14 @@ private slots:
         QCOMPARE(page->file_point_count, quint32(5));
         const SampleColumn *columns[4] = {&live.Cycle_Series, &live.Height_Series,
                                           &live.RtDir_Series, &live.MainDir_Series};
+        const LiveSeries &file = *page->File_Series;
+        const SampleColumn *read[4] = {&file.Cycle_Series, &file.Height_Series,
+                                       &file.RtDir_Series, &file.MainDir_Series};
         for (int k = 0; k < 4; ++k) {
-            QCOMPARE(file_points[k].size(), 5);
+            QCOMPARE(read[k]->size(), 5);
             for (int i = 0; i < 5; ++i) {
-                QCOMPARE(file_points[k].at(i).x(), 0.5 * i);
-                QCOMPARE(file_points[k].at(i).y(), (*columns[k])[columns[k]->size() - 5 + i]);
+                QCOMPARE(file.Time_Series[i] - file.Time_Series[0], 0.5 * i);
+                QCOMPARE((*read[k])[i], (*columns[k])[columns[k]->size() - 5 + i]);
             }
         }
         page = nullptr;

@@ -94,8 +94,6 @@ void SeriesExportTest::init()
 void SeriesExportTest::cleanup()
 {
     FileChooser::setHook(nullptr);
-    for (auto &series : file_points)
-        series.clear();
     QLocale::setDefault(QLocale::c());
 }
 
@@ -154,13 +152,14 @@ void SeriesExportTest::recordFile()
     MainWindow window;
     auto *menu = window.findChild<AnalysisMenu *>();
     View *view = window.formview;
-    view->FilePlot_Start(QDateTime(QDate::currentDate(), QTime(23, 55, 0)));
+    view->FilePlot_Start(QDateTime(QDate::currentDate(), QTime(23, 55, 0)), false);
     for (int i = 0; i < 600; ++i) {
         const double x = i * 0.5;
-        file_points[0].append(QPointF(x, 7.25));             // period
-        file_points[1].append(QPointF(x, -1.5 + i * 0.001)); // height
-        file_points[2].append(QPointF(x, 100 + i));          // real-time direction
-        file_points[3].append(QPointF(x, 225.5));            // last wave's direction
+        view->File_Series->Time_Series.append(x);
+        view->File_Series->Cycle_Series.append(7.25);             // period
+        view->File_Series->Height_Series.append(-1.5 + i * 0.001); // height
+        view->File_Series->RtDir_Series.append(100 + i);           // real-time direction
+        view->File_Series->MainDir_Series.append(225.5);           // last wave's direction
     }
     view->FilePlot_Show();
     view->ui->qwtPlot->setAxisScale(QwtPlot::xBottom, 100, 110);

@@ -85,6 +85,14 @@ private:
     const SampleColumn &ys;
 };
 
+// A pair of the columns of opened record files: drawn as live columns are,
+// and known as file data by what looks at the curves.
+class FilePairSource : public LivePairSource
+{
+public:
+    using LivePairSource::LivePairSource;
+};
+
 // The points of one series of an opened record file.
 class PointListSource : public CurveSource
 {

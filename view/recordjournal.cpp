@@ -50,6 +50,8 @@ QList<Recovered> parse(const QByteArray &journal, const QDateTime &fallback)
     for (QByteArray line : lines) {
         if (line.endsWith('\r'))
             line.chop(1);
+        if (line.startsWith('!'))
+            continue; // a note, not a record line
         if (line.startsWith('@')) {
             close();
             const QDateTime marked =
@@ -61,6 +63,23 @@ QList<Recovered> parse(const QByteArray &journal, const QDateTime &fallback)
     }
     close();
     return segments;
+}
+
+QString publishNote(const QString &path)
+{
+    return QLatin1Char('!') + path;
+}
+
+QStringList publishNotes(const QByteArray &journal)
+{
+    QStringList paths;
+    for (QByteArray line : journal.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (line.startsWith('!') && line.size() > 1)
+            paths << QString::fromUtf8(line.mid(1));
+    }
+    return paths;
 }
 
 QStringList journalsIn(const QString &folder)
@@ -201,6 +220,19 @@ bool RecordJournal::rewrite(const QString &where, const QByteArray &whole)
         QFile::remove(previous + QStringLiteral(".lock"));
     }
     return wrote(ok);
+}
+
+bool RecordJournal::notePublishing(const QString &path)
+{
+    if (broken || !file.isOpen() || !QFileInfo::exists(file.fileName()))
+        return false;
+    WriteOutcome outcome;
+    if (!writeAllOf(file, JournalFormat::publishNote(path).toUtf8() + '\n', outcome)) {
+        problem = outcome.reason;
+        shortWrite = outcome.shortWrite;
+        return wrote(false);
+    }
+    return syncNow();
 }
 
 void RecordJournal::remove()

@@ -10,6 +10,12 @@
 // segment starts with a marker line "@yyyy-MM-dd hh:mm:ss.zzz" (the local date
 // and time of its first record line), followed by the record lines. Lines end
 // in LF on every platform.
+//
+// Before a record file is put under its name, a note "!<path>" is added: the
+// file about to appear there holds one of the segments. Until the journal is
+// emptied or rewritten, the note lets a recovery tell which segments already
+// reached their record file, so a kill between the two never gives a record
+// file twice.
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -43,6 +49,10 @@ struct Recovered {
 // cut last line is kept as it is; segments without lines are dropped.
 QList<Recovered> parse(const QByteArray &journal, const QDateTime &fallback);
 
+// The paths of the notes "!<path>" in a journal, in order.
+QStringList publishNotes(const QByteArray &journal);
+QString publishNote(const QString &path);
+
 // Journal files in a folder: "recording-*.journal".
 QStringList journalsIn(const QString &folder);
 } // namespace JournalFormat
@@ -62,6 +72,9 @@ public:
                 const std::function<QByteArray()> &whole);
     // Replaces the content; an empty content empties the file.
     bool rewrite(const QString &folder, const QByteArray &whole);
+    // Notes that a record file is about to appear at `path` and pushes the note
+    // to the disk; false (nothing noted) when the journal is not open or broken.
+    bool notePublishing(const QString &path);
     // Closes the journal and removes its file and lock.
     void remove();
 

@@ -1,6 +1,7 @@
 #include "recordkeeper.h"
 
 #include "datafolder.h"
+#include "recordformat.h"
 #include "recordrecovery.h"
 #include "senserdata.h"
 
@@ -39,6 +40,65 @@ QByteArray RecordKeeper::journalContent(const QStringList &buffer) const
     return JournalFormat::content(segments);
 }
 
+WriteOutcome RecordKeeper::publish(const QString &folder, const QDateTime &when,
+                                   const QStringList &lines)
+{
+    return writeRecordBytes(folder, when, RecordFormat::fileContent(lines), QString(),
+                            [this](const QString &path) { journal.notePublishing(path); });
+}
+
+WriteOutcome RecordKeeper::saveFiles(const QString &folder, const QDateTime &when,
+                                     const QStringList &buffer)
+{
+    QList<RecordSegment> files = unsaved;
+    files.append({segmentStart, buffer});
+    segmentStart = QDateTime();
+    return writeSegments(folder, when, files);
+}
+
+WriteOutcome RecordKeeper::writeSegments(const QString &folder, const QDateTime &when,
+                                         const QList<RecordSegment> &files)
+{
+    unsaved.clear();
+    WriteOutcome outcome;
+    for (const RecordSegment &file : files) {
+        if (outcome.ok) {
+            outcome = publish(folder, when, file.lines);
+            if (outcome.ok)
+                continue;
+        }
+        if (!file.lines.isEmpty())
+            unsaved.append(file);
+    }
+    noteWrite(WriteTrouble::Target::Record, outcome);
+    // The journal now holds only what is still to be written.
+    noteJournal(journal.rewrite(folder, journalContent({})));
+    return outcome;
+}
+
+int RecordKeeper::unsavedLines() const
+{
+    int lines = 0;
+    for (const RecordSegment &segment : unsaved)
+        lines += segment.lines.size();
+    return lines;
+}
+
+bool RecordKeeper::retryUnsaved(const QString &folder, const QDateTime &when)
+{
+    if (unsaved.isEmpty())
+        return true;
+    const QList<RecordSegment> files = unsaved; // writeSegments starts `unsaved` afresh
+    writeSegments(folder, when, files);
+    return unsaved.isEmpty();
+}
+
+void RecordKeeper::discardUnsaved()
+{
+    unsaved.clear();
+    journal.remove();
+}
+
 void RecordKeeper::writeLog(const QString &folder)
 {
     if (unsavedLog.isEmpty())
@@ -48,6 +108,8 @@ void RecordKeeper::writeLog(const QString &folder)
 
 void RecordKeeper::noteWrite(WriteTrouble::Target target, const WriteOutcome &outcome)
 {
+    if (target == WriteTrouble::Target::Record)
+        problem = outcome.ok ? QString() : writeProblem(outcome);
     switch (trouble.note(target, outcome.ok)) {
     case WriteTrouble::Change::Began: {
         const QString reason = outcome.folderProblem

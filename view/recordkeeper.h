@@ -22,6 +22,25 @@ public:
     // Journal content for the files not written yet and the record buffer.
     QByteArray journalContent(const QStringList &buffer) const;
 
+    // Writes one record file <folder>/<day>/<stamp>.txt; the journal notes it
+    // before it appears, so a recovery does not write its lines again.
+    WriteOutcome publish(const QString &folder, const QDateTime &when, const QStringList &lines);
+
+    // The roll-over and the stop: the files not written before, then the
+    // buffer's (with its start), each a record file; what cannot be written
+    // stays in `unsaved`, and the journal then holds only that. Returns the
+    // last write's outcome (noted).
+    WriteOutcome saveFiles(const QString &folder, const QDateTime &when, const QStringList &buffer);
+
+    // Record lines not in a record file (their journal may still hold them).
+    int unsavedLines() const;
+    // Writes the unsaved files to `folder`; true when none is left.
+    bool retryUnsaved(const QString &folder, const QDateTime &when);
+    // Drops the unsaved files and the journal: the operator said so.
+    void discardUnsaved();
+    // Why the last record file could not be written, in the current language.
+    QString lastProblem() const { return problem; }
+
     // Writes the log entries still due; notes the outcome.
     void writeLog(const QString &folder);
 
@@ -41,7 +60,11 @@ public:
     QList<LogEntry> unsavedLog;   // day-log entries not written yet, oldest first
 
 private:
+    WriteOutcome writeSegments(const QString &folder, const QDateTime &when,
+                               const QList<RecordSegment> &files);
+
     WriteTrouble trouble;
+    QString problem;
     QStringList messages;
     QSet<QString> remembered;
 };

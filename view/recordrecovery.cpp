@@ -10,6 +10,27 @@
 
 namespace
 {
+// Whether `path` is a record file holding exactly `content`.
+bool holds(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() != content.size())
+        return false;
+    return file.readAll() == content;
+}
+
+// Adds a note to the journal before a recovered file appears (see
+// RecordJournal::notePublishing), so a kill meanwhile does not recover the
+// same lines again at the next start.
+void noteInJournal(const QString &journalPath, const QString &path)
+{
+    QFile journal(journalPath);
+    if (!journal.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+        return;
+    journal.write(JournalFormat::publishNote(path).toUtf8() + '\n');
+    journal.close();
+}
+
 void recoverOne(const QString &folder, const QString &journalPath, RecoveryReport &report)
 {
     QLockFile lock(journalPath + QStringLiteral(".lock"));
@@ -34,11 +55,25 @@ void recoverOne(const QString &folder, const QString &journalPath, RecoveryRepor
     const QList<JournalFormat::Recovered> segments =
         JournalFormat::parse(content, QFileInfo(journalPath).lastModified());
 
+    // Segments that already reached a record file (noted just before it
+    // appeared) are not written again.
+    QStringList published = JournalFormat::publishNotes(content);
+
     QByteArray rest;
     for (const JournalFormat::Recovered &segment : segments) {
+        bool there = false;
+        for (int i = 0; i < published.size() && !there; ++i) {
+            if (holds(published.at(i), segment.content)) {
+                published.removeAt(i);
+                there = true;
+            }
+        }
+        if (there)
+            continue;
         if (rest.isEmpty()) {
-            const WriteOutcome outcome = writeRecordBytes(folder, segment.start, segment.content,
-                                                          QStringLiteral("_recovered"));
+            const WriteOutcome outcome = writeRecordBytes(
+                folder, segment.start, segment.content, QStringLiteral("_recovered"),
+                [&journalPath](const QString &path) { noteInJournal(journalPath, path); });
             if (outcome.ok) {
                 report.written << outcome.path;
                 continue;
@@ -52,7 +87,7 @@ void recoverOne(const QString &folder, const QString &journalPath, RecoveryRepor
         return;
     }
     // Only what is not in a record file yet stays in the journal.
-    if (rest.size() != content.size()) {
+    if (rest != content) {
         QSaveFile remaining(journalPath);
         if (remaining.open(QIODevice::WriteOnly) && remaining.write(rest) == rest.size())
             remaining.commit();

@@ -42,7 +42,8 @@ WriteOutcome writeRecordFile(const QString &folder, const QDateTime &when, const
 }
 
 WriteOutcome writeRecordBytes(const QString &folder, const QDateTime &when,
-                              const QByteArray &content, const QString &tag)
+                              const QByteArray &content, const QString &tag,
+                              const std::function<void(const QString &)> &aboutToPublish)
 {
     WriteOutcome outcome = makeDayFolder(folder, when);
     if (!outcome.ok)
@@ -62,6 +63,8 @@ WriteOutcome writeRecordBytes(const QString &folder, const QDateTime &when,
         file.cancelWriting();
         return outcome;
     }
+    if (aboutToPublish)
+        aboutToPublish(outcome.path);
     if (!file.commit()) {
         outcome.ok = false;
         outcome.reason = file.errorString();

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 struct WriteOutcome {
     bool ok = true;
     QString path;
@@ -29,8 +31,11 @@ WriteOutcome makeDayFolder(const QString &folder, const QDateTime &when);
 WriteOutcome writeRecordFile(const QString &folder, const QDateTime &when, const QStringList &lines,
                              const QString &tag = QString());
 // The same with the content given as it goes into the file (LF line breaks).
+// `aboutToPublish` is told the path once all is written and just before the
+// file appears under that name.
 WriteOutcome writeRecordBytes(const QString &folder, const QDateTime &when,
-                              const QByteArray &content, const QString &tag = QString());
+                              const QByteArray &content, const QString &tag = QString(),
+                              const std::function<void(const QString &)> &aboutToPublish = {});
 
 struct LogEntry {
     QDateTime when;

@@ -10,6 +10,8 @@
 
 #include <QTimerEvent>
 
+#include <qwt_plot_curve.h>
+
 View::View(QWidget *parent) : QWidget(parent), ui(new Ui::View)
 {
     Live_Series = std::make_shared<LiveSeries>();
@@ -39,6 +41,10 @@ View::View(QWidget *parent) : QWidget(parent), ui(new Ui::View)
 
 View::~View()
 {
+    // A curve that is not attached to a plot belongs to no one else.
+    for (QwtPlotCurve *curve : {Cycle_Curve, Height_Curve, RtDir_Curve, MainDir_Curve})
+        if (curve != nullptr && curve->plot() == nullptr)
+            delete curve;
     delete ui;
 }
 
@@ -152,8 +158,10 @@ void View::dataStep(const QVector<LiveSample> &samples)
     LiveSeries &live = *Live_Series;
     for (const LiveSample &sample : samples) {
         const QDateTime at = QDateTime::fromMSecsSinceEpoch(sample.timeMs);
-        if (live.Time_Series.isEmpty())
+        if (live.Time_Series.isEmpty()) {
             setTimeOrigin(QDateTime(at.date(), QTime(0, 0)));
+            Time_Origin_Dated = true;
+        }
         Height_Value = sample.height;
         Cycle_Value = sample.cycle;
         Heading_Value = sample.heading;

@@ -33,11 +33,16 @@ public:
     explicit View(QWidget *parent = nullptr);
     ~View() override;
 
-    void FilePlot_Start(const QDateTime &origin);
+    // Shows record files: both time axes count from `origin`, then
+    // FilePlot_Show draws File_Series.
+    // `dated`: the origin's date is known (else only its time of day means something).
+    void FilePlot_Start(const QDateTime &origin, bool dated = true);
     void FilePlot_Show();
 
-    // The date and time x = 0 stands for on both plots' time axes.
+    // The date and time x = 0 stands for on both plots' time axes, and
+    // whether its date is known (record files outside a day folder: no).
     QDateTime timeOrigin() const { return Time_Origin; }
+    bool timeOriginDated() const { return Time_Origin_Dated; }
 
     // Takes the live samples queued so far at once (before an opened file
     // replaces the live plots, so none of them is lost to the recording).
@@ -56,6 +61,8 @@ public:
     // set; the curves keep the old one until they are given the new one.
     std::shared_ptr<LiveSeries> Live_Series;
     quint32 file_point_count = 0;
+    // The samples of the opened record files (x: seconds since the files' origin).
+    std::shared_ptr<LiveSeries> File_Series;
     QString Time_Str;
     Ui::View *ui = nullptr;
     int Timer_ID = 0;
@@ -130,6 +137,7 @@ private:
     qint64 Record_Last_Ms = 0;             // time of the last recorded sample, 0: none
 
     QDateTime Time_Origin;     // what x = 0 stands for on both plots
+    bool Time_Origin_Dated = true;
     TimeZoomer *Zoomer = nullptr;
     bool Rt_Heading_Known = false; // the live series holds real-time directions
     QString Lamp_Unlit[3];         // the form's look of the three lamps

@@ -192,30 +192,34 @@ void View::mouseDoubleClickEvent(QMouseEvent *event)
     }
 }
 
-void View::FilePlot_Start(const QDateTime &origin)
+void View::FilePlot_Start(const QDateTime &origin, bool dated)
 {
     // Live samples still queued go to the live series and the recording first.
     takeQueuedSamples();
-    for (auto &series : file_points)
-        series.clear();
+    File_Series = std::make_shared<LiveSeries>();
     setTimeOrigin(origin);
+    Time_Origin_Dated = dated;
     Tick_Count = 0;
     plot_reset_request = 1;
 }
 
 void View::FilePlot_Show()
 {
+    if (!File_Series)
+        File_Series = std::make_shared<LiveSeries>();
+    const std::shared_ptr<LiveSeries> &file = File_Series;
     const struct {
         QwtPlotCurve *curve;
-        int series;
+        const SampleColumn &values;
+        int pairId;
         QwtPlot *plot;
-    } shown[] = {{Cycle_Curve, 0, ui->qwtPlot},
-                 {Height_Curve, 1, ui->qwtPlot},
-                 {RtDir_Curve, 2, ui->qwtPlot_2},
-                 {MainDir_Curve, 3, ui->qwtPlot_2}};
+    } shown[] = {{Cycle_Curve, file->Cycle_Series, 1, ui->qwtPlot},
+                 {Height_Curve, file->Height_Series, 2, ui->qwtPlot},
+                 {RtDir_Curve, file->RtDir_Series, 3, ui->qwtPlot_2},
+                 {MainDir_Curve, file->MainDir_Series, 4, ui->qwtPlot_2}};
     for (const auto &item : shown) {
-        item.curve->setData(
-            new SourceSeriesData(std::make_shared<PointListSource>(file_points[item.series])));
+        item.curve->setData(new SourceSeriesData(std::make_shared<FilePairSource>(
+            file, file->Time_Series, item.values, item.pairId)));
         item.curve->attach(item.plot);
     }
     ui->qwtPlot->setAxisAutoScale(QwtPlot::xBottom, true);

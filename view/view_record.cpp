@@ -15,6 +15,7 @@
 #include "recordrecovery.h"
 #include "sampleclock.h"
 #include "senserdata.h"
+#include "unsavedrecords.h"
 
 #include <QDebug>
 #include <QDir>
@@ -103,6 +104,8 @@ void View::finishRecording()
         return;
     Record_Save();
     recordKeeper()->writeLog(record_folder);
+    // Lines not in a record file are not dropped without the operator's word.
+    settleUnsavedRecords(this, recordKeeper(), record_folder);
     // With everything in record files the journal is not needed any more;
     // otherwise it keeps what is still to be written for the next start.
     if (recordKeeper()->unsaved.isEmpty())
@@ -187,7 +190,7 @@ void View::Record_Save()
     WriteOutcome outcome;
     for (const RecordSegment &file : files) {
         if (outcome.ok) {
-            outcome = writeRecordFile(record_folder, now, file.lines);
+            outcome = keeper->publish(record_folder, now, file.lines);
             if (outcome.ok)
                 continue;
         }

@@ -1,14 +1,15 @@
 // Feeds arbitrary bytes to the record-file reader as a whole file, read in
 // pieces of a size taken from the first byte, and checks what every file must
-// give: one point per line after the header in each series, x half a second
-// apart, finite values only; the header and field functions also get the
-// bytes directly.
+// give: one sample per record line at its line's half second, finite values
+// only; then loads it as File > Open does. The header and field functions
+// also get the bytes directly.
 //
 // Input layout:
 //   byte 0   piece size for the reads (1..255), 0 for a megabyte
 //   rest     the file
 
 #include "recordfilereader.h"
+#include "sampleseries.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -64,18 +65,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     RecordFileReader reader;
     QString reason;
     check(reader.open(path, &reason));
+    LiveSeries series;
+    reader.setTarget(&series, 0, RecordFile::MaxLoadedLines);
     while (reader.readSome(piece)) {
     }
     check(reader.atEnd());
 
-    // Lines after the first, whatever the line ends: at most one per byte.
+    // Lines after the first, whatever the line ends: at most one per byte;
+    // a sample per record line, each at its line's half second.
     check(qint64(reader.lineCount()) <= content.size());
-    for (const auto &series : reader.series) {
-        check(series.size() == int(reader.lineCount()));
-        for (int i = 0; i < series.size(); ++i) {
-            check(series[i].x() == i * 0.5);
-            check(std::isfinite(series[i].y()));
-        }
+    check(reader.sampleCount() + reader.skippedCount() == reader.lineCount());
+    const qsizetype placed = reader.headerValid() ? qsizetype(reader.sampleCount()) : 0;
+    check(series.Time_Series.size() == placed);
+    const double start =
+        reader.headerValid() ? reader.startTime().msecsSinceStartOfDay() / 1000.0 : 0;
+    for (qsizetype i = 0; i < placed; ++i) {
+        const double step = (series.Time_Series[i] - start) * 2;
+        check(step >= double(i) && step < double(reader.lineCount()) && step == std::floor(step));
+        check(std::isfinite(series.Cycle_Series[i]) && std::isfinite(series.Height_Series[i]) &&
+              std::isfinite(series.RtDir_Series[i]) && std::isfinite(series.MainDir_Series[i]));
     }
+
+    // What File > Open runs: the same file as a set of one.
+    RecordFileSet set;
+    set.load({path}, QDate(2026, 12, 18), [](qint64 done, qint64 total) {
+        check(done <= total);
+        return true;
+    });
+    check(!set.cancelled && set.files.size() == 1);
+    if (set.series)
+        check(set.series->Time_Series.size() == placed);
+    else
+        check(reader.looksInvalid());
     return 0;
 }
