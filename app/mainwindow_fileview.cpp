@@ -15,8 +15,11 @@
 
 void MainWindow::on_actiondakai_triggered()
 {
-    const QString name = QFileDialog::getOpenFileName(this, tr("Open File"), QStringLiteral("."),
-                                                      tr("Text Files(*.txt)"));
+    const bool english = language_flag == 1;
+    const QString name = QFileDialog::getOpenFileName(
+        this, english ? QStringLiteral("Open File") : QStringLiteral("打开文件"),
+        QStringLiteral("."),
+        english ? QStringLiteral("Text Files(*.txt)") : QStringLiteral("文本文件(*.txt)"));
     if (name.isEmpty())
         return;
 

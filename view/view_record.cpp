@@ -40,7 +40,9 @@ RecordKeeper *View::recordKeeper()
 void View::on_pushButton_Save_clicked()
 {
     const QString chosen =
-        QFileDialog::getExistingDirectory(this, QStringLiteral("Select Record Path"),
+        QFileDialog::getExistingDirectory(this,
+                                          language_flag == 1 ? QStringLiteral("Select Record Path")
+                                                             : QStringLiteral("选择记录路径"),
                                           QStringLiteral("./"), QFileDialog::ShowDirsOnly);
     // A cancelled dialog keeps the folder the records go to.
     if (!chosen.isEmpty())
