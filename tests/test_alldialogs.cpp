@@ -41,6 +41,8 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStyleOptionComboBox>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QXmlStreamReader>
@@ -430,6 +432,85 @@ private slots:
         QVERIFY(answerer.titles.size() >= 8);
         const QStringList found = foreign(seen, english);
         QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("\n") + found.join(QLatin1Char('\n'))));
+    }
+
+    void boxKeepsItsTitle_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("sync answer, chinese") << "Message" << "同步成功";
+        QTest::newRow("sync answer, english") << "Message" << "Sync Successfully";
+        QTest::newRow("short warning") << "Warning" << "SD卡";
+        QTest::newRow("recording, chinese") << "信息" << "关闭数据记录";
+        QTest::newRow("recording, english") << "message" << "Stop record data";
+        QTest::newRow("long text") << "Warring"
+                                   << "Clear all data in DataReceive section? Clear all data "
+                                      "in DataReceive section?";
+    }
+
+    void boxKeepsItsTitle()
+    {
+        // The window manager cuts a title wider than its box to "..." or
+        // "M... ge": a box is at least as wide as its title bar needs.
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        int width = 0;
+        int needed = 0;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (box == nullptr || !box->isVisible())
+                return;
+            width = box->width();
+            QFont font = box->font();
+            font.setBold(true);
+            needed = MessageBox::titleWidth(box->windowTitle(), QFontMetrics(font));
+            box->buttons().constFirst()->click();
+        });
+        poll.start(5);
+        MessageBox::information(nullptr, title, text);
+        QVERIFY(needed > QFontMetrics(QApplication::font()).horizontalAdvance(title));
+        QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(needed)));
+    }
+
+    void modeTextsFitBesideTheFace_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::newRow("chinese") << false;
+        QTest::newRow("english") << true;
+    }
+
+    void modeTextsFitBesideTheFace()
+    {
+        // "100 Waves" whole in its list, and the mode and interval buttons'
+        // texts clear of the icon at the left of their face.
+        QFETCH(bool, english);
+        writeConfig(english ? "English\n2" : "Chinese\n2");
+        MainWindow window;
+        window.resize(1280, 800);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        Setting &page = *window.formsetting;
+        QComboBox *modes = page.ui->comboBox_Mode;
+        QStyleOptionComboBox option;
+        option.initFrom(modes);
+        option.editable = false;
+        const QRect field = modes->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                           QStyle::SC_ComboBoxEditField, modes);
+        for (int i = 0; i < modes->count(); ++i) {
+            const int wide = modes->fontMetrics().horizontalAdvance(modes->itemText(i));
+            QVERIFY2(wide <= field.width(), qPrintable(QStringLiteral("%1: %2 > %3 in %4")
+                                                           .arg(modes->itemText(i))
+                                                           .arg(wide)
+                                                           .arg(field.width()).arg(modes->width())));
+        }
+        const int iconEdge = 18; // where the faces' icon ends, from the left
+        for (QPushButton *button : {page.ui->pushButton_ModeSel, page.ui->pushButton_Inte}) {
+            const int wide = button->fontMetrics().horizontalAdvance(button->text().trimmed());
+            const int margin = (button->width() - wide) / 2;
+            QVERIFY2(margin >= iconEdge,
+                     qPrintable(QStringLiteral("%1: %2").arg(button->text()).arg(margin)));
+        }
     }
 };
 
