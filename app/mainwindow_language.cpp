@@ -40,8 +40,7 @@ void MainWindow::loadLanguage(QTranslator &translator)
         if (senser_data.DataRecord_Times != content.count)
             qDebug() << "record count" << content.count << "in the configuration file is no count,"
                      << senser_data.DataRecord_Times << "used";
-    }
-    else if (existed)
+    } else if (existed)
         // There but unreadable (no permission, a folder in its place): the
         // start goes on in Chinese, and the operator is told why.
         warnAboutConfig("无法读取配置文件 %1，界面以中文启动",

@@ -35,9 +35,9 @@ void record::on_pushButton_clicked()
     const RecordCount::Entry entry = RecordCount::parse(ui->textEdit->toPlainText());
     if (!entry.accepted) {
         qDebug() << "record count refused" << ui->textEdit->toPlainText();
-        MessageBox::information(this, QStringLiteral("Warning"),
-                                RecordCount::refusal(language_flag == 1,
-                                                     senser_data.DataRecord_Times));
+        MessageBox::information(
+            this, QStringLiteral("Warning"),
+            RecordCount::refusal(language_flag == 1, senser_data.DataRecord_Times));
         return;
     }
     senser_data.DataRecord_Times = entry.count;

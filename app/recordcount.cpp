@@ -28,5 +28,8 @@ QString RecordCount::refusal(bool english, int kept)
             .arg(Lowest)
             .arg(Highest)
             .arg(kept);
-    return QStringLiteral("记录次数应为%1到%2之间的整数，仍为%3。").arg(Lowest).arg(Highest).arg(kept);
+    return QStringLiteral("记录次数应为%1到%2之间的整数，仍为%3。")
+        .arg(Lowest)
+        .arg(Highest)
+        .arg(kept);
 }

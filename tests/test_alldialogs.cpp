@@ -88,9 +88,8 @@ void menuTexts(QList<Seen> &out, const QString &where, const QList<QAction *> &a
     for (QAction *action : actions) {
         const QString at = where + QLatin1Char('/') + nameOf(action);
         add(out, at, action->text());
-        add(out, at + QStringLiteral(" tip"), action->toolTip() == action->text().remove('&')
-                                                  ? QString()
-                                                  : action->toolTip());
+        add(out, at + QStringLiteral(" tip"),
+            action->toolTip() == action->text().remove('&') ? QString() : action->toolTip());
         if (action->menu() != nullptr) {
             add(out, at, action->menu()->title());
             menuTexts(out, at, action->menu()->actions());
@@ -148,8 +147,8 @@ void widgetTexts(QList<Seen> &out, QWidget *top)
             // A folder question has only the toolkit's filter.
             if (dialog->fileMode() != QFileDialog::Directory &&
                 dialog->fileMode() != QFileDialog::DirectoryOnly)
-            for (const QString &filter : dialog->nameFilters())
-                add(out, at + QStringLiteral(" filter"), filter);
+                for (const QString &filter : dialog->nameFilters())
+                    add(out, at + QStringLiteral(" filter"), filter);
         }
     }
 }
@@ -189,10 +188,14 @@ QSet<QString> englishCatalogue()
 const QSet<QString> &sharedNames()
 {
     static const QSet<QString> names = {
-        QStringLiteral("Ondrel Wave Viewer"), QStringLiteral("Warning"),
-        QStringLiteral("Warring"),            QStringLiteral("warring"),
-        QStringLiteral("Message"),            QStringLiteral("message"),
-        QStringLiteral("GPS"),                QStringLiteral("Tips："),
+        QStringLiteral("Ondrel Wave Viewer"),
+        QStringLiteral("Warning"),
+        QStringLiteral("Warring"),
+        QStringLiteral("warring"),
+        QStringLiteral("Message"),
+        QStringLiteral("message"),
+        QStringLiteral("GPS"),
+        QStringLiteral("Tips："),
     };
     return names;
 }
@@ -327,8 +330,8 @@ private slots:
         QTest::newRow("en: language name") << true << "中文" << false;
         QTest::newRow("en: english caption") << true << "Capture Line" << false;
         QTest::newRow("zh: catalogue text") << false << "Capture Line" << true;
-        QTest::newRow("zh: english sentence") << false << "You did not select any dir path."
-                                              << true;
+        QTest::newRow("zh: english sentence")
+            << false << "You did not select any dir path." << true;
         QTest::newRow("zh: fixed title") << false << "Warning" << false;
         QTest::newRow("zh: chinese text") << false << "捕获线路数据" << false;
         QTest::newRow("zh: number and unit") << false << "115200" << false;
@@ -438,11 +441,16 @@ private slots:
     {
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("text");
-        QTest::newRow("sync answer, chinese") << "Message" << "同步成功";
-        QTest::newRow("sync answer, english") << "Message" << "Sync Successfully";
-        QTest::newRow("short warning") << "Warning" << "SD卡";
-        QTest::newRow("recording, chinese") << "信息" << "关闭数据记录";
-        QTest::newRow("recording, english") << "message" << "Stop record data";
+        QTest::newRow("sync answer, chinese") << "Message"
+                                              << "同步成功";
+        QTest::newRow("sync answer, english") << "Message"
+                                              << "Sync Successfully";
+        QTest::newRow("short warning") << "Warning"
+                                       << "SD卡";
+        QTest::newRow("recording, chinese") << "信息"
+                                            << "关闭数据记录";
+        QTest::newRow("recording, english") << "message"
+                                            << "Stop record data";
         QTest::newRow("long text") << "Warring"
                                    << "Clear all data in DataReceive section? Clear all data "
                                       "in DataReceive section?";
@@ -502,7 +510,8 @@ private slots:
             QVERIFY2(wide <= field.width(), qPrintable(QStringLiteral("%1: %2 > %3 in %4")
                                                            .arg(modes->itemText(i))
                                                            .arg(wide)
-                                                           .arg(field.width()).arg(modes->width())));
+                                                           .arg(field.width())
+                                                           .arg(modes->width())));
         }
         const int iconEdge = 18; // where the faces' icon ends, from the left
         for (QPushButton *button : {page.ui->pushButton_ModeSel, page.ui->pushButton_Inte}) {

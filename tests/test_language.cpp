@@ -302,8 +302,8 @@ private slots:
             stored = 9;
         } else {
             QCOMPARE(int(senser_data.DataRecord_Times), stored);
-            QVERIFY(debugLines.contains(
-                QStringLiteral("senser_data.DataRecord_Times %1").arg(stored)));
+            QVERIFY(
+                debugLines.contains(QStringLiteral("senser_data.DataRecord_Times %1").arg(stored)));
             QVERIFY(debugLines.contains(QStringLiteral("save data")));
             QCOMPARE(readConfig(), word + "\n" + QByteArray::number(stored));
             QCOMPARE(form.ui->textEdit->toPlainText(), QString::number(stored));
