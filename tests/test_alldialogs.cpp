@@ -41,6 +41,7 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStatusBar>
 #include <QStyleOptionComboBox>
 #include <QPushButton>
 #include <QTabWidget>
@@ -124,6 +125,8 @@ void widgetTexts(QList<Seen> &out, QWidget *top)
         } else if (auto *tabs = qobject_cast<QTabWidget *>(w)) {
             for (int i = 0; i < tabs->count(); ++i)
                 add(out, at, tabs->tabText(i));
+        } else if (auto *status = qobject_cast<QStatusBar *>(w)) {
+            add(out, at, status->currentMessage());
         } else if (auto *bar = qobject_cast<QMenuBar *>(w)) {
             menuTexts(out, at, bar->actions());
         } else if (auto *menu = qobject_cast<QMenu *>(w)) {
@@ -431,6 +434,9 @@ private slots:
         page.magcali->show();
         page.magcali->close();
 
+        // What the windows show after all that (status lines included).
+        for (QWidget *top : QApplication::topLevelWidgets())
+            widgetTexts(seen, top);
         seen += answerer.seen;
         QVERIFY(answerer.titles.size() >= 8);
         const QStringList found = foreign(seen, english);
