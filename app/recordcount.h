@@ -25,8 +25,9 @@ struct Entry {
 // the first NUL. Anything else, and numbers outside 1 to 255, is refused.
 Entry parse(const QString &typed);
 
-// The count the configuration file's stored value gives: a stored count
-// outside 1 to 255 (0 when it was missing or no number) gives the default.
+// The count the configuration file's stored value gives: a stored 0 (also
+// what a missing line or no number reads as) gives the default; the reader
+// already limits larger numbers to 255.
 quint8 fromStored(int stored);
 
 // The message for a refused entry, in the language of `english`, naming the
