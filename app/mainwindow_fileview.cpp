@@ -68,8 +68,10 @@ QString refusals(const RecordFileSet &set)
 
 void MainWindow::on_actiondakai_triggered()
 {
-    const QStringList names =
-        QFileDialog::getOpenFileNames(this, tr("Open File"), openFolder(), tr("Text Files(*.txt)"));
+    const bool english = language_flag == 1;
+    const QStringList names = QFileDialog::getOpenFileNames(
+        this, english ? QStringLiteral("Open File") : QStringLiteral("打开文件"), openFolder(),
+        english ? QStringLiteral("Text Files(*.txt)") : QStringLiteral("文本文件(*.txt)"));
     if (names.isEmpty())
         return;
     lastOpenFolder = QFileInfo(names.first()).absolutePath();

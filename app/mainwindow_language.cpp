@@ -7,6 +7,7 @@
 #include "languageconfig.h"
 #include "messagebox.h"
 #include "record.h"
+#include "recordcount.h"
 #include "senserdata.h"
 #include "setting.h"
 #include "ui_mainwindow.h"
@@ -33,9 +34,13 @@ void MainWindow::loadLanguage(QTranslator &translator)
     }
 
     const LanguageConfig::Content content = LanguageConfig::read(path);
-    if (content.opened)
-        senser_data.DataRecord_Times = content.count;
-    else if (existed)
+    if (content.opened) {
+        // A stored count the record window would refuse is not taken.
+        senser_data.DataRecord_Times = RecordCount::fromStored(content.count);
+        if (senser_data.DataRecord_Times != content.count)
+            qDebug() << "record count" << content.count << "in the configuration file is no count,"
+                     << senser_data.DataRecord_Times << "used";
+    } else if (existed)
         // There but unreadable (no permission, a folder in its place): the
         // start goes on in Chinese, and the operator is told why.
         warnAboutConfig("无法读取配置文件 %1，界面以中文启动",

@@ -1,6 +1,7 @@
 #include "record.h"
 
-#include "languageconfig.h"
+#include "messagebox.h"
+#include "recordcount.h"
 #include "senserdata.h"
 #include "ui_record.h"
 
@@ -28,14 +29,21 @@ void record::DataRecord_Show(quint8 count)
 
 void record::on_pushButton_clicked()
 {
-    // Empty, non-numeric, zero and negative entries give 2; entries above 255
-    // give 255, the largest count an 8-bit field holds.
-    const int number = LanguageConfig::parseCount(ui->textEdit->toPlainText().toLatin1(), 0);
-    const quint8 count = number <= 0 ? 2 : quint8(number);
-    senser_data.DataRecord_Times = count;
-    qDebug() << "senser_data.DataRecord_Times" << count;
+    // A count from 1 to 255 is stored; anything else is refused with a word,
+    // and the count that held goes on holding. The box keeps the entry so
+    // that it can be put right.
+    const RecordCount::Entry entry = RecordCount::parse(ui->textEdit->toPlainText());
+    if (!entry.accepted) {
+        qDebug() << "record count refused" << ui->textEdit->toPlainText();
+        MessageBox::information(
+            this, QStringLiteral("Warning"),
+            RecordCount::refusal(language_flag == 1, senser_data.DataRecord_Times));
+        return;
+    }
+    senser_data.DataRecord_Times = entry.count;
+    qDebug() << "senser_data.DataRecord_Times" << entry.count;
     // The box shows the count that now holds.
-    DataRecord_Show(count);
+    DataRecord_Show(entry.count);
     emit Signal_record();
 }
 

@@ -3,6 +3,7 @@
 #include "datafolder.h"
 #include "fieldlink.h"
 #include "fieldsettings.h"
+#include "setting.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -16,9 +17,12 @@ namespace
 
 FieldMenu::Chooser &chooser()
 {
+    // Asked long after a language switch, when no translator is installed:
+    // the texts are chosen by the language in force.
     static FieldMenu::Chooser current = [](QWidget *parent, const QString &proposed) {
-        return QFileDialog::getSaveFileName(parent, FieldMenu::tr("捕获线路数据"), proposed,
-                                            FieldMenu::tr("线路捕获 (*.odvcap)"));
+        return QFileDialog::getSaveFileName(
+            parent, Setting::pick("捕获线路数据", "Capture Line"), proposed,
+            Setting::pick("线路捕获 (*.odvcap)", "Line captures (*.odvcap)"));
     };
     return current;
 }

@@ -2,6 +2,8 @@
 
 #include "openboxes.h"
 
+#include <QGridLayout>
+#include <QSpacerItem>
 #include <QTimer>
 
 namespace
@@ -11,7 +13,31 @@ MessageBox::Hook &hook()
     static MessageBox::Hook instance;
     return instance;
 }
+
+// A box is as wide as its text and buttons; a short text ("同步成功") makes it
+// narrower than its title, which the window manager then cuts to "..." or
+// "M... ge". A row that cannot shrink below the title's width, with room for
+// the title bar's icon and buttons, keeps the title whole.
+void keepTitleWhole(QMessageBox &box)
+{
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (grid == nullptr)
+        return;
+    QFont font = box.font();
+    font.setBold(true);
+    const int width = MessageBox::titleWidth(box.windowTitle(), QFontMetrics(font));
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
 } // namespace
+
+int MessageBox::titleWidth(const QString &title, const QFontMetrics &metrics)
+{
+    // The title bar's icon and its three buttons take about eight text
+    // heights; the title is given a fifth more than its width for the window
+    // manager's own font.
+    return metrics.horizontalAdvance(title) * 6 / 5 + metrics.height() * 8;
+}
 
 void MessageBox::setHook(Hook newHook)
 {
@@ -26,6 +52,7 @@ QMessageBox::StandardButton MessageBox::show(const Request &request)
         return QMessageBox::Ok;
     QMessageBox box(request.icon, request.title, request.text, request.buttons, request.parent);
     const OpenBoxEntry open(request, &box);
+    keepTitleWhole(box);
     if (request.autoAcceptMs > 0)
         QTimer::singleShot(request.autoAcceptMs, &box, &QMessageBox::accept);
     box.exec();
@@ -57,6 +84,7 @@ void MessageBox::SingleBox::show(const Request &request)
         return;
     }
     QMessageBox dialog(request.icon, request.title, request.text, request.buttons, request.parent);
+    keepTitleWhole(dialog);
     box = &dialog;
     if (request.autoAcceptMs > 0)
         expiry.start(request.autoAcceptMs);

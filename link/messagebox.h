@@ -4,6 +4,7 @@
 // modal QMessageBox; the fuzzing harness replaces it with a hook that returns
 // at once, because nobody is there to press its buttons.
 
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -23,6 +24,10 @@ struct Request {
 
 using Hook = std::function<QMessageBox::StandardButton(const Request &)>;
 void setHook(Hook hook);
+
+// The least width of a box titled `title`, its title bar drawn in a font of
+// `metrics`: the title whole beside the title bar's icon and buttons.
+int titleWidth(const QString &title, const QFontMetrics &metrics);
 
 // Shows the box modally and returns the button pressed.
 QMessageBox::StandardButton show(const Request &request);

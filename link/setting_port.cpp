@@ -151,10 +151,20 @@ void Setting::openLink()
     connect(Serial_Port, &QSerialPort::readyRead, this, &Setting::Read_Data, Qt::QueuedConnection);
     connect(Serial_Port, &QSerialPort::errorOccurred, this, &Setting::onPortError);
 
+    // The numbers on the page are the last synchronised sensor's; until this
+    // one answers they are not shown as its own.
+    ui->textEdit_FID->clear();
+    ui->textEdit_UID->clear();
+
     Field_Link->linkOpened();
     sendSyncRequest(true);
     Host_CMD_Package = 10;
     CMD_Answered = 0;
+    // The request is repeated on the next ticks like the sync button's; a
+    // sensor that stays mute ends in the "Sync Failed" warning and a closed
+    // link instead of a link that looks open.
+    Sync_Request = 1;
+    Sync_Retry = 0;
 }
 
 void Setting::closeLink()

@@ -691,13 +691,5 @@
         <source>自动重新连接</source>
         <translation>Reconnect Automatically</translation>
     </message>
-    <message>
-        <source>捕获线路数据</source>
-        <translation>Capture Line</translation>
-    </message>
-    <message>
-        <source>线路捕获 (*.odvcap)</source>
-        <translation>Line captures (*.odvcap)</translation>
-    </message>
 </context>
 </TS>

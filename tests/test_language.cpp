@@ -98,18 +98,22 @@ private slots:
         QTest::newRow("chinese, windows line end") << QByteArray("Chinese\r\n12") << 0 << 12 << 2;
         QTest::newRow("both words select English")
             << QByteArray("Chinese English\n3") << 1 << 3 << 1;
-        QTest::newRow("line 2 missing") << QByteArray("English") << 1 << 0 << 1;
-        QTest::newRow("line 2 not a number") << QByteArray("English\nabc") << 1 << 0 << 1;
+        // A stored value that is no count from 1 to 255 gives the default 2;
+        // one above 255 is read as 255.
+        QTest::newRow("line 2 missing") << QByteArray("English") << 1 << 2 << 1;
+        QTest::newRow("line 2 not a number") << QByteArray("English\nabc") << 1 << 2 << 1;
+        QTest::newRow("line 2 zero") << QByteArray("English\n0") << 1 << 2 << 1;
+        QTest::newRow("line 2 one") << QByteArray("Chinese\n1") << 0 << 1 << 2;
         QTest::newRow("line 2 with blanks") << QByteArray("English\n  9 \n") << 1 << 9 << 1;
         QTest::newRow("line 2 too large is clamped") << QByteArray("English\n300") << 1 << 255 << 1;
-        QTest::newRow("line 2 negative") << QByteArray("English\n-4") << 1 << 0 << 1;
+        QTest::newRow("line 2 negative") << QByteArray("English\n-4") << 1 << 2 << 1;
         QTest::newRow("line 2 cut at a zero byte") << QByteArray("English\n4\0"
                                                                  "5",
                                                                  11)
                                                    << 1 << 4 << 1;
         QTest::newRow("neither language") << QByteArray("Klingon\n5") << 0 << 5 << 0;
-        QTest::newRow("garbage") << QByteArray("\xff\xfe\x00\x01garbage\n\n\n", 14) << 0 << 0 << 0;
-        QTest::newRow("empty file") << QByteArray() << 0 << 0 << 0;
+        QTest::newRow("garbage") << QByteArray("\xff\xfe\x00\x01garbage\n\n\n", 14) << 0 << 2 << 0;
+        QTest::newRow("empty file") << QByteArray() << 0 << 2 << 0;
     }
 
     void existingFile()
@@ -230,46 +234,83 @@ private slots:
 
     void recordCount_data()
     {
+        // A count is a whole number from 1 to 255; everything else is refused
+        // with a word and the count that held stays.
+        QTest::addColumn<int>("language");
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("stored"); // 0: refused
 
-        QTest::newRow("ten") << "10" << 10;
-        QTest::newRow("blanks around") << "  7 \n" << 7;
-        QTest::newRow("plus sign") << "+5" << 5;
-        QTest::newRow("largest") << "255" << 255;
-        QTest::newRow("above 255 is clamped") << "300" << 255;
-        QTest::newRow("huge number") << "99999999999999999999" << 255;
-        QTest::newRow("empty") << "" << 2;
-        QTest::newRow("letters") << "abc" << 2;
-        QTest::newRow("digits and letters") << "12ab" << 2;
-        QTest::newRow("zero") << "0" << 2;
-        QTest::newRow("negative") << "-3" << 2;
-        QTest::newRow("outside latin-1") << "七" << 2;
+        for (int language : {0, 1}) {
+            const char *const tag = language == 1 ? "english" : "chinese";
+            const auto row = [&](const char *name) {
+                return &QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(tag, name)));
+            };
+            *row("ten") << language << "10" << 10;
+            *row("blanks around") << language << "  7 \n" << 7;
+            *row("plus sign") << language << "+5" << 5;
+            *row("leading zeros") << language << "007" << 7;
+            *row("smallest") << language << "1" << 1;
+            *row("largest") << language << "255" << 255;
+            *row("just above 255") << language << "256" << 0;
+            *row("above 255") << language << "300" << 0;
+            *row("huge number") << language << "99999999999999999999" << 0;
+            *row("empty") << language << "" << 0;
+            *row("letters") << language << "abc" << 0;
+            *row("digits and letters") << language << "12ab" << 0;
+            *row("two numbers") << language << "1 2" << 0;
+            *row("zero") << language << "0" << 0;
+            *row("zeros") << language << "000" << 0;
+            *row("negative") << language << "-3" << 0;
+            *row("outside latin-1") << language << "七" << 0;
+        }
     }
 
     void recordCount()
     {
+        QFETCH(int, language);
         QFETCH(QString, typed);
         QFETCH(int, stored);
+        const QByteArray word = language == 1 ? "English" : "Chinese";
+        writeConfig(word + "\n9");
         MainWindow window;
         window.ui->actionDatarecord->trigger();
         record &form = *window.formrecord;
         QVERIFY(form.isVisible());
-        QCOMPARE(form.ui->textEdit->toPlainText(), QStringLiteral("2"));
+        QCOMPARE(form.ui->textEdit->toPlainText(), QStringLiteral("9"));
 
+        ModalAnswerer boxes;
         LogCapture log;
         form.ui->textEdit->setPlainText(typed);
         QTest::mouseClick(form.ui->pushButton, Qt::LeftButton);
         const QStringList &debugLines = LogCapture::lines();
-
-        QCOMPARE(int(senser_data.DataRecord_Times), stored);
-        QVERIFY(debugLines.contains(QStringLiteral("senser_data.DataRecord_Times %1").arg(stored)));
-        QVERIFY(debugLines.contains(QStringLiteral("save data")));
-        QCOMPARE(readConfig(), "Chinese\n" + QByteArray::number(stored));
-        QCOMPARE(form.ui->textEdit->toPlainText(), QString::number(stored));
         QVERIFY(form.isVisible());
 
-        // Opening the window again shows the stored count.
+        if (stored == 0) {
+            QVERIFY(boxes.waitFor(1));
+            QCOMPARE(boxes.seen().size(), 1);
+            QCOMPARE(boxes.seen().first().title, QStringLiteral("Warning"));
+            QCOMPARE(boxes.seen().first().text,
+                     language == 1
+                         ? QStringLiteral("The record count must be a whole number from 1 to "
+                                          "255; it stays 9.")
+                         : QStringLiteral("记录次数应为1到255之间的整数，仍为9。"));
+            QCOMPARE(int(senser_data.DataRecord_Times), 9);
+            QVERIFY(!debugLines.contains(QStringLiteral("save data")));
+            QCOMPARE(readConfig(), word + "\n9");
+            // The entry stays to be put right.
+            QCOMPARE(form.ui->textEdit->toPlainText(), typed);
+            stored = 9;
+        } else {
+            QCOMPARE(int(senser_data.DataRecord_Times), stored);
+            QVERIFY(
+                debugLines.contains(QStringLiteral("senser_data.DataRecord_Times %1").arg(stored)));
+            QVERIFY(debugLines.contains(QStringLiteral("save data")));
+            QCOMPARE(readConfig(), word + "\n" + QByteArray::number(stored));
+            QCOMPARE(form.ui->textEdit->toPlainText(), QString::number(stored));
+            QVERIFY(boxes.seen().isEmpty());
+        }
+
+        // Opening the window again shows the count that holds.
         form.hide();
         window.ui->actionDatarecord->trigger();
         QCOMPARE(form.ui->textEdit->toPlainText(), QString::number(stored));

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QtTest>
 
 #include <sys/resource.h>
@@ -120,7 +121,8 @@ private slots:
         QVERIFY(page.ui->label_5->styleSheet().contains(QStringLiteral("LED_green")));
         QCOMPARE(page.Serial_Port->baudRate(), 115200);
 
-        // Opening sends exactly one request: no retries, no time-out.
+        // With the request's wait over (the fixture takes it off as an answer
+        // would), nothing more goes out and nothing times out.
         QCOMPARE(peer.readFor(2300), QByteArray());
         QCOMPARE(page.Port_Open, quint8(1));
 
@@ -404,6 +406,86 @@ private slots:
         QCOMPARE(page.ui->pushButton_Switch->text(), QStringLiteral("打开串口"));
         QVERIFY(page.ui->comboBox_Baud->isEnabled());
         QVERIFY(page.ui->label_5->styleSheet().contains(QStringLiteral("LED_red")));
+    }
+
+    void muteSensorAtOpening_data()
+    {
+        QTest::addColumn<bool>("simulator"); // odv-sim --silent, else a pty nobody reads
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("openLabel");
+        const QString zh = QStringLiteral("传感器同步失败，检查通信连接是否正常");
+        const QString en = QStringLiteral("Sync Failed,Check is Serial Port Connected ?");
+        QTest::newRow("silent simulator, chinese") << true << 0 << zh << QStringLiteral("打开串口");
+        QTest::newRow("silent simulator, english") << true << 1 << en << QStringLiteral("Open");
+        QTest::newRow("mute pty, english") << false << 1 << en << QStringLiteral("Open");
+    }
+
+    void muteSensorAtOpening()
+    {
+        // A sensor that never answers the opening's request is not shown as
+        // connected: the request is repeated on four ticks, then "Sync Failed"
+        // and the link closes. The numbers of the sensor synchronised before
+        // are not left on the page as this one's.
+        QFETCH(bool, simulator);
+        QFETCH(int, language);
+        QFETCH(QString, text);
+        QFETCH(QString, openLabel);
+        QProcess sim;
+        PtyPeer peer;
+        QString link;
+        if (simulator) {
+            const QString program = qEnvironmentVariable("ODV_SIM");
+            if (program.isEmpty())
+                QSKIP("the simulator was not built");
+            sim.start(program, {"--name", "mute", "--silent", "--no-results", "--seed", "3"});
+            QVERIFY(sim.waitForStarted());
+            link = TestEnvironment::runtimeDir() + "/odv-sim/mute";
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(link).isSymLink(), 10000);
+        } else {
+            link = peer.publish("mute");
+        }
+        language_flag = quint8(language);
+        Setting page;
+        page.ui->textEdit_FID->setPlainText(QStringLiteral("30133001"));
+        page.ui->textEdit_UID->setPlainText(QStringLiteral("ODV-0001"));
+        ModalAnswerer boxes;
+        const int index = page.ui->comboBox_Baud->findData(link);
+        QVERIFY2(index >= 0, qPrintable(link));
+        page.ui->comboBox_Baud->setCurrentIndex(index);
+        QElapsedTimer clock;
+        clock.start();
+        QTest::mouseClick(page.ui->pushButton_Switch, Qt::LeftButton);
+        QCOMPARE(page.Port_Open, quint8(1));
+        QVERIFY(page.ui->textEdit_FID->toPlainText().isEmpty());
+        QVERIFY(page.ui->textEdit_UID->toPlainText().isEmpty());
+
+        QByteArray requests;
+        while (boxes.seen().isEmpty() && clock.elapsed() < 15000) {
+            if (simulator)
+                QTest::qWait(50);
+            else
+                requests += peer.readFor(50);
+        }
+        QCOMPARE(boxes.seen().size(), 1);
+        // Four repeats one tick apart come first.
+        QVERIFY2(clock.elapsed() >= 3000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(boxes.seen().first().title, QStringLiteral("Warning"));
+        QCOMPARE(boxes.seen().first().text, text);
+        if (!simulator)
+            QCOMPARE(requests, SyncRequest.repeated(5));
+        QTRY_VERIFY_WITH_TIMEOUT(closedLook(page), 3000);
+        QCOMPARE(page.ui->pushButton_Switch->text(), openLabel);
+        QVERIFY(page.ui->label_5->styleSheet().contains(QStringLiteral("LED_red")));
+        QVERIFY(page.ui->textEdit_FID->toPlainText().isEmpty());
+        QCOMPARE(page.Sync_Request, quint8(0));
+        // The port stays offered for another try, and only one box came.
+        QTRY_VERIFY(page.ui->comboBox_Baud->findData(link) >= 0);
+        QCOMPARE(boxes.seen().size(), 1);
+        if (simulator) {
+            sim.terminate();
+            QVERIFY(sim.waitForFinished(5000));
+        }
     }
 
     void syncRetriesThenWarning_data()

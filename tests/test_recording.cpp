@@ -352,7 +352,8 @@ private slots:
         DialogAnswerer answer(cancel ? QString() : chosen);
         page->ui->pushButton_Save->click();
         QVERIFY(answer.answered);
-        QCOMPARE(answer.caption, QStringLiteral("Select Record Path"));
+        QCOMPARE(answer.caption, language == 1 ? QStringLiteral("Select Record Path")
+                                               : QStringLiteral("选择记录路径"));
         QVERIFY(modal->waitFor(1));
         QCOMPARE(modal->seen().first().title, title);
         QCOMPARE(modal->seen().first().text, text);

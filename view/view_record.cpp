@@ -40,9 +40,10 @@ RecordKeeper *View::recordKeeper()
 
 void View::on_pushButton_Save_clicked()
 {
-    const QString chosen =
-        QFileDialog::getExistingDirectory(this, QStringLiteral("Select Record Path"),
-                                          QStringLiteral("./"), QFileDialog::ShowDirsOnly);
+    const QString chosen = QFileDialog::getExistingDirectory(
+        this,
+        language_flag == 1 ? QStringLiteral("Select Record Path") : QStringLiteral("选择记录路径"),
+        QStringLiteral("./"), QFileDialog::ShowDirsOnly);
     // A cancelled dialog keeps the folder the records go to.
     if (!chosen.isEmpty())
         record_folder = chosen;

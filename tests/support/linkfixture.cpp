@@ -19,5 +19,11 @@ QString openLinkToPeer(Setting &page, PtyPeer &peer, const QString &link)
     if (request != "$SDGSC,1*hh\r\n")
         return QStringLiteral("the peer received %1 instead of the synchronisation request")
             .arg(QString::fromLatin1(request));
+    // The peer answers only what its test scripts. The opening's request is
+    // repeated and ends in "Sync Failed" and a closed link when nothing
+    // answers; a test that scripts no answer takes that wait off, as the
+    // answer would (the code 10 stays pending as it does until one comes).
+    page.Sync_Request = 0;
+    page.Sync_Retry = 0;
     return QString();
 }
