@@ -43,15 +43,16 @@ void paint(QwtPlot *plot, QImage &image)
     plot->render(&image);
 }
 
-// What the curves keep between redraws, whatever the samples: their pictures
-// and caches, the shared scratch picture and Qt's pixmap cache at its limit.
-double cacheBytes(View &view)
+// What the curves keep between redraws, whatever the samples (`perSample`
+// false: their pictures and caches, the shared scratch picture and Qt's pixmap
+// cache at its limit) or growing with them (true).
+double cacheBytes(View &view, bool perSample = false)
 {
-    double bytes = double(ThinnedCurve::sharedBytes());
+    double bytes = perSample ? 0.0 : double(ThinnedCurve::sharedBytes());
     for (QwtPlotCurve *curve :
          {view.Cycle_Curve, view.Height_Curve, view.RtDir_Curve, view.MainDir_Curve})
         if (const auto *thinned = dynamic_cast<const ThinnedCurve *>(curve))
-            bytes += double(thinned->keptBytes());
+            bytes += double(perSample ? thinned->sampleBytes() : thinned->keptBytes());
     return bytes;
 }
 
@@ -113,7 +114,8 @@ void dataStep(benchmark::State &state, bool newScale)
     }
 
     state.counters["bytes_per_sample"] =
-        double(view.Live_Series->bytes()) / double(view.Live_Series->Time_Series.size());
+        (double(view.Live_Series->bytes()) + cacheBytes(view, true)) /
+        double(view.Live_Series->Time_Series.size());
     state.counters["cache_bytes"] = cacheBytes(view);
 }
 
@@ -178,7 +180,8 @@ void BM_FileNewScale(benchmark::State &state)
             plot->setAxisScale(QwtPlot::xBottom, start, wider ? end + 1 : end);
         draw();
     }
-    state.counters["bytes_per_sample"] = double(files->bytes()) / double(n);
+    state.counters["bytes_per_sample"] =
+        (double(files->bytes()) + cacheBytes(view, true)) / double(n);
     state.counters["cache_bytes"] = cacheBytes(view);
     state.counters["gaps"] = double(files->Time_Series.gaps());
 }

@@ -157,12 +157,15 @@ public:
                         const QRectF &canvasRect);
 
     qsizetype taken() const { return processed; }
-    // Bytes held: a bit per canvas pixel and the pixels not yet told.
+    // Bytes held, whatever the points: a bit per canvas pixel and the pixels
+    // not yet told.
     qsizetype bytes() const
     {
-        return qsizetype((bits.capacity() + masks.capacity()) * sizeof(quint64)) +
+        return qsizetype(bits.capacity() * sizeof(quint64)) +
                qsizetype(fresh.capacity()) * qsizetype(sizeof(QPoint));
     }
+    // Bytes held for the rows of the blocks: they grow with the points.
+    qsizetype rowBytes() const { return qsizetype(masks.capacity() * sizeof(quint64)); }
 
     // For a caller that keeps the picture of the dots: `added` receives the
     // pixels that have become occupied since the last call. False when that

@@ -48,6 +48,9 @@ public:
     // Bytes this curve keeps between redraws (its pictures and the points of
     // its caches); bounded by the canvas, not by the samples.
     qsizetype keptBytes() const;
+    // Bytes this curve keeps that grow with the samples it draws (the rows
+    // of each block of 64 dots, while the y scale stays).
+    qsizetype sampleBytes() const { return dotCache.rowBytes(); }
     // Bytes kept for all curves together: the scratch picture for repainting
     // and Qt's pixmap cache at its limit.
     static qsizetype sharedBytes();
