@@ -8,6 +8,8 @@
 // each time, as a zoom or a pan on them does.
 
 #include "curvesource.h"
+#include "liveframe.h"
+#include "livesample.h"
 #include "sampleseries.h"
 #include "thinnedcurve.h"
 #include "senserdata.h"
@@ -15,6 +17,7 @@
 #include "view.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QImage>
 #include <QTimerEvent>
 
@@ -56,7 +59,20 @@ double cacheBytes(View &view, bool perSample = false)
     return bytes;
 }
 
-void dataStep(benchmark::State &state, bool newScale)
+// The live sample of step i, as the receive path queues it: half a second
+// after the one before.
+void queueSample(quint32 i, qint64 firstMs)
+{
+    setLiveValues(i);
+    LiveSample sample = LiveFrameDecoder::sampleOf(true);
+    sample.timeMs = firstMs + 500 * qint64(i);
+    sample.newStretch = i == 0;
+    live_sample_queue.append(sample);
+    frame_data_flowing = 1;
+}
+
+// `perTick` samples queued before each tick (a late tick takes several).
+void dataStep(benchmark::State &state, bool newScale, int perTick = 1)
 {
     const quint32 n = quint32(state.range(0));
     resetSharedState();
@@ -71,44 +87,45 @@ void dataStep(benchmark::State &state, bool newScale)
     QImage upper(1500, 420, QImage::Format_RGB32);
     QImage lower(1500, 420, QImage::Format_RGB32);
 
-    // A restart first, as switching the display on does; then N samples as the
-    // data steps would have appended them.
+    // A restart with the first sample, as switching the display on does; then
+    // the samples as the data steps would have appended them.
+    const qint64 firstMs = QDateTime(QDate(2026, 6, 1), QTime(0, 0, 10)).toMSecsSinceEpoch();
     frame_valid_flag = 1;
     realtime_display_flag = 1;
-    frame_data_flowing = 1;
     plot_reset_request = 1;
+    queueSample(0, firstMs);
     QTimerEvent event(view.Timer_ID);
     QCoreApplication::sendEvent(&view, &event);
     LiveSeries &live = *view.Live_Series;
-    for (quint32 i = 0; i < n; ++i) {
+    const double x0 = live.Time_Series[0];
+    for (quint32 i = 1; i < n; ++i) {
         setLiveValues(i);
         live.Cycle_Series.append(senser_data.Wave_Period / 1000.0);
         live.Height_Series.append(senser_data.Realtime_Height / 1000.0);
         live.RtDir_Series.append(senser_data.Realtime_Direction / 100.0);
         live.MainDir_Series.append(senser_data.Wave_Direction / 100.0);
-        live.Time_Series.append((i + 1) * 0.5);
+        live.Time_Series.append(x0 + i * 0.5);
     }
-    view.Tick_Count = n;
 
     // One step outside the measurement: the curves' caches take in the
     // samples appended above.
     quint32 i = n;
     auto step = [&]() {
-        setLiveValues(i++);
-        frame_data_flowing = 1;
+        for (int k = 0; k < perTick; ++k)
+            queueSample(i++, firstMs);
         QCoreApplication::sendEvent(&view, &event);
         paint(view.ui->qwtPlot, upper);
         paint(view.ui->qwtPlot_2, lower);
     };
     step();
 
-    const double end = (n + 1) * 0.5;
     bool wider = false;
     for (auto _ : state) {
         if (newScale) {
             wider = !wider;
+            const double end = x0 + i * 0.5;
             for (QwtPlot *plot : {view.ui->qwtPlot, view.ui->qwtPlot_2})
-                plot->setAxisScale(QwtPlot::xBottom, 0, wider ? end + 1 : end);
+                plot->setAxisScale(QwtPlot::xBottom, x0, wider ? end + 1 : end);
         }
         step();
     }
@@ -196,8 +213,15 @@ void BM_DataStepNewScale(benchmark::State &state)
     dataStep(state, true);
 }
 
+// A tick that comes late and takes four queued samples at once.
+void BM_DataStepFourQueued(benchmark::State &state)
+{
+    dataStep(state, false, 4);
+}
+
 } // namespace
 
 BENCHMARK(BM_DataStep)->Arg(1000)->Arg(100000)->Arg(1200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DataStepFourQueued)->Arg(1000)->Arg(1200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DataStepNewScale)->Arg(1000)->Arg(1200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FileNewScale)->Arg(1200000)->Unit(benchmark::kMillisecond);
