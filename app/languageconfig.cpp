@@ -1,6 +1,7 @@
 #include "languageconfig.h"
 
 #include "datafolder.h"
+#include "debuglog.h"
 
 #include <QDebug>
 #include <QDir>
@@ -50,7 +51,7 @@ LanguageConfig::Content LanguageConfig::read(const QString &path)
         return content;
     content.opened = true;
     content.line1 = readLine(file);
-    qDebug() << "bytes" << content.line1;
+    qCDebug(odvDebug) << "bytes" << content.line1;
     const QByteArray line2 = readLine(file);
     content.count = quint8(qMax(0, parseCount(line2, 0)));
     return content;
@@ -64,9 +65,9 @@ QByteArray LanguageConfig::compose(const QString &word, quint8 count)
 bool LanguageConfig::write(const QString &folder, const QString &path, const QByteArray &content)
 {
     if (QDir(folder).exists()) {
-        qDebug() << "dir exist";
+        qCDebug(odvDebug) << "dir exist";
     } else {
-        qDebug() << "dir doesnot exist,creat";
+        qCDebug(odvDebug) << "dir doesnot exist,creat";
         QDir().mkdir(folder);
     }
     QFile file(path);

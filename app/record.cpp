@@ -3,6 +3,7 @@
 #include "languageconfig.h"
 #include "senserdata.h"
 #include "ui_record.h"
+#include "debuglog.h"
 
 #include <QDebug>
 #include <QIcon>
@@ -33,7 +34,7 @@ void record::on_pushButton_clicked()
     const int number = LanguageConfig::parseCount(ui->textEdit->toPlainText().toLatin1(), 0);
     const quint8 count = number <= 0 ? 2 : quint8(number);
     senser_data.DataRecord_Times = count;
-    qDebug() << "senser_data.DataRecord_Times" << count;
+    qCDebug(odvDebug) << "senser_data.DataRecord_Times" << count;
     // The box shows the count that now holds.
     DataRecord_Show(count);
     emit Signal_record();

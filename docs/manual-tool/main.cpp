@@ -2,6 +2,7 @@
 // of the program's own windows taken offscreen, rendered to one PDF. Also
 // writes the pictures for the README and the program's icon as a PNG.
 
+#include "fontcoverage.h"
 #include "pdfrender.h"
 #include "resourceinit.h"
 #include "screenshots.h"
@@ -105,9 +106,19 @@ int main(int argc, char **argv)
             const bool chinese =
                 QFileInfo(source).completeBaseName().endsWith(QLatin1String("-zh"));
             const QString text = QString::fromUtf8(file.readAll());
-            parts.append(
-                {chinese ? joinChineseLines(text) : text,
-                 chinese ? QStringLiteral("Noto Sans CJK SC") : QStringLiteral("Liberation Sans")});
+            const QString family =
+                chinese ? QStringLiteral("Noto Sans CJK SC") : QStringLiteral("Liberation Sans");
+            // A character that no installed font has would print as an
+            // empty box: the manual is not made.
+            QString error;
+            const QString missing = firstUncoveredCharacter(text, family, &error);
+            if (!error.isEmpty())
+                return fail(source + QStringLiteral(": ") + error);
+            if (!missing.isEmpty())
+                return fail(source + QStringLiteral(": no installed font has the character ") +
+                            missing + QStringLiteral(" (scripts/install-deps.sh installs the "
+                                                     "fonts the manual needs)"));
+            parts.append({chinese ? joinChineseLines(text) : text, family});
         }
         if (parts.isEmpty())
             return fail(QStringLiteral("no chapters given"));
