@@ -64,8 +64,8 @@ CommandLine parseCommandLine(const QStringList &arguments)
         } else {
             result.quit = true;
             result.exitCode = 1;
-            result.output = QStringLiteral("Unknown language: %1 (use en or zh)\n")
-                                .arg(parser.value(language));
+            result.output =
+                QStringLiteral("Unknown language: %1 (use en or zh)\n").arg(parser.value(language));
             return result;
         }
     }

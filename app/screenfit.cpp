@@ -59,9 +59,8 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == window &&
-            (event->type() == QEvent::Show || event->type() == QEvent::Move ||
-             event->type() == QEvent::Resize)) {
+        if (watched == window && (event->type() == QEvent::Show || event->type() == QEvent::Move ||
+                                  event->type() == QEvent::Resize)) {
             const QSize frame = window->frameGeometry().size() - window->geometry().size();
             if (!fitted || frame != lastFrame) {
                 fitted = true;

@@ -75,17 +75,16 @@ Opener desktopOpener()
                              failed(process->errorString());
                              process->deleteLater();
                          });
-        QObject::connect(
-            process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), process,
-            [process, failed](int code, QProcess::ExitStatus status) {
-                if (status != QProcess::NormalExit || code != 0) {
-                    QString reason = lastLine(process->readAll());
-                    if (reason.isEmpty())
-                        reason = QStringLiteral("xdg-open: exit status %1").arg(code);
-                    failed(reason);
-                }
-                process->deleteLater();
-            });
+        QObject::connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished),
+                         process, [process, failed](int code, QProcess::ExitStatus status) {
+                             if (status != QProcess::NormalExit || code != 0) {
+                                 QString reason = lastLine(process->readAll());
+                                 if (reason.isEmpty())
+                                     reason = QStringLiteral("xdg-open: exit status %1").arg(code);
+                                 failed(reason);
+                             }
+                             process->deleteLater();
+                         });
         process->start(xdgOpen, {url.toLocalFile()});
         return true;
     };

@@ -32,6 +32,12 @@ ninja -C build manual
 run_dir="$PWD/build/run"
 rm -rf "$run_dir"
 mkdir -p "$run_dir"
+# Outside a desktop session (ssh, a console) Qt would make its runtime
+# folder in /tmp.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+    export XDG_RUNTIME_DIR="$run_dir/runtime"
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+fi
 viewer=""
 window_manager=""
 xserver=""

@@ -52,8 +52,10 @@ void checkTree(const QString &prefix)
     }
     // The manual lies with the package's documents, where the program
     // finds it.
-    const QString manual = root.filePath(QStringLiteral("share/doc/ondrel-wave-viewer/user-manual.pdf"));
-    QCOMPARE(QFileInfo(manual).size(), QFileInfo(buildDir() + QStringLiteral("/user-manual.pdf")).size());
+    const QString manual =
+        root.filePath(QStringLiteral("share/doc/ondrel-wave-viewer/user-manual.pdf"));
+    QCOMPARE(QFileInfo(manual).size(),
+             QFileInfo(buildDir() + QStringLiteral("/user-manual.pdf")).size());
     QCOMPARE(UserManual::path(root.filePath(QStringLiteral("bin"))), manual);
     QVERIFY(!QFile::exists(root.filePath(QStringLiteral("bin/user-manual.pdf"))));
     for (const char *document :
@@ -71,10 +73,9 @@ void checkTree(const QString &prefix)
     QCOMPARE(desktop.value(QStringLiteral("Name")).toString(),
              QStringLiteral("Ondrel Wave Viewer"));
     // One main category, the others additional ones that go with it.
-    static const QStringList mainCategories{"AudioVideo", "Audio",    "Video",   "Development",
-                                            "Education",  "Game",     "Graphics", "Network",
-                                            "Office",     "Science",  "Settings", "System",
-                                            "Utility"};
+    static const QStringList mainCategories{
+        "AudioVideo", "Audio",  "Video",   "Development", "Education", "Game",   "Graphics",
+        "Network",    "Office", "Science", "Settings",    "System",    "Utility"};
     const QStringList categories = desktop.value(QStringLiteral("Categories")).toStringList();
     int main = 0;
     for (const QString &category : categories)

@@ -263,8 +263,8 @@ void TestManual::desktopViewer()
     QCOMPARE(QString::fromLocal8Bit(note.readAll()).trimmed(), file);
     if (works) {
         // Time for a box that must not come: the viewer's end is seen.
-        QTRY_VERIFY_WITH_TIMEOUT(
-            QCoreApplication::instance()->findChildren<QProcess *>().isEmpty(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(QCoreApplication::instance()->findChildren<QProcess *>().isEmpty(),
+                                 30000);
         QCoreApplication::processEvents();
         QVERIFY(boxes.seen().isEmpty());
         return;
@@ -313,8 +313,8 @@ void TestManual::characterWithoutAFontStopsTheManual()
     file.close();
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(tool, {QStringLiteral("--pdf"), folder.filePath(QStringLiteral("out.pdf")),
-                         chapter});
+    process.start(tool,
+                  {QStringLiteral("--pdf"), folder.filePath(QStringLiteral("out.pdf")), chapter});
     QVERIFY(process.waitForFinished(120000));
     const QString output = QString::fromLocal8Bit(process.readAll());
     QVERIFY2(process.exitCode() != 0, qPrintable(output));

@@ -42,8 +42,7 @@ void TestScreenFit::fittedSize_data()
         << titled << QRect(0, 28, 1280, 772) << QSize(1210, 742);
     QTest::newRow("1366 x 768 with a panel")
         << titled << QRect(0, 0, 1366, 740) << QSize(1210, 710);
-    QTest::newRow("never below the minimum")
-        << titled << QRect(0, 0, 800, 600) << QSize(1135, 699);
+    QTest::newRow("never below the minimum") << titled << QRect(0, 0, 800, 600) << QSize(1135, 699);
     QTest::newRow("no screen information") << titled << QRect() << QSize(1210, 815);
 }
 
@@ -77,9 +76,10 @@ void TestScreenFit::fitsUnderAWindowManager()
 
     // The server writes the display number it took on descriptor 1.
     QProcess server;
-    server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                        QStringLiteral("0"), screen + QStringLiteral("x24"),
-                        QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    server.start(xvfb,
+                 {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                  QStringLiteral("0"), screen + QStringLiteral("x24"), QStringLiteral("-nolisten"),
+                  QStringLiteral("tcp")});
     QTRY_VERIFY_WITH_TIMEOUT(server.canReadLine(), 30000);
     const QString display = QLatin1Char(':') + QString::fromLatin1(server.readLine()).trimmed();
 
@@ -136,9 +136,10 @@ void TestScreenFit::windowOnThisScreen()
     const QStatusBar *bar = window.statusBar();
     QVERIFY(bar->isVisible());
     const QRect shown(bar->mapToGlobal(QPoint(0, 0)), bar->size());
-    QVERIFY2(available.contains(shown), qPrintable(QStringLiteral("status bar at %1, height %2")
-                                                        .arg(shown.top())
-                                                        .arg(shown.height())));
+    QVERIFY2(
+        available.contains(shown),
+        qPrintable(
+            QStringLiteral("status bar at %1, height %2").arg(shown.top()).arg(shown.height())));
 }
 
 ODV_TEST_MAIN(TestScreenFit)

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 namespace
@@ -48,10 +49,27 @@ QString joinChineseLines(const QString &markdown)
     return joined.replace(softBreak, QStringLiteral("\\1"));
 }
 
+// The offscreen platform's notes about what it cannot do say nothing about
+// the manual; everything else still reaches the build's output.
+QtMessageHandler defaultHandler = nullptr;
+void quietHandler(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtWarningMsg &&
+        text.startsWith(QLatin1String("This plugin does not support propagateSizeHints")))
+        return;
+    defaultHandler(type, context, text);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    defaultHandler = qInstallMessageHandler(quietHandler);
+    // A build outside a desktop session has no runtime folder: the tool
+    // makes its own (private, removed at the end) instead of Qt's in /tmp.
+    QTemporaryDir runtime;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtime.isValid())
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -116,8 +134,9 @@ int main(int argc, char **argv)
                 return fail(source + QStringLiteral(": ") + error);
             if (!missing.isEmpty())
                 return fail(source + QStringLiteral(": no installed font has the character ") +
-                            missing + QStringLiteral(" (scripts/install-deps.sh installs the "
-                                                     "fonts the manual needs)"));
+                            missing +
+                            QStringLiteral(" (scripts/install-deps.sh installs the "
+                                           "fonts the manual needs)"));
             parts.append({chinese ? joinChineseLines(text) : text, family});
         }
         if (parts.isEmpty())
