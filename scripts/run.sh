@@ -87,7 +87,7 @@ see it. To work with it, run this script in a desktop session, or over
 A screenshot of the virtual screen follows in a few seconds; Ctrl-C ends.
 TEXT
 # The X server picks a free display number and writes it on descriptor 3.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$run_dir/display" \
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -nolisten unix 3>"$run_dir/display" \
     >"$run_dir/xvfb.log" 2>&1 &
 xserver=$!
 for _ in $(seq 100); do

@@ -74,12 +74,13 @@ void TestScreenFit::fitsUnderAWindowManager()
     if (xvfb.isEmpty() || openbox.isEmpty())
         QSKIP("Xvfb or openbox is not installed (scripts/install-deps.sh installs them)");
 
-    // The server writes the display number it took on descriptor 1.
+    // The server writes the display number it took on descriptor 1; it
+    // listens only on Linux's abstract socket, so nothing is left in /tmp.
     QProcess server;
     server.start(xvfb,
                  {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                   QStringLiteral("0"), screen + QStringLiteral("x24"), QStringLiteral("-nolisten"),
-                  QStringLiteral("tcp")});
+                  QStringLiteral("tcp"), QStringLiteral("-nolisten"), QStringLiteral("unix")});
     QTRY_VERIFY_WITH_TIMEOUT(server.canReadLine(), 30000);
     const QString display = QLatin1Char(':') + QString::fromLatin1(server.readLine()).trimmed();
 
