@@ -18,6 +18,17 @@ CommandLine parseCommandLine(const QStringList &arguments)
                        "path of a link to one)."),
         QStringLiteral("name"));
     parser.addOption(port);
+    const QCommandLineOption language(
+        QStringList{QStringLiteral("l"), QStringLiteral("language")},
+        QStringLiteral("Start in English (en) or Chinese (zh) for this run only; the "
+                       "configuration file keeps the language chosen in Option > Language."),
+        QStringLiteral("en|zh"));
+    parser.addOption(language);
+    const QCommandLineOption debug(
+        QStringLiteral("debug"),
+        QStringLiteral("Print the program's debug lines (sentences sent and received, file "
+                       "and language steps) on standard error."));
+    parser.addOption(debug);
 
     CommandLine result;
     if (!parser.parse(arguments)) {
@@ -44,6 +55,21 @@ CommandLine parseCommandLine(const QStringList &arguments)
             QStringLiteral("Unexpected argument: %1\n").arg(parser.positionalArguments().first());
         return result;
     }
+    if (parser.isSet(language)) {
+        const QString value = parser.value(language).toLower();
+        if (value == QLatin1String("en") || value == QLatin1String("english")) {
+            result.language = 1;
+        } else if (value == QLatin1String("zh") || value == QLatin1String("chinese")) {
+            result.language = 0;
+        } else {
+            result.quit = true;
+            result.exitCode = 1;
+            result.output =
+                QStringLiteral("Unknown language: %1 (use en or zh)\n").arg(parser.value(language));
+            return result;
+        }
+    }
+    result.debug = parser.isSet(debug);
     result.port = parser.value(port);
     return result;
 }

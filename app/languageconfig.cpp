@@ -1,6 +1,7 @@
 #include "languageconfig.h"
 
 #include "datafolder.h"
+#include "debuglog.h"
 
 #include <QDebug>
 #include <QBuffer>
@@ -56,7 +57,7 @@ LanguageConfig::Content LanguageConfig::read(const QString &path)
     QBuffer buffer(&head);
     buffer.open(QIODevice::ReadOnly);
     content.line1 = readLine(buffer);
-    qDebug() << "bytes" << content.line1;
+    qCDebug(odvDebug) << "bytes" << content.line1;
     const QByteArray line2 = readLine(buffer);
     content.count = quint8(qMax(0, parseCount(line2, 0)));
     return content;
@@ -70,9 +71,9 @@ QByteArray LanguageConfig::compose(const QString &word, quint8 count)
 bool LanguageConfig::write(const QString &folder, const QString &path, const QByteArray &content)
 {
     if (QDir(folder).exists()) {
-        qDebug() << "dir exist";
+        qCDebug(odvDebug) << "dir exist";
     } else {
-        qDebug() << "dir doesnot exist,creat";
+        qCDebug(odvDebug) << "dir doesnot exist,creat";
         QDir().mkdir(folder);
     }
     QFile file(path);

@@ -1,5 +1,7 @@
 #include "commandline.h"
+#include "debuglog.h"
 #include "fontsubstitutes.h"
+#include "languageoverride.h"
 #include "mainwindow.h"
 #include "resourceinit.h"
 #include "screenfit.h"
@@ -48,15 +50,20 @@ int main(int argc, char *argv[])
     const CommandLine options = parseCommandLine(QCoreApplication::arguments());
     if (options.quit)
         return printAndQuit(options);
+    if (options.debug)
+        enableDebugLines();
+    if (options.language >= 0)
+        LanguageOverride::set(LanguageOverride::Choice(options.language));
 
     initResources();
     installFontSubstitutes();
     MainWindow window;
     window.setWindowIcon(QIcon(QStringLiteral(":/wave-icon.ico")));
+    // On a screen smaller than the designed size, the window with its frame
+    // takes the free area instead of reaching past its bottom edge, also
+    // once a window manager has added its title bar.
+    keepWindowOnScreen(&window);
     window.show();
-    // On a screen smaller than the designed size, the window takes the free
-    // area instead of reaching past its bottom edge.
-    QTimer::singleShot(0, &window, [&window] { fitWindowToScreen(&window); });
     if (!options.port.isEmpty()) {
         // Once the window is up, as if the operator had picked the port and
         // pressed Open.

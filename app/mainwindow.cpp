@@ -11,6 +11,7 @@
 #include "ui_mainwindow.h"
 #include "usermanual.h"
 #include "view.h"
+#include "debuglog.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -31,8 +32,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     ui->menu_3->addAction(ui->actionshuoming);
 
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        qDebug() << screen->geometry().width();
-        qDebug() << screen->geometry().height();
+        qCDebug(odvDebug) << screen->geometry().width();
+        qCDebug(odvDebug) << screen->geometry().height();
     }
 
     // The translator lives only while the pages are built, so they come up in
@@ -47,7 +48,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     formsetting = new Setting();
 
     setWindowTitle(QStringLiteral("Ondrel Wave Viewer"));
-    ui->tabWidget->setStyleSheet(QStringLiteral("font:10pt 'Arial Unicode MS'}"));
+    ui->tabWidget->setStyleSheet(QStringLiteral("font: 10pt 'Arial Unicode MS';"));
     if (language_flag == 1) {
         ui->tabWidget->insertTab(0, formsetting, tr("Config/Observation"));
         ui->tabWidget->insertTab(1, formview, tr("Dynamic Waveform"));
@@ -110,10 +111,10 @@ void MainWindow::on_actionguanyu_triggered()
 void MainWindow::on_actionshuoming_triggered()
 {
     const QString folder = QCoreApplication::applicationDirPath();
-    qDebug() << "runPath" << folder;
+    qCDebug(odvDebug) << "runPath" << folder;
     const QString address =
         QStringLiteral("file:///") + folder + QStringLiteral("/user-manual.pdf");
-    qDebug() << "runPath" << folder << address;
+    qCDebug(odvDebug) << "runPath" << folder << address;
     // A missing manual or a desktop without a PDF viewer is said, not hidden.
     UserManual::open(UserManual::path(), this);
 }
@@ -126,6 +127,6 @@ void MainWindow::on_actionDatarecord_triggered()
 
 void MainWindow::SlotFunction_DataRecord()
 {
-    qDebug() << "save data";
+    qCDebug(odvDebug) << "save data";
     LanguageCfg_Save();
 }

@@ -1,6 +1,7 @@
 // File > Open: one or more record files of the observation page drawn on its
 // plots in place of the live data, each at its own time on one time axis.
 
+#include "debuglog.h"
 #include "mainwindow.h"
 
 #include "datafolder.h"
@@ -111,7 +112,7 @@ void openRecordFiles(MainWindow *window, const QStringList &names)
     window->formsetting->RealDis_Stop();
     window->formview->File_Series = set.series;
     window->formview->file_point_count = set.samples();
-    qDebug() << "Record_i" << window->formview->file_point_count;
+    qCDebug(odvDebug) << "Record_i" << window->formview->file_point_count;
     window->formview->FilePlot_Show();
 
     const quint32 skipped = set.skipped();

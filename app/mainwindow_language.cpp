@@ -5,13 +5,16 @@
 
 #include "datafolder.h"
 #include "languageconfig.h"
+#include "languageoverride.h"
 #include "messagebox.h"
+#include "qtcatalogue.h"
 #include "record.h"
 #include "recordcount.h"
 #include "senserdata.h"
 #include "setting.h"
 #include "ui_mainwindow.h"
 #include "view.h"
+#include "debuglog.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -38,7 +41,7 @@ void MainWindow::loadLanguage(QTranslator &translator)
         // A stored count the record window would refuse is not taken.
         senser_data.DataRecord_Times = RecordCount::fromStored(content.count);
         if (senser_data.DataRecord_Times != content.count)
-            qDebug() << "record count" << content.count << "in the configuration file is no count,"
+            qCDebug(odvDebug) << "record count" << content.count << "in the configuration file is no count,"
                      << senser_data.DataRecord_Times << "used";
     } else if (existed)
         // There but unreadable (no permission, a folder in its place): the
@@ -46,20 +49,26 @@ void MainWindow::loadLanguage(QTranslator &translator)
         warnAboutConfig("无法读取配置文件 %1，界面以中文启动",
                         "Cannot read the configuration file %1; starting in Chinese");
 
-    if (content.line1.contains("English")) {
+    // --language decides for this run, without touching the file.
+    QByteArray line1 = content.line1;
+    if (LanguageOverride::get() != LanguageOverride::None)
+        line1 = LanguageOverride::get() == LanguageOverride::English ? "English" : "Chinese";
+
+    if (line1.contains("English")) {
         language_flag = 1;
         language_word = QStringLiteral("English");
         translator.load(QStringLiteral(":/widget_en.qm"));
         ui->actionEnglish->setCheckable(true);
         ui->actionEnglish->setChecked(true);
-    } else if (content.line1.contains("Chinese")) {
+    } else if (line1.contains("Chinese")) {
         language_flag = 0;
         language_word = QStringLiteral("Chinese");
-        qDebug() << "chinese form";
+        qCDebug(odvDebug) << "chinese form";
         translator.load(QStringLiteral(":/widget_zh.qm"));
         ui->actionzhongwen->setCheckable(true);
         ui->actionzhongwen->setChecked(true);
     }
+    QtCatalogue::follow(language_flag == 0);
 }
 
 void MainWindow::on_actionEnglish_triggered()
@@ -78,7 +87,7 @@ void MainWindow::switchLanguage(quint8 flag)
     QTranslator translator;
     language_flag = flag;
     language_word = english ? QStringLiteral("English") : QStringLiteral("Chinese");
-    qDebug() << "mode_bytes" << language_word;
+    qCDebug(odvDebug) << "mode_bytes" << language_word;
 
     QAction *chosen = english ? ui->actionEnglish : ui->actionzhongwen;
     QAction *other = english ? ui->actionzhongwen : ui->actionEnglish;
@@ -87,6 +96,7 @@ void MainWindow::switchLanguage(quint8 flag)
     chosen->setChecked(true);
 
     translator.load(english ? QStringLiteral(":/widget_en.qm") : QStringLiteral(":/widget_zh.qm"));
+    QtCatalogue::follow(!english);
     QCoreApplication::installTranslator(&translator);
     applyWindowTexts();
     Form_Update();
@@ -124,7 +134,7 @@ void MainWindow::Form_Update()
 void MainWindow::LanguageCfg_Save()
 {
     const QByteArray content = LanguageConfig::compose(language_word, senser_data.DataRecord_Times);
-    qDebug() << "mode_bytes" << language_word;
+    qCDebug(odvDebug) << "mode_bytes" << language_word;
     if (LanguageConfig::write(dataFolder(), LanguageConfig::filePath(), content)) {
         Config_Write_Failed = false;
         return;

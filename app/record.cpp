@@ -4,6 +4,7 @@
 #include "recordcount.h"
 #include "senserdata.h"
 #include "ui_record.h"
+#include "debuglog.h"
 
 #include <QDebug>
 #include <QIcon>
@@ -34,14 +35,14 @@ void record::on_pushButton_clicked()
     // that it can be put right.
     const RecordCount::Entry entry = RecordCount::parse(ui->textEdit->toPlainText());
     if (!entry.accepted) {
-        qDebug() << "record count refused" << ui->textEdit->toPlainText();
+        qCDebug(odvDebug) << "record count refused" << ui->textEdit->toPlainText();
         MessageBox::information(
             this, QStringLiteral("Warning"),
             RecordCount::refusal(language_flag == 1, senser_data.DataRecord_Times));
         return;
     }
     senser_data.DataRecord_Times = entry.count;
-    qDebug() << "senser_data.DataRecord_Times" << entry.count;
+    qCDebug(odvDebug) << "senser_data.DataRecord_Times" << entry.count;
     // The box shows the count that now holds.
     DataRecord_Show(entry.count);
     emit Signal_record();

@@ -1,6 +1,8 @@
 #include "screenfit.h"
 
+#include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -41,4 +43,51 @@ void fitWindowToScreen(QWidget *window)
                      std::min(frameRect.top(), available.bottom() - frameRect.height() + 1)));
         window->move(frameRect.topLeft());
     }
+}
+
+namespace
+{
+
+// Watches a window's frame; a new frame size (the window manager's
+// decorations arriving or changing) fits the window once more. Moves and
+// resizes by the operator leave the frame as it is and are not undone.
+class FrameWatch : public QObject
+{
+public:
+    explicit FrameWatch(QWidget *window) : QObject(window), window(window) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == window && (event->type() == QEvent::Show || event->type() == QEvent::Move ||
+                                  event->type() == QEvent::Resize)) {
+            const QSize frame = window->frameGeometry().size() - window->geometry().size();
+            if (!fitted || frame != lastFrame) {
+                fitted = true;
+                lastFrame = frame;
+                // After the event: the window's geometry is settled then.
+                QPointer<QWidget> target(window);
+                QMetaObject::invokeMethod(
+                    this,
+                    [target] {
+                        if (target != nullptr && target->isVisible())
+                            fitWindowToScreen(target);
+                    },
+                    Qt::QueuedConnection);
+            }
+        }
+        return false;
+    }
+
+private:
+    QWidget *window;
+    QSize lastFrame;
+    bool fitted = false;
+};
+
+} // namespace
+
+void keepWindowOnScreen(QWidget *window)
+{
+    window->installEventFilter(new FrameWatch(window));
 }

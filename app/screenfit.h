@@ -17,3 +17,8 @@ QSize fittedWindowSize(const QSize &wanted, const QSize &minimum, const QSize &f
 // Resizes and moves a shown top-level window so that it and its frame lie in
 // its screen's free area.
 void fitWindowToScreen(QWidget *window);
+
+// Fits the window again whenever the size of its frame changes: a window
+// manager adds the title bar and borders only after the window is shown, so
+// a fit at showing time does not yet know them. Call before show().
+void keepWindowOnScreen(QWidget *window);

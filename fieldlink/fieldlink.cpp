@@ -6,6 +6,7 @@
 #include "senserdata.h"
 #include "setting.h"
 #include "ui_setting.h"
+#include "debuglog.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -77,7 +78,7 @@ void FieldLink::endCapture(capture::Ending ending)
 {
     if (writer.isActive()) {
         writer.finish(ending);
-        qDebug() << "capture end" << capture::endingWord(ending);
+        qCDebug(odvDebug) << "capture end" << capture::endingWord(ending);
     }
     capturePath.clear();
 }
@@ -92,7 +93,7 @@ void FieldLink::linkOpened()
         captureFailed(error);
         return;
     }
-    qDebug() << "capture" << capturePath;
+    qCDebug(odvDebug) << "capture" << capturePath;
     emit captureChanged(true);
 }
 
@@ -137,7 +138,7 @@ void FieldLink::portLost(const QString &port)
     if (machine.phase() != ReconnectMachine::Phase::Syncing)
         lostFactoryId = senser_data.Factory_ID;
     if (machine.lost(port))
-        qDebug() << "reconnect watch" << port;
+        qCDebug(odvDebug) << "reconnect watch" << port;
 }
 
 void FieldLink::linkClosed()
@@ -147,7 +148,7 @@ void FieldLink::linkClosed()
         emit captureChanged(false);
     }
     if (machine.linkClosed() == ReconnectMachine::Step::GiveUp)
-        qDebug() << "reconnect given up" << machine.port();
+        qCDebug(odvDebug) << "reconnect given up" << machine.port();
     if (machine.phase() == ReconnectMachine::Phase::Watching)
         showReconnecting();
 }
@@ -156,7 +157,7 @@ bool FieldLink::switchPressed()
 {
     if (!machine.isActive() || reopening)
         return false;
-    qDebug() << "reconnect cancelled" << machine.port();
+    qCDebug(odvDebug) << "reconnect cancelled" << machine.port();
     machine.cancel();
     showPlain();
     // Reopened but not yet synchronised: the page closes it as usual.
@@ -193,7 +194,7 @@ void FieldLink::reopen()
 {
     if (machine.phase() != ReconnectMachine::Phase::Syncing || page->Port_Open == 1)
         return;
-    qDebug() << "reconnect open" << machine.port() << lostBaud;
+    qCDebug(odvDebug) << "reconnect open" << machine.port() << lostBaud;
     QComboBox *rates = page->ui->comboBox_Rate;
     const int rate = rates->findText(QString::number(lostBaud));
     if (rate >= 0)
@@ -228,7 +229,7 @@ bool FieldLink::takeSyncReport(const QString &text)
 
 void FieldLink::resume()
 {
-    qDebug() << "reconnected" << machine.port();
+    qCDebug(odvDebug) << "reconnected" << machine.port();
     showPlain();
     if (displayWasOn && page->RealDis_Count % 2 == 1)
         page->on_pushButton_RealDis_clicked();

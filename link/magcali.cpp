@@ -3,6 +3,7 @@
 #include "messagebox.h"
 #include "senserdata.h"
 #include "ui_magcali.h"
+#include "debuglog.h"
 
 #include <QDebug>
 
@@ -36,7 +37,7 @@ void Magcali::Slot_FormCali_Function()
 {
     switch (magcali_step) {
     case 1:
-        qDebug() << "magcali_step 1";
+        qCDebug(odvDebug) << "magcali_step 1";
         // 1.67 % a second reaches 100 at the 60th second; later values lie
         // beyond the bar's range and leave it full.
         ui->progressBar->setValue(int(magcali_count * 1.67));
@@ -44,12 +45,12 @@ void Magcali::Slot_FormCali_Function()
         ui->pushButton->setEnabled(false);
         break;
     case 2:
-        qDebug() << "magcali_step 2";
+        qCDebug(odvDebug) << "magcali_step 2";
         ui->label_5->setText(pick("校准成功", "Cailbrate Successfully"));
         ui->pushButton->setEnabled(true);
         break;
     case 3:
-        qDebug() << "magcali_step 3";
+        qCDebug(odvDebug) << "magcali_step 3";
         ui->label_5->setText(pick("校准失败", "Cailbrate Failed"));
         ui->pushButton->setEnabled(true);
         break;

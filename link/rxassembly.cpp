@@ -1,4 +1,5 @@
 #include "rxassembly.h"
+#include "debuglog.h"
 
 #include <QDebug>
 
@@ -74,7 +75,7 @@ void RxAssembly::takeByte(quint8 byte, QStringList &completed)
 
     if (Rx_Buffer.contains(QLatin1Char('*'))) {
         Rx_Sentence = QString::fromUtf8(Rx_Buffer.toLatin1());
-        qDebug() << "ReadData" << Rx_Sentence;
+        qCDebug(odvDebug) << "ReadData" << Rx_Sentence;
         completed << Rx_Sentence;
     }
     dropSentence();

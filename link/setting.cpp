@@ -4,6 +4,7 @@
 #include "magcali.h"
 #include "senserdata.h"
 #include "ui_setting.h"
+#include "debuglog.h"
 
 #include <QDebug>
 #include <QTimerEvent>
@@ -20,7 +21,7 @@ Setting::Setting(QWidget *parent) : QWidget(parent), ui(new Ui::Setting)
     setCommandButtonsEnabled(false);
 
     ui->comboBox_Rate->setCurrentIndex(3);
-    qDebug() << tr("界面设定成功！");
+    qCDebug(odvDebug) << tr("界面设定成功！");
 
     magcali = new Magcali();
     // An open calibration window does not keep the program running once the

@@ -9,6 +9,7 @@
 #include "senserdata.h"
 #include "sentence.h"
 #include "ui_setting.h"
+#include "debuglog.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -35,7 +36,7 @@ QString fixedSentence(const char *sentence)
 bool Setting::send(const QString &sentence, bool logged)
 {
     if (logged)
-        qDebug() << "srt" << sentence;
+        qCDebug(odvDebug) << "srt" << sentence;
     // Queued; a command lost after this shows up as a missing answer.
     if (Port_Open != 1 || Serial_Port == nullptr)
         return false;
@@ -130,11 +131,11 @@ void Setting::on_pushButton_ModeSel_clicked()
     // "1024 秒" and "1024 S" alike.
     bool sent = false;
     if (ui->comboBox_Mode->currentText().contains(QLatin1String("1024"))) {
-        qDebug() << "mode 1024";
+        qCDebug(odvDebug) << "mode 1024";
         sent = send(stamped("$SDSMS,2,"));
         senser_data.Obs_Mode = 2;
     } else {
-        qDebug() << "mode 100";
+        qCDebug(odvDebug) << "mode 100";
         sent = send(stamped("$SDSMS,1,"));
         senser_data.Obs_Mode = 1;
     }
@@ -179,17 +180,17 @@ void Setting::on_pushButton_TimeAdj_clicked()
     if (Port_Open != 1)
         return;
     const QString source = ui->comboBox_Time->currentText();
-    qDebug() << "Time_Adj_Mode" << source;
+    qCDebug(odvDebug) << "Time_Adj_Mode" << source;
     if (source == QLatin1String("GPS")) {
         const QString sentence = stamped("$SDSTA,GPS,");
-        qDebug() << "GPS" << sentence;
+        qCDebug(odvDebug) << "GPS" << sentence;
         if (send(sentence))
             armCommand();
         Host_CMD_Package = 2;
     } else if (source.contains(QLatin1String("Computer")) ||
                source.contains(QString::fromUtf8("本地"))) {
         const QString sentence = stamped("$SDSTA,LOC,");
-        qDebug() << "local_time" << sentence;
+        qCDebug(odvDebug) << "local_time" << sentence;
         if (send(sentence))
             armCommand();
         Host_CMD_Package = 2;
@@ -236,7 +237,7 @@ void Setting::RealDis_Stop()
     if (Serial_Port != nullptr)
         Serial_Port->write(bytes);
     Field_Link->bytesWritten(bytes);
-    qDebug() << "temp_step3" << bytes;
+    qCDebug(odvDebug) << "temp_step3" << bytes;
     realtime_display_flag = 0;
     ui->pushButton_RealDis->setStyleSheet(QLatin1String(CloseFace));
     ++RealDis_Count;

@@ -9,6 +9,7 @@
 #include "senserdata.h"
 #include "sentence.h"
 #include "ui_setting.h"
+#include "debuglog.h"
 
 #include <QDebug>
 #include <QDir>
@@ -38,7 +39,7 @@ void Setting::listOpenablePorts()
                 ++listed;
             }
         }
-        qDebug() << "name" << port.path;
+        qCDebug(odvDebug) << "name" << port.path;
     }
 }
 
@@ -78,7 +79,7 @@ void Setting::openPort(const QString &name)
 
 void Setting::on_pushButton_Switch_clicked()
 {
-    qDebug() << "Port_Avail_Flag" << Port_Avail_Flag;
+    qCDebug(odvDebug) << "Port_Avail_Flag" << Port_Avail_Flag;
     if (Field_Link->switchPressed())
         return; // a reconnect was cancelled
     if (Port_Avail_Flag != 1)
@@ -230,7 +231,7 @@ void Setting::dropLostPort()
     // The next tick closes the link and rebuilds the list, as for any port
     // that went missing.
     Port_Avail_Flag = 0;
-    qDebug() << "port lost";
+    qCDebug(odvDebug) << "port lost";
     Field_Link->portLost(selectedPort());
     MessageBox::information(this, QStringLiteral("Warning"),
                             pick("与串口的连接已断开，请检查传感器连接",
@@ -243,11 +244,11 @@ void Setting::enumeratePorts(const QString &keep)
     for (int i = 0; i < MaxPorts; ++i) {
         Port_Names[i] = i < found.size() ? found.at(i).path : QString();
         if (i < found.size())
-            qDebug() << "countPort" << i << found.at(i).path;
+            qCDebug(odvDebug) << "countPort" << i << found.at(i).path;
     }
     if (found.isEmpty())
         Port_Avail_Flag = 0;
-    qDebug() << "count port" << ui->comboBox_Baud->count() << found.size();
+    qCDebug(odvDebug) << "count port" << ui->comboBox_Baud->count() << found.size();
     if (ui->comboBox_Baud->count() != found.size()) {
         ui->comboBox_Baud->clear();
         if (!found.isEmpty()) {
@@ -255,7 +256,7 @@ void Setting::enumeratePorts(const QString &keep)
                 ui->comboBox_Baud->addItem(port.name, port.path);
                 ui->comboBox_Baud->setItemData(ui->comboBox_Baud->count() - 1, port.path,
                                                Qt::ToolTipRole);
-                qDebug() << "name" << port.path;
+                qCDebug(odvDebug) << "name" << port.path;
             }
             Port_Avail_Flag = 1;
             // The operator's choice stays while that port exists.
@@ -264,7 +265,7 @@ void Setting::enumeratePorts(const QString &keep)
                 ui->comboBox_Baud->setCurrentIndex(kept);
         }
     }
-    qDebug() << "num total" << ui->comboBox_Baud->count();
+    qCDebug(odvDebug) << "num total" << ui->comboBox_Baud->count();
 }
 
 void Setting::sendSyncRequest(bool logged)
@@ -285,9 +286,9 @@ void Setting::supervise()
     bool closedNow = false;
     if (Port_Avail_Flag == 0) {
         const int entries = ui->comboBox_Baud->count();
-        qDebug() << "num clear" << entries;
+        qCDebug(odvDebug) << "num clear" << entries;
         for (int i = 0; i < entries; ++i)
-            qDebug() << "clear com";
+            qCDebug(odvDebug) << "clear com";
         ui->comboBox_Baud->clear();
         if (entries > 0) {
             closeLink();

@@ -2,6 +2,7 @@
 // here, is assembled into sentences, shown, recognised and handed to the
 // handler of the answer the page waits for; live frames go to their decoder.
 
+#include "debuglog.h"
 #include "setting.h"
 
 #include "fieldlink.h"
@@ -84,7 +85,7 @@ void Setting::dispatch()
 
     int star = -1;
     sentence = Sentence::trimAfterChecksum(sentence, &star);
-    qDebug() << "location_srting" << star;
+    qCDebug(odvDebug) << "location_srting" << star;
 
     ui->textEdit_datarecieve->textCursor().insertText(sentence.toUpper());
     ui->textEdit_datarecieve->moveCursor(QTextCursor::End);
@@ -92,7 +93,7 @@ void Setting::dispatch()
     const bool isResult =
         sentence.contains(QLatin1String("$UDWCR")) || sentence.contains(QLatin1String("$UDWRS"));
     if (isResult && Host_CMD_Package != 4) {
-        qDebug() << "get new data";
+        qCDebug(odvDebug) << "get new data";
         Resume_CMD_Package = Host_CMD_Package;
         Resume_CMD_Answered = CMD_Answered;
         Host_CMD_Package = 4;
@@ -109,7 +110,7 @@ void Setting::dispatch()
         magcali_running = 1;
     }
 
-    qDebug() << "Host_CMD_Package" << Host_CMD_Package;
+    qCDebug(odvDebug) << "Host_CMD_Package" << Host_CMD_Package;
     switch (Host_CMD_Package) {
     case 1:
         if (sentence.contains(QLatin1String("START"))) {

@@ -11,6 +11,7 @@
 #include "senserdata.h"
 #include "sentence.h"
 #include "ui_setting.h"
+#include "debuglog.h"
 
 #include <QDebug>
 #include <QStringList>
@@ -94,7 +95,7 @@ void Setting::showResults(const QString &sentence)
         boxes[i]->setPlainText(values[i]);
 
     const double q = ObsResult::headingQuotient(senser_data.Res_Heading);
-    qDebug() << "heading_main" << q;
+    qCDebug(odvDebug) << "heading_main" << q;
     ui->textEdit_heading->setPlainText(ObsResult::headingSector(senser_data.Res_Heading));
     ui->textEdit_num->setPlainText(senser_data.Res_Wave_Num);
 }
@@ -147,7 +148,7 @@ void Setting::handleLoggerAnswer(const QString &sentence)
     Host_CMD_Package = 0;
     CMD_Answered = 1;
     const char ch = stateChar(sentence);
-    qDebug() << "record--" << ch;
+    qCDebug(odvDebug) << "record--" << ch;
     if (ch == 'E') {
         ui->pushButton_OriData->setStyleSheet(QLatin1String(CloseFace));
         showMessage(pick("[SD卡记录器]关闭", "[Rew Data log In SD] Close"));
@@ -160,7 +161,7 @@ void Setting::handleLoggerAnswer(const QString &sentence)
 void Setting::handleModeAnswer(const QString &sentence)
 {
     const char ch = stateChar(sentence);
-    qDebug() << "mode--" << ch;
+    qCDebug(odvDebug) << "mode--" << ch;
     Host_CMD_Package = 0;
     CMD_Answered = 1;
     if (ch == '1')
@@ -172,7 +173,7 @@ void Setting::handleModeAnswer(const QString &sentence)
 void Setting::handleAnalysisAnswer(const QString &sentence)
 {
     const char ch = stateChar(sentence);
-    qDebug() << "sample--" << ch;
+    qCDebug(odvDebug) << "sample--" << ch;
     Host_CMD_Package = 0;
     CMD_Answered = 1;
     if (ch == '0') {
@@ -194,16 +195,16 @@ void Setting::handleSyncAnswer(const QString &sentence)
     // 1. SD-card state, searched in the whole report.
     if (sentence.contains(QLatin1String("NOSD"))) {
         SD_State = 1;
-        qDebug() << "no sd card";
+        qCDebug(odvDebug) << "no sd card";
     } else if (sentence.contains(QLatin1String("SDERR"))) {
         SD_State = 2;
-        qDebug() << "sd card err";
+        qCDebug(odvDebug) << "sd card err";
     } else if (sentence.contains(QLatin1String("NOCFG"))) {
         SD_State = 3;
-        qDebug() << "no cfg file in sd";
+        qCDebug(odvDebug) << "no cfg file in sd";
     } else {
         SD_State = 0;
-        qDebug() << "sd card normal";
+        qCDebug(odvDebug) << "sd card normal";
     }
 
     // 2. The link lamp.
@@ -279,7 +280,7 @@ void Setting::handleSyncAnswer(const QString &sentence)
     senser_data.Obs_Interval = ui->textEdit_Inte->toPlainText().toLatin1().toInt(nullptr, 10);
     cycle_length = cycleLengthFor(senser_data.Obs_Interval);
 
-    qDebug() << "sync successfully";
+    qCDebug(odvDebug) << "sync successfully";
 
     switch (SD_State) {
     case 1:

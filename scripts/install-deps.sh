@@ -1,15 +1,42 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, testing and running the viewer
-# need. Does nothing when all of them are present.
+# Installs the Debian packages that building, testing, packaging and running
+# the viewer need, then checks that every program the scripts, the tests, the
+# build and the packaging call is there. Does nothing when all is present.
+#
+# Exit status: 0 all present; 1 a program is still missing after the
+# install (or apt failed); 3 packages are missing and this user can install
+# nothing (not root, no usable sudo): the message says what to run as root.
 set -euo pipefail
 
 packages=(
-    cmake ninja-build g++ pkg-config dpkg-dev
+    # Build: compiler, CMake and Ninja, Qt 5 with Serial Port and Linguist,
+    # Qwt, KissFFT, Google Benchmark.
+    cmake ninja-build g++ pkg-config
     qtbase5-dev libqt5serialport5-dev libqwt-qt5-dev qttools5-dev qttools5-dev-tools
-    libkissfft-dev
+    libkissfft-dev libbenchmark-dev
+    # Fuzz targets: clang with libFuzzer and the sanitizer runtimes.
     clang libclang-rt-14-dev
-    xvfb xauth fonts-noto-cjk fonts-liberation2 imagemagick poppler-utils
-    libbenchmark-dev
+    # Qt's own catalogues (standard buttons and dialogs in Chinese).
+    qttranslations5-l10n
+    # Fonts of the program and of the manual: Chinese, Latin, and DejaVu for
+    # the symbols neither has (the manual's "▸").
+    fonts-noto-cjk fonts-liberation2 fonts-dejavu-core
+    # Manual checks (pdftotext, pdfinfo, pdfimages), the export check
+    # (python3), the virtual screen with a window manager and screenshots.
+    poppler-utils python3 xvfb xauth openbox imagemagick
+    # Package: cpack's DEB generator needs file and dpkg-shlibdeps; man
+    # pages by help2man; lintian checks the package.
+    file dpkg-dev help2man lintian man-db
+)
+
+# Programs called by the scripts, tests, build and packaging, and the
+# package that brings each.
+programs=(
+    cmake:cmake ninja:ninja-build g++:g++ pkg-config:pkg-config
+    clang++:clang
+    file:file dpkg-deb:dpkg dpkg-shlibdeps:dpkg-dev help2man:help2man lintian:lintian
+    man:man-db pdftotext:poppler-utils pdfinfo:poppler-utils pdfimages:poppler-utils
+    python3:python3 xvfb-run:xvfb Xvfb:xvfb xauth:xauth openbox:openbox import:imagemagick
 )
 
 missing=()
@@ -18,16 +45,51 @@ for package in "${packages[@]}"; do
         missing+=("$package")
     fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installing: ${missing[*]}"
-sudo=""
-if [ "$(id -u)" -ne 0 ]; then
-    sudo="sudo"
+if [ ${#missing[@]} -gt 0 ]; then
+    root_command="apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends ${missing[*]}"
+    sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        usable=no
+        if command -v sudo >/dev/null 2>&1; then
+            if sudo -n true 2>/dev/null; then
+                usable=yes
+            elif [ -t 0 ]; then
+                echo "Installing packages needs root: sudo asks for your password."
+                if sudo -v; then usable=yes; fi
+            fi
+        fi
+        if [ "$usable" = no ]; then
+            cat >&2 <<TEXT
+
+These Debian packages are missing: ${missing[*]}. Installing them needs root, and this user ($(id -un)) is neither root nor allowed to use sudo. Ask an administrator to run, as root:
+
+    $root_command
+
+then run this script again.
+TEXT
+            exit 3
+        fi
+        # sudo drops the environment: the front end is given on its command.
+        sudo=(sudo env DEBIAN_FRONTEND=noninteractive)
+    fi
+    export DEBIAN_FRONTEND=noninteractive
+    echo "Installing ${#missing[@]} Debian packages (a few minutes on a fresh machine): ${missing[*]}"
+    started=$SECONDS
+    # Another apt or dpkg (an unattended upgrade, a second install) may hold
+    # the lock for a while: wait for it instead of giving up at once.
+    lock_wait=(-o DPkg::Lock::Timeout=300)
+    "${sudo[@]}" apt-get "${lock_wait[@]}" update -qq
+    "${sudo[@]}" apt-get "${lock_wait[@]}" install -y -qq --no-install-recommends \
+        "${missing[@]}" >/dev/null
+    echo "Packages installed in $((SECONDS - started)) s."
 fi
-export DEBIAN_FRONTEND=noninteractive
-# Another apt or dpkg (an unattended upgrade, a second install) may hold the
-# lock for a while: wait for it instead of giving up at once.
-lock_wait=(-o DPkg::Lock::Timeout=300)
-$sudo apt-get "${lock_wait[@]}" update -qq
-$sudo apt-get "${lock_wait[@]}" install -y -qq --no-install-recommends "${missing[@]}"
+
+absent=()
+for entry in "${programs[@]}"; do
+    command -v "${entry%%:*}" >/dev/null 2>&1 || absent+=("${entry%%:*} (${entry#*:})")
+done
+if [ ${#absent[@]} -gt 0 ]; then
+    echo "Still missing after the install: ${absent[*]}" >&2
+    exit 1
+fi

@@ -4,25 +4,65 @@
 # stops when the viewer closes. Arguments after the script go to odv-sim
 # (for example --factory-id 30133000 for a sensor with short live frames).
 #
-# Without a display the viewer runs on a virtual one (xvfb-run): the script
-# says so, saves a screenshot after a few seconds, tells where it is and keeps
-# running until Ctrl-C.
+# Without a display the viewer runs on a virtual screen (Xvfb, with the
+# openbox window manager): the script says so, saves a screenshot after a
+# few seconds, tells where it is and keeps running until Ctrl-C.
+#
+# Ctrl-C or SIGTERM ends the viewer, the simulator and the virtual screen in
+# that order and the script with status 0; nothing is left in /tmp.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DODV_TESTS=OFF >/dev/null
-ninja -C build wave-viewer odv-sim manual
+step() { printf '\n== %s\n' "$*"; }
 
-sim_out=$(mktemp)
-build/odv-sim "$@" >"$sim_out" &
+step "1/5 Packages: checking what building and running need"
+bash scripts/install-deps.sh
+echo "Packages ready."
+
+step "2/5 Building the viewer and the simulated sensor (Release, in build/)"
+started=$SECONDS
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DODV_TESTS=OFF >/dev/null
+ninja -C build wave-viewer odv-sim
+echo "Built in $((SECONDS - started)) s."
+
+step "3/5 User manual (build/user-manual.pdf)"
+ninja -C build manual
+
+# Everything the run leaves behind lives in build/run/ and goes at the end.
+run_dir="$PWD/build/run"
+rm -rf "$run_dir"
+mkdir -p "$run_dir"
+# Outside a desktop session (ssh, a console) Qt would make its runtime
+# folder in /tmp.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+    export XDG_RUNTIME_DIR="$run_dir/runtime"
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+fi
+viewer=""
+window_manager=""
+xserver=""
+sim_pid=""
+stop() {
+    trap - INT TERM EXIT
+    local pid
+    for pid in "$viewer" "$window_manager" "$xserver" "$sim_pid"; do
+        [ -n "$pid" ] || continue
+        kill -TERM "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    rm -rf "$run_dir"
+}
+trap 'echo; echo "Stopping."; stop; exit 0' INT TERM
+trap stop EXIT
+
+step "4/5 Simulated sensor"
+build/odv-sim "$@" >"$run_dir/sim.out" &
 sim_pid=$!
-trap 'kill "$sim_pid" 2>/dev/null || true; wait "$sim_pid" 2>/dev/null || true; rm -f "$sim_out"' EXIT
-for _ in $(seq 50); do
-    [ -s "$sim_out" ] && break
+for _ in $(seq 100); do
+    [ -s "$run_dir/sim.out" ] && break
     sleep 0.1
 done
-port=$(head -n1 "$sim_out")
+port=$(head -n1 "$run_dir/sim.out")
 if [ -z "$port" ]; then
     echo "The simulated sensor did not start." >&2
     exit 1
@@ -30,28 +70,48 @@ fi
 echo "Simulated sensor on $port"
 
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
-    build/wave-viewer --port "$port"
+    step "5/5 Viewer, connected to $port (close its window or press Ctrl-C to end)"
+    build/wave-viewer --port "$port" &
+    viewer=$!
+    wait "$viewer" || true
+    viewer=""
     exit 0
 fi
 
 shot="$PWD/build/wave-viewer-screen.png"
+step "5/5 Viewer, connected to $port, on a virtual screen"
 cat <<TEXT
-No display: the viewer runs on a virtual screen (xvfb-run), where nobody can
+No display: the viewer runs on a virtual screen (Xvfb), where nobody can
 see it. To work with it, run this script in a desktop session, or over
 "ssh -X", or reach the virtual screen with a VNC server (for example x11vnc).
 A screenshot of the virtual screen follows in a few seconds; Ctrl-C ends.
 TEXT
-# The viewer and the screenshot share the virtual display; the viewer's end
-# ends the display, Ctrl-C ends both.
-xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
-    build/wave-viewer --port "$1" &
-    viewer=$!
-    trap "kill $viewer 2>/dev/null; wait $viewer 2>/dev/null; exit 0" INT TERM
-    sleep 6
-    if import -window root "$2" 2>/dev/null; then
-        echo "Screenshot of the virtual screen: $2"
-    else
-        echo "No screenshot could be taken (ImageMagick import failed)."
-    fi
-    wait $viewer
-' run-viewer "$port" "$shot"
+# The X server picks a free display number and writes it on descriptor 3.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -nolisten unix 3>"$run_dir/display" \
+    >"$run_dir/xvfb.log" 2>&1 &
+xserver=$!
+for _ in $(seq 100); do
+    [ -s "$run_dir/display" ] && break
+    sleep 0.1
+done
+if [ ! -s "$run_dir/display" ]; then
+    echo "The virtual screen did not start:" >&2
+    cat "$run_dir/xvfb.log" >&2
+    exit 1
+fi
+export DISPLAY=":$(head -n1 "$run_dir/display")"
+if command -v openbox >/dev/null 2>&1; then
+    openbox >"$run_dir/openbox.log" 2>&1 &
+    window_manager=$!
+fi
+build/wave-viewer --port "$port" &
+viewer=$!
+sleep 6
+if import -window root "$shot" 2>/dev/null; then
+    echo "Screenshot of the virtual screen: $shot"
+else
+    echo "No screenshot could be taken (ImageMagick import failed)."
+fi
+wait "$viewer" || true
+viewer=""
+exit 0

@@ -8,6 +8,12 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 jobs=$(nproc)
 
+# Every temporary file of the fuzz runs and the tests goes into one folder
+# that is removed at the end, whatever the outcome: nothing stays in /tmp.
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/odv-test.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+export TMPDIR="$scratch"
+
 # The fuzz target needs clang's libFuzzer. It starts from the seed corpus kept
 # in the repository (one input per sentence and frame kind); what it finds
 # new goes into build-fuzz/corpus.

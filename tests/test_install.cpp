@@ -1,8 +1,12 @@
 // What a user gets: `cmake --install` and the Debian package made by cpack
-// put the program, the simulated sensor and the manual side by side in bin/,
-// and a menu entry with the program's icon under share/.
+// put the program and the simulated sensor in bin/, the manual, copyright
+// and changelog in share/doc/ondrel-wave-viewer/ (where the program finds
+// the manual), man pages, and a menu entry with the program's icon under
+// share/. The package names its libraries and the Chinese font, and lintian
+// (when installed) finds nothing wrong with it.
 
 #include "testenv.h"
+#include "usermanual.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -46,9 +50,18 @@ void checkTree(const QString &prefix)
         const QFileInfo file(root.filePath(QString::fromLatin1(program)));
         QVERIFY2(file.isFile() && file.isExecutable(), program);
     }
-    // The manual lies beside the program, which opens it from there.
-    QCOMPARE(QFileInfo(root.filePath(QStringLiteral("bin/user-manual.pdf"))).size(),
+    // The manual lies with the package's documents, where the program
+    // finds it.
+    const QString manual =
+        root.filePath(QStringLiteral("share/doc/ondrel-wave-viewer/user-manual.pdf"));
+    QCOMPARE(QFileInfo(manual).size(),
              QFileInfo(buildDir() + QStringLiteral("/user-manual.pdf")).size());
+    QCOMPARE(UserManual::path(root.filePath(QStringLiteral("bin"))), manual);
+    QVERIFY(!QFile::exists(root.filePath(QStringLiteral("bin/user-manual.pdf"))));
+    for (const char *document :
+         {"share/doc/ondrel-wave-viewer/copyright", "share/doc/ondrel-wave-viewer/changelog.gz",
+          "share/man/man1/wave-viewer.1.gz", "share/man/man1/odv-sim.1.gz"})
+        QVERIFY2(QFileInfo(root.filePath(QString::fromLatin1(document))).size() > 0, document);
 
     const QString entry =
         root.filePath(QStringLiteral("share/applications/ondrel-wave-viewer.desktop"));
@@ -59,6 +72,15 @@ void checkTree(const QString &prefix)
     QCOMPARE(desktop.value(QStringLiteral("Exec")).toString(), QStringLiteral("wave-viewer"));
     QCOMPARE(desktop.value(QStringLiteral("Name")).toString(),
              QStringLiteral("Ondrel Wave Viewer"));
+    // One main category, the others additional ones that go with it.
+    static const QStringList mainCategories{
+        "AudioVideo", "Audio",  "Video",   "Development", "Education", "Game",   "Graphics",
+        "Network",    "Office", "Science", "Settings",    "System",    "Utility"};
+    const QStringList categories = desktop.value(QStringLiteral("Categories")).toStringList();
+    int main = 0;
+    for (const QString &category : categories)
+        main += mainCategories.contains(category) ? 1 : 0;
+    QVERIFY2(main == 1, qPrintable(categories.join(QLatin1Char(';'))));
     const QString icon = desktop.value(QStringLiteral("Icon")).toString();
     QVERIFY(!icon.isEmpty());
 
@@ -116,13 +138,34 @@ private slots:
             run(QStringLiteral("dpkg-deb"),
                 {QStringLiteral("-f"), package, QStringLiteral("Depends")}, &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        for (const char *library : {"libqt5widgets5", "libqt5serialport5", "libqwt-qt5-6", "libc6"})
-            QVERIFY2(depends.contains(QLatin1String(library)), qPrintable(depends));
+        // Installing it pulls the libraries the program is linked with, the
+        // Chinese font (else every label is empty boxes) and Qt's catalogues.
+        for (const char *needed : {"libqt5widgets5", "libqt5serialport5", "libqwt-qt5-6", "libc6",
+                                   "fonts-noto-cjk", "qttranslations5-l10n"})
+            QVERIFY2(depends.contains(QLatin1String(needed)), qPrintable(depends));
+        const QString description =
+            run(QStringLiteral("dpkg-deb"),
+                {QStringLiteral("-f"), package, QStringLiteral("Description")}, &error);
+        QVERIFY2(description.contains(QLatin1String("odv-sim")) &&
+                     !description.contains(QLatin1Char(';')),
+                 qPrintable(description));
 
         const QString root = work.filePath(QStringLiteral("root"));
         run(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), package, root}, &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         checkTree(root + QStringLiteral("/usr"));
+
+        if (QStandardPaths::findExecutable(QStringLiteral("lintian")).isEmpty())
+            return; // lintian is not installed: the rest was checked
+        // No error and no warning (the README lists the notes it gives).
+        QProcess lintian;
+        lintian.setProcessChannelMode(QProcess::MergedChannels);
+        lintian.start(QStringLiteral("lintian"),
+                      {QStringLiteral("--fail-on"), QStringLiteral("error,warning"), package});
+        QVERIFY(lintian.waitForFinished(600000));
+        const QString findings = QString::fromLocal8Bit(lintian.readAll());
+        QVERIFY2(lintian.exitStatus() == QProcess::NormalExit && lintian.exitCode() == 0,
+                 qPrintable(findings));
     }
 };
 

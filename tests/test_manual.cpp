@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QProcess>
 #include <QRegularExpression>
@@ -70,6 +71,10 @@ private slots:
     void openingSaysWhatIsMissing_data();
     void openingSaysWhatIsMissing();
     void helpMenuOpensTheManualBesideTheProgram();
+    void desktopViewer_data();
+    void desktopViewer();
+    void manualIsFoundBesideTheProgramOrInstalled();
+    void characterWithoutAFontStopsTheManual();
 };
 
 void TestManual::manualHasChapter_data()
@@ -172,7 +177,7 @@ void TestManual::openingSaysWhatIsMissing()
         pdf.write("%PDF-1.4\n");
     }
     QList<QUrl> asked;
-    const UserManual::Opener opener = [&](const QUrl &url) {
+    const UserManual::Opener opener = [&](const QUrl &url, const UserManual::Failed &) {
         asked << url;
         return viewer;
     };
@@ -207,6 +212,115 @@ void TestManual::helpMenuOpensTheManualBesideTheProgram()
     QVERIFY(boxes.waitFor(1));
     QCOMPARE(boxes.seen().first().title, QStringLiteral("Warning"));
     QVERIFY(boxes.seen().first().text.contains(QDir::toNativeSeparators(UserManual::path())));
+}
+
+// A stand-in for xdg-open on PATH: it notes the file it was given and ends
+// as a real one does without a viewer ("no method available", status 3) or
+// with a viewer that took the file.
+void TestManual::desktopViewer_data()
+{
+    QTest::addColumn<bool>("works");
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("words"); // in the warning; empty: no box
+    QTest::newRow("no method, English") << false << 1 << "No program to show PDF";
+    QTest::newRow("no method, Chinese") << false << 0 << "没有找到可以打开 PDF";
+    QTest::newRow("viewer opens it") << true << 1 << "";
+}
+
+void TestManual::desktopViewer()
+{
+    QFETCH(bool, works);
+    QFETCH(int, language);
+    QFETCH(QString, words);
+    language_flag = quint8(language);
+
+    QTemporaryDir folder;
+    const QString asked = folder.filePath(QStringLiteral("asked"));
+    QFile script(folder.filePath(QStringLiteral("xdg-open")));
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\necho \"$1\" > '%1'\n").arg(asked).toUtf8());
+    script.write(works ? "exit 0\n"
+                       : "echo \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n");
+    script.close();
+    QVERIFY(script.setPermissions(script.permissions() | QFile::ExeOwner));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(folder.path()) + ':' + path);
+
+    const QString file = folder.filePath(QStringLiteral("user manual.pdf"));
+    QFile pdf(file);
+    QVERIFY(pdf.open(QIODevice::WriteOnly));
+    pdf.write("%PDF-1.4\n");
+    pdf.close();
+
+    ModalAnswerer boxes;
+    const bool started = UserManual::open(file, nullptr);
+    qputenv("PATH", path);
+    QVERIFY(started);
+    // The viewer got the file's path as one argument.
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(asked).size() > 0, 30000);
+    QFile note(asked);
+    QVERIFY(note.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromLocal8Bit(note.readAll()).trimmed(), file);
+    if (works) {
+        // Time for a box that must not come: the viewer's end is seen.
+        QTRY_VERIFY_WITH_TIMEOUT(QCoreApplication::instance()->findChildren<QProcess *>().isEmpty(),
+                                 30000);
+        QCoreApplication::processEvents();
+        QVERIFY(boxes.seen().isEmpty());
+        return;
+    }
+    QVERIFY(boxes.waitFor(1));
+    QCOMPARE(boxes.seen().first().title, QStringLiteral("Warning"));
+    const QString text = boxes.seen().first().text;
+    QVERIFY2(text.contains(words), qPrintable(text));
+    QVERIFY2(text.contains(QDir::toNativeSeparators(file)), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("no method available")), qPrintable(text));
+}
+
+void TestManual::manualIsFoundBesideTheProgramOrInstalled()
+{
+    QTemporaryDir prefix;
+    const QString bin = prefix.filePath(QStringLiteral("bin"));
+    const QString doc = prefix.filePath(QStringLiteral("share/doc/ondrel-wave-viewer"));
+    QVERIFY(QDir().mkpath(bin) && QDir().mkpath(doc));
+    const auto touch = [](const QString &file) {
+        QFile pdf(file);
+        return pdf.open(QIODevice::WriteOnly) && pdf.write("%PDF-1.4\n") > 0;
+    };
+    // Neither: the place beside the program is named.
+    QCOMPARE(UserManual::path(bin), bin + "/user-manual.pdf");
+    QVERIFY(touch(doc + "/user-manual.pdf"));
+    QCOMPARE(UserManual::path(bin), doc + "/user-manual.pdf");
+    // A build folder's own manual comes first.
+    QVERIFY(touch(bin + "/user-manual.pdf"));
+    QCOMPARE(UserManual::path(bin), bin + "/user-manual.pdf");
+}
+
+// The build's own chapters pass the same check (the manual is made); a
+// character that no font has stops the tool, which names it.
+void TestManual::characterWithoutAFontStopsTheManual()
+{
+    const QString tool = qEnvironmentVariable("ODV_MANUAL_TOOL");
+    if (tool.isEmpty())
+        QSKIP("the manual is not part of this build");
+    QTemporaryDir folder;
+    const QString chapter = folder.filePath(QStringLiteral("manual-en.md"));
+    QFile file(chapter);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("# Title\n\nMenus: Help \u25B8 User Manual, 帮助.\n"
+                              "A character no font has: \u0378.\n")
+                   .toUtf8());
+    file.close();
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(tool,
+                  {QStringLiteral("--pdf"), folder.filePath(QStringLiteral("out.pdf")), chapter});
+    QVERIFY(process.waitForFinished(120000));
+    const QString output = QString::fromLocal8Bit(process.readAll());
+    QVERIFY2(process.exitCode() != 0, qPrintable(output));
+    QVERIFY2(output.contains(QStringLiteral("U+0378")) && output.contains(QStringLiteral("line 4")),
+             qPrintable(output));
+    QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("out.pdf"))));
 }
 
 ODV_TEST_MAIN(TestManual)

@@ -7,6 +7,7 @@
 
 #include "testenv.h"
 
+#include "debuglog.h"
 #include "linkfixture.h"
 #include "modal.h"
 #include "ptypeer.h"
@@ -112,9 +113,14 @@ struct ReadDataCounter {
     ReadDataCounter()
     {
         count() = 0;
+        enableDebugLines();
         previous = qInstallMessageHandler(&ReadDataCounter::handle);
     }
-    ~ReadDataCounter() { qInstallMessageHandler(previous); }
+    ~ReadDataCounter()
+    {
+        qInstallMessageHandler(previous);
+        QLoggingCategory::setFilterRules(QString());
+    }
     QtMessageHandler previous = nullptr;
 };
 

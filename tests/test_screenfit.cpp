@@ -1,7 +1,17 @@
-// The main window's first size on screens of different sizes.
+// The main window's first size on screens of different sizes, and the whole
+// window with its title bar on a 1280 x 800 and a 1366 x 768 screen under a
+// real window manager (openbox on Xvfb), in both languages.
 
+#include "languageoverride.h"
+#include "mainwindow.h"
 #include "screenfit.h"
+#include "testenv.h"
 
+#include <QMainWindow>
+#include <QProcess>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QStatusBar>
 #include <QtTest>
 
 class TestScreenFit : public QObject
@@ -11,6 +21,9 @@ class TestScreenFit : public QObject
 private slots:
     void fittedSize_data();
     void fittedSize();
+    void fitsUnderAWindowManager_data();
+    void fitsUnderAWindowManager();
+    void windowOnThisScreen();
 };
 
 void TestScreenFit::fittedSize_data()
@@ -29,8 +42,7 @@ void TestScreenFit::fittedSize_data()
         << titled << QRect(0, 28, 1280, 772) << QSize(1210, 742);
     QTest::newRow("1366 x 768 with a panel")
         << titled << QRect(0, 0, 1366, 740) << QSize(1210, 710);
-    QTest::newRow("never below the minimum")
-        << titled << QRect(0, 0, 800, 600) << QSize(1135, 699);
+    QTest::newRow("never below the minimum") << titled << QRect(0, 0, 800, 600) << QSize(1135, 699);
     QTest::newRow("no screen information") << titled << QRect() << QSize(1210, 815);
 }
 
@@ -42,5 +54,94 @@ void TestScreenFit::fittedSize()
     QCOMPARE(fittedWindowSize(QSize(1210, 815), QSize(1135, 699), frame, available), expected);
 }
 
-QTEST_GUILESS_MAIN(TestScreenFit)
+void TestScreenFit::fitsUnderAWindowManager_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("language");
+    for (const char *screen : {"1280x800", "1366x768"})
+        for (const char *language : {"en", "zh"})
+            QTest::addRow("%s %s", screen, language) << screen << language;
+}
+
+// Runs windowOnThisScreen in a child of this test on a virtual screen with
+// openbox managing the windows.
+void TestScreenFit::fitsUnderAWindowManager()
+{
+    QFETCH(QString, screen);
+    QFETCH(QString, language);
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+    if (xvfb.isEmpty() || openbox.isEmpty())
+        QSKIP("Xvfb or openbox is not installed (scripts/install-deps.sh installs them)");
+
+    // The server writes the display number it took on descriptor 1; it
+    // listens only on Linux's abstract socket, so nothing is left in /tmp.
+    QProcess server;
+    server.start(xvfb,
+                 {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                  QStringLiteral("0"), screen + QStringLiteral("x24"), QStringLiteral("-nolisten"),
+                  QStringLiteral("tcp"), QStringLiteral("-nolisten"), QStringLiteral("unix")});
+    QTRY_VERIFY_WITH_TIMEOUT(server.canReadLine(), 30000);
+    const QString display = QLatin1Char(':') + QString::fromLatin1(server.readLine()).trimmed();
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    QProcess manager;
+    manager.setProcessEnvironment(environment);
+    manager.setStandardOutputFile(QProcess::nullDevice());
+    manager.setStandardErrorFile(QProcess::nullDevice());
+    manager.start(openbox, QStringList());
+    QVERIFY(manager.waitForStarted());
+
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("ODV_FIT_CHILD"), language);
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("windowOnThisScreen")});
+    const bool ended = child.waitForFinished(120000);
+    const QString output = QString::fromLocal8Bit(child.readAll());
+
+    manager.terminate();
+    manager.waitForFinished();
+    server.terminate();
+    server.waitForFinished();
+    QVERIFY2(ended && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+             qPrintable(output));
+    QVERIFY2(output.contains(QStringLiteral("PASS   : TestScreenFit::windowOnThisScreen()")),
+             qPrintable(output));
+}
+
+void TestScreenFit::windowOnThisScreen()
+{
+    const QString language = qEnvironmentVariable("ODV_FIT_CHILD");
+    if (language.isEmpty())
+        QSKIP("run by fitsUnderAWindowManager on a virtual screen");
+    LanguageOverride::set(language == QLatin1String("en") ? LanguageOverride::English
+                                                          : LanguageOverride::Chinese);
+    MainWindow window;
+    keepWindowOnScreen(&window);
+    window.show();
+    const QRect available = window.screen()->availableGeometry();
+    // The window manager's title bar arrives, then the window is fitted.
+    QTRY_VERIFY_WITH_TIMEOUT(window.frameGeometry().height() > window.geometry().height(), 30000);
+    QTRY_VERIFY2_WITH_TIMEOUT(available.contains(window.frameGeometry()),
+                              qPrintable(QStringLiteral("frame %1,%2 %3x%4 on %5x%6")
+                                             .arg(window.frameGeometry().x())
+                                             .arg(window.frameGeometry().y())
+                                             .arg(window.frameGeometry().width())
+                                             .arg(window.frameGeometry().height())
+                                             .arg(available.width())
+                                             .arg(available.height())),
+                              30000);
+    const QStatusBar *bar = window.statusBar();
+    QVERIFY(bar->isVisible());
+    const QRect shown(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+    QVERIFY2(
+        available.contains(shown),
+        qPrintable(
+            QStringLiteral("status bar at %1, height %2").arg(shown.top()).arg(shown.height())));
+}
+
+ODV_TEST_MAIN(TestScreenFit)
 #include "test_screenfit.moc"

@@ -1,10 +1,13 @@
-// The program's shell: its command line, and closing the main window while
-// the other windows are open.
+// The program's shell: its command line (--port, --language for one run,
+// --debug), Qt's own catalogue following the language, a quiet normal run,
+// and closing the main window while the other windows are open.
 
 #include "testenv.h"
 
 #include "about.h"
 #include "commandline.h"
+#include "languageconfig.h"
+#include "languageoverride.h"
 #include "magcali.h"
 #include "mainwindow.h"
 #include "record.h"
@@ -12,6 +15,9 @@
 #include "setting.h"
 #include "ui_mainwindow.h"
 
+#include <QDialogButtonBox>
+#include <QProcess>
+#include <QPushButton>
 #include <QtTest>
 
 class ShellTest : public QObject
@@ -61,6 +67,121 @@ private slots:
         QCOMPARE(parsed.quit, quit);
         QCOMPARE(parsed.exitCode, exitCode);
         QVERIFY2(parsed.output.contains(output), qPrintable(parsed.output));
+    }
+
+    void languageAndDebugOptions_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<bool>("debug");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("neither") << QStringList{} << -1 << false << 0;
+        QTest::newRow("English") << QStringList{"--language", "en"} << 1 << false << 0;
+        QTest::newRow("Chinese, short") << QStringList{"-l", "zh"} << 0 << false << 0;
+        QTest::newRow("debug with a port")
+            << QStringList{"--debug", "--port", "COM3"} << -1 << true << 0;
+        QTest::newRow("unknown language") << QStringList{"--language", "fr"} << -1 << false << 1;
+    }
+
+    void languageAndDebugOptions()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, language);
+        QFETCH(bool, debug);
+        QFETCH(int, exitCode);
+        const CommandLine parsed =
+            parseCommandLine(QStringList{QCoreApplication::applicationFilePath()} + arguments);
+        QCOMPARE(parsed.language, language);
+        QCOMPARE(parsed.debug, debug);
+        QCOMPARE(parsed.exitCode, exitCode);
+        QCOMPARE(parsed.quit, exitCode != 0);
+    }
+
+    // --language decides the run, not the file: a first start still writes
+    // Chinese, and a later start without the option reads it.
+    void languageOfOneRun_data()
+    {
+        QTest::addColumn<int>("chosen");
+        QTest::newRow("en") << int(LanguageOverride::English);
+        QTest::newRow("zh") << int(LanguageOverride::Chinese);
+    }
+
+    void languageOfOneRun()
+    {
+        QFETCH(int, chosen);
+        QFile::remove(LanguageConfig::filePath());
+        LanguageOverride::set(LanguageOverride::Choice(chosen));
+        {
+            MainWindow window;
+            QCOMPARE(int(language_flag), chosen);
+            QCOMPARE(window.ui->tabWidget->tabText(1),
+                     chosen == 1 ? QStringLiteral("Dynamic Waveform") : QStringLiteral("动态波形"));
+        }
+        LanguageOverride::set(LanguageOverride::None);
+        QCOMPARE(LanguageConfig::read(LanguageConfig::filePath()).line1, QByteArray("Chinese\n"));
+        MainWindow later;
+        QCOMPARE(int(language_flag), 0);
+    }
+
+    // Qt's standard buttons follow the interface: Chinese with the Chinese
+    // one, English again after a switch (qttranslations5-l10n).
+    void qtCatalogueFollowsTheLanguage()
+    {
+        if (!QFile::exists(QLibraryInfo::location(QLibraryInfo::TranslationsPath) +
+                           "/qtbase_zh_CN.qm"))
+            QSKIP("qttranslations5-l10n is not installed");
+        const auto okText = [] {
+            QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+            return box.button(QDialogButtonBox::Ok)->text() + '/' +
+                   box.button(QDialogButtonBox::Cancel)->text();
+        };
+        QFile::remove(LanguageConfig::filePath());
+        MainWindow window;
+        QCOMPARE(okText(), QStringLiteral("确定/取消"));
+        window.ui->actionEnglish->trigger();
+        QCOMPARE(okText(), QStringLiteral("OK/Cancel"));
+        window.ui->actionzhongwen->trigger();
+        QCOMPARE(okText(), QStringLiteral("确定/取消"));
+        window.ui->actionEnglish->trigger();
+    }
+
+    // The program as started by an operator: the debug lines only with
+    // --debug, and nothing on the terminal otherwise.
+    void normalRunIsQuiet()
+    {
+        const QString program = qEnvironmentVariable("ODV_BUILD_DIR") + "/wave-viewer";
+        if (!QFileInfo(program).isExecutable())
+            QSKIP("the program is not built here");
+        const auto start = [&](QProcess &viewer, const QStringList &arguments) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.remove(QStringLiteral("QT_LOGGING_RULES"));
+            viewer.setProcessEnvironment(environment);
+            viewer.start(program, arguments);
+            return viewer.waitForStarted();
+        };
+        QFile::remove(LanguageConfig::filePath());
+        QProcess talkative;
+        QVERIFY(start(talkative, {QStringLiteral("--debug")}));
+        QByteArray said;
+        QTRY_VERIFY_WITH_TIMEOUT((said += talkative.readAllStandardError()).contains("bytes"),
+                                 60000);
+        talkative.terminate();
+        QVERIFY(talkative.waitForFinished());
+
+        QProcess quiet;
+        QVERIFY(start(quiet, {}));
+        // The start-up lines ("800", "600", "bytes" ...) come before the
+        // window is up and the record folder is looked at.
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(LanguageConfig::filePath()), 60000);
+        QTest::qWait(2000);
+        quiet.terminate();
+        QVERIFY(quiet.waitForFinished());
+        QStringList lines =
+            QString::fromLocal8Bit(quiet.readAllStandardError() + quiet.readAllStandardOutput())
+                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        // The offscreen platform's own note; a real display has none.
+        lines.removeAll(QStringLiteral("This plugin does not support propagateSizeHints()"));
+        QCOMPARE(lines, QStringList());
     }
 
     void closingTheMainWindowEndsTheProgram_data()

@@ -1,6 +1,7 @@
 #include "recordwriter.h"
 
 #include "recordformat.h"
+#include "debuglog.h"
 
 #include <QDebug>
 #include <QDir>
@@ -25,7 +26,7 @@ WriteOutcome makeDayFolder(const QString &folder, const QDateTime &when)
     outcome.path = RecordFormat::dayFolder(folder, when);
     QDir day(outcome.path);
     if (day.exists()) {
-        qDebug() << "dir exit";
+        qCDebug(odvDebug) << "dir exit";
         return outcome;
     }
     if (!QDir().mkpath(outcome.path)) {
@@ -49,7 +50,7 @@ WriteOutcome writeRecordBytes(const QString &folder, const QDateTime &when,
     if (!outcome.ok)
         return outcome;
     outcome.path = RecordFormat::freeRecordPath(folder, when, tag);
-    qDebug() << "str file record" << outcome.path;
+    qCDebug(odvDebug) << "str file record" << outcome.path;
 
     // Unbuffered, so that a short write shows at once: a buffered save file
     // can report success for a file the disk had no room for.

@@ -2,6 +2,7 @@
 // data step with the restart, the time origin, the double-click that restores
 // the time range, and the display of an opened record file.
 
+#include "debuglog.h"
 #include "view.h"
 #include "ui_view.h"
 
@@ -129,7 +130,7 @@ void View::Plot2_Init(QwtPlot *plot)
 void View::TimeStr_Update()
 {
     Time_Str = clockText(QTime::currentTime());
-    qDebug() << "Time_Str" << Time_Str;
+    qCDebug(odvDebug) << "Time_Str" << Time_Str;
 }
 
 void View::Plot_Update()
@@ -178,12 +179,12 @@ void View::restartSeries()
 void View::mouseDoubleClickEvent(QMouseEvent *event)
 {
     const QPoint position = ui->qwtPlot_2->mapFromGlobal(QCursor::pos());
-    qDebug() << "qwt_y" << position.y();
+    qCDebug(odvDebug) << "qwt_y" << position.y();
     if (event->button() != Qt::RightButton)
         return;
     if (position.y() < 0) {
         ui->qwtPlot->setAxisAutoScale(QwtPlot::xBottom, true);
-        qDebug() << "rightclick";
+        qCDebug(odvDebug) << "rightclick";
         // The whole range, whatever was zoomed.
         Zoomer->wholeRange();
     } else {

@@ -4,6 +4,7 @@
 // recorded survives a crash; record files and log entries that cannot be
 // written stay in memory and are tried again at the next roll-over or stop.
 
+#include "debuglog.h"
 #include "view.h"
 #include "ui_view.h"
 
@@ -47,7 +48,7 @@ void View::on_pushButton_Save_clicked()
     // A cancelled dialog keeps the folder the records go to.
     if (!chosen.isEmpty())
         record_folder = chosen;
-    qDebug() << "save file path" << record_folder;
+    qCDebug(odvDebug) << "save file path" << record_folder;
 
     if (!chosen.isEmpty()) {
         if (language_flag == 1)
@@ -64,7 +65,7 @@ void View::on_pushButton_Save_clicked()
 
 void View::on_pushButton_Start_clicked()
 {
-    qDebug() << "Record_Start_Flag" << Record_Start_Flag;
+    qCDebug(odvDebug) << "Record_Start_Flag" << Record_Start_Flag;
 
     if (realtime_display_flag != 1) {
         if (language_flag == 1)
@@ -133,7 +134,7 @@ void View::appendRecordLines(const LiveSample &sample)
     QStringList added;
     if (Record_Head_Flag == 1) {
         const QDateTime taken = QDateTime::fromMSecsSinceEpoch(sample.timeMs);
-        qDebug() << "time" << taken.time();
+        qCDebug(odvDebug) << "time" << taken.time();
         added << RecordFormat::headerLine(taken.time());
         Record_Head_Flag = 0;
         if (Record_Buffer.isEmpty())
@@ -166,7 +167,7 @@ void View::checkRecordRollover()
     if (Record_Start_Flag != 1)
         return;
     if (senser_data.Record_Count >= senser_data.DataRecord_Times) {
-        qDebug() << "record times" << senser_data.Record_Count << senser_data.DataRecord_Times;
+        qCDebug(odvDebug) << "record times" << senser_data.Record_Count << senser_data.DataRecord_Times;
         rollRecordFile();
         senser_data.Record_Count = 0;
     }

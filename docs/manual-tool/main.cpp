@@ -2,6 +2,7 @@
 // of the program's own windows taken offscreen, rendered to one PDF. Also
 // writes the pictures for the README and the program's icon as a PNG.
 
+#include "fontcoverage.h"
 #include "pdfrender.h"
 #include "resourceinit.h"
 #include "screenshots.h"
@@ -15,6 +16,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 namespace
@@ -47,10 +49,27 @@ QString joinChineseLines(const QString &markdown)
     return joined.replace(softBreak, QStringLiteral("\\1"));
 }
 
+// The offscreen platform's notes about what it cannot do say nothing about
+// the manual; everything else still reaches the build's output.
+QtMessageHandler defaultHandler = nullptr;
+void quietHandler(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtWarningMsg &&
+        text.startsWith(QLatin1String("This plugin does not support propagateSizeHints")))
+        return;
+    defaultHandler(type, context, text);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    defaultHandler = qInstallMessageHandler(quietHandler);
+    // A build outside a desktop session has no runtime folder: the tool
+    // makes its own (private, removed at the end) instead of Qt's in /tmp.
+    QTemporaryDir runtime;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtime.isValid())
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -105,9 +124,20 @@ int main(int argc, char **argv)
             const bool chinese =
                 QFileInfo(source).completeBaseName().endsWith(QLatin1String("-zh"));
             const QString text = QString::fromUtf8(file.readAll());
-            parts.append(
-                {chinese ? joinChineseLines(text) : text,
-                 chinese ? QStringLiteral("Noto Sans CJK SC") : QStringLiteral("Liberation Sans")});
+            const QString family =
+                chinese ? QStringLiteral("Noto Sans CJK SC") : QStringLiteral("Liberation Sans");
+            // A character that no installed font has would print as an
+            // empty box: the manual is not made.
+            QString error;
+            const QString missing = firstUncoveredCharacter(text, family, &error);
+            if (!error.isEmpty())
+                return fail(source + QStringLiteral(": ") + error);
+            if (!missing.isEmpty())
+                return fail(source + QStringLiteral(": no installed font has the character ") +
+                            missing +
+                            QStringLiteral(" (scripts/install-deps.sh installs the "
+                                           "fonts the manual needs)"));
+            parts.append({chinese ? joinChineseLines(text) : text, family});
         }
         if (parts.isEmpty())
             return fail(QStringLiteral("no chapters given"));

@@ -1,5 +1,7 @@
 #include "logcapture.h"
 
+#include "debuglog.h"
+
 #include <QRegularExpression>
 
 QtMessageHandler LogCapture::previous = nullptr;
@@ -7,12 +9,14 @@ QtMessageHandler LogCapture::previous = nullptr;
 LogCapture::LogCapture()
 {
     store().clear();
+    enableDebugLines();
     previous = qInstallMessageHandler(&LogCapture::handle);
 }
 
 LogCapture::~LogCapture()
 {
     qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
 }
 
 bool LogCapture::has(const QString &pattern)

@@ -1,6 +1,7 @@
 #pragma once
 
-// Keeps every debug line while it lives; the lines still reach the test log.
+// Turns the program's debug lines on and keeps every one while it lives;
+// the lines still reach the test log.
 
 #include <QStringList>
 #include <QtGlobal>
