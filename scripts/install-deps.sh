@@ -10,6 +10,7 @@ packages=(
     clang libclang-rt-14-dev
     xvfb xauth fonts-noto-cjk fonts-liberation2 imagemagick poppler-utils
     libbenchmark-dev
+    strace
 )
 
 missing=()
