@@ -194,81 +194,109 @@ std::string endLine(std::int64_t ms, Ending ending)
     return std::to_string(ms) + " end " + endingWord(ending) + "\n";
 }
 
-bool read(std::istream &in, Capture &capture, Error &error)
+bool Reader::start(std::istream &stream, Header &header, Error &error)
 {
-    capture = Capture();
+    in = &stream;
+    number = 0;
+    last = 0;
+    ended = false;
     std::string line;
-    std::size_t number = 0;
-    bool ended = false;
-    std::int64_t last = 0;
+    if (!nextLine(line, error))
+        return false;
+    if (line.empty() && number == 0) {
+        error.line = 1;
+        error.message = "not a capture (the file is empty)";
+        return false;
+    }
+    return parseHeader(line, header, error.message);
+}
+
+// The next line into `line`; false with the error set on a fault, true with
+// `number` unchanged at the end of the file.
+bool Reader::nextLine(std::string &line, Error &error)
+{
+    line.clear();
+    const int got = readLine(*in, line);
+    if (got == 0)
+        return true;
+    ++number;
+    error.line = number;
+    if (got == -1) {
+        error.message = "longer than " + std::to_string(MaxLineLength) + " characters";
+        return false;
+    }
+    if (got == -2) {
+        error.message = "cut short: the last line has no line end (truncated capture)";
+        return false;
+    }
+    if (line.find('\0') != std::string::npos) {
+        error.message = number == 1 ? "not a capture (binary data)" : "holds a zero byte";
+        return false;
+    }
+    return true;
+}
+
+Reader::Step Reader::next(Record &record, Error &error)
+{
     for (;;) {
-        const int got = readLine(in, line);
-        if (got == 0)
-            break;
-        ++number;
-        error.line = number;
-        if (got == -1) {
-            error.message = "longer than " + std::to_string(MaxLineLength) + " characters";
-            return false;
-        }
-        if (got == -2) {
-            error.message = "cut short: the last line has no line end (truncated capture)";
-            return false;
-        }
-        if (line.find('\0') != std::string::npos) {
-            error.message = number == 1 ? "not a capture (binary data)" : "holds a zero byte";
-            return false;
-        }
-        if (number == 1) {
-            if (!parseHeader(line, capture.header, error.message))
-                return false;
-            continue;
+        std::string line;
+        const std::size_t before = number;
+        if (!nextLine(line, error))
+            return Step::Fault;
+        if (number == before) {
+            if (!ended) {
+                error.line = number + 1;
+                error.message = "the end line is missing (truncated capture)";
+                return Step::Fault;
+            }
+            error = Error();
+            return Step::End;
         }
         if (ended) {
             error.message = "text after the end line";
-            return false;
+            return Step::Fault;
         }
         const std::vector<std::string> parts = splitBlanks(line);
         std::int64_t ms = 0;
         if (parts.size() != 3 || !parseMs(parts[0], ms)) {
             error.message = "not a record (milliseconds, \"<\" or \">\", hex bytes)";
-            return false;
+            return Step::Fault;
         }
         if (ms < last) {
             error.message = "the time goes backwards (" + std::to_string(ms) + " ms after " +
                             std::to_string(last) + " ms)";
-            return false;
+            return Step::Fault;
         }
         last = ms;
         if (parts[1] == "end") {
             if (parts[2] == "closed")
-                capture.ending = Ending::Closed;
+                ending = Ending::Closed;
             else if (parts[2] == "lost")
-                capture.ending = Ending::Lost;
+                ending = Ending::Lost;
             else if (parts[2] == "stopped")
-                capture.ending = Ending::Stopped;
+                ending = Ending::Stopped;
             else {
                 error.message = "unknown ending \"" + parts[2] + "\"";
-                return false;
+                return Step::Fault;
             }
-            capture.endMs = ms;
+            endMs = ms;
             ended = true;
             continue;
         }
         if (parts[1] != "<" && parts[1] != ">") {
             error.message = "the direction is neither \"<\" nor \">\"";
-            return false;
+            return Step::Fault;
         }
         const std::string &hex = parts[2];
         if (hex.empty() || hex.size() % 2 != 0) {
             error.message = hex.empty() ? "no bytes" : "an odd number of hex digits";
-            return false;
+            return Step::Fault;
         }
         if (hex.size() / 2 > MaxRecordBytes) {
             error.message = "more than " + std::to_string(MaxRecordBytes) + " bytes on one line";
-            return false;
+            return Step::Fault;
         }
-        Record record;
+        record = Record();
         record.ms = ms;
         record.direction = parts[1] == "<" ? Direction::FromSensor : Direction::ToSensor;
         record.bytes.reserve(hex.size() / 2);
@@ -277,27 +305,37 @@ bool read(std::istream &in, Capture &capture, Error &error)
             const int low = hexValue(hex[i + 1]);
             if (high < 0 || low < 0) {
                 error.message = "\"" + hex.substr(i, 2) + "\" is not a hex byte";
-                return false;
+                return Step::Fault;
             }
             record.bytes += char(high * 16 + low);
         }
-        capture.records.push_back(std::move(record));
+        return Step::Record;
     }
-    if (number == 0) {
-        error.line = 1;
-        error.message = "not a capture (the file is empty)";
+}
+
+bool read(std::istream &in, Capture &capture, Error &error, bool keepRecords)
+{
+    capture = Capture();
+    Reader reader;
+    if (!reader.start(in, capture.header, error))
         return false;
+    Record record;
+    for (;;) {
+        const Reader::Step step = reader.next(record, error);
+        if (step == Reader::Step::Fault)
+            return false;
+        if (step == Reader::Step::End)
+            break;
+        if (keepRecords)
+            capture.records.push_back(std::move(record));
+        ++capture.recordCount;
     }
-    if (!ended) {
-        error.line = number + 1;
-        error.message = "the end line is missing (truncated capture)";
-        return false;
-    }
-    error = Error();
+    capture.endMs = reader.endMs;
+    capture.ending = reader.ending;
     return true;
 }
 
-bool readFile(const std::string &path, Capture &capture, Error &error)
+bool readFile(const std::string &path, Capture &capture, Error &error, bool keepRecords)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -305,7 +343,7 @@ bool readFile(const std::string &path, Capture &capture, Error &error)
         error.message = "cannot open " + path;
         return false;
     }
-    return read(in, capture, error);
+    return read(in, capture, error, keepRecords);
 }
 
 } // namespace capture

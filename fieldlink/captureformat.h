@@ -53,7 +53,8 @@ struct Record {
 
 struct Capture {
     Header header;
-    std::vector<Record> records;
+    std::vector<Record> records; // empty when read without keeping them
+    std::size_t recordCount = 0; // records read
     std::int64_t endMs = 0;
     Ending ending = Ending::Closed;
 };
@@ -71,8 +72,32 @@ std::string recordLines(std::int64_t ms, Direction direction, const std::string 
 std::string endLine(std::int64_t ms, Ending ending);
 const char *endingWord(Ending ending);
 
-// Reading: strict. Returns false with the first fault and its line.
-bool read(std::istream &in, Capture &capture, Error &error);
-bool readFile(const std::string &path, Capture &capture, Error &error);
+// Reading: strict. Returns false with the first fault and its line. Without
+// `keepRecords` the records are checked and counted but not kept, so a long
+// capture costs no memory.
+bool read(std::istream &in, Capture &capture, Error &error, bool keepRecords = true);
+bool readFile(const std::string &path, Capture &capture, Error &error, bool keepRecords = true);
+
+// Reading one record at a time, as strictly.
+class Reader
+{
+public:
+    enum class Step { Record, End, Fault };
+    // Reads the header line.
+    bool start(std::istream &in, Header &header, Error &error);
+    // The next record; End after the end line at the end of the file.
+    Step next(Record &record, Error &error);
+
+    std::int64_t endMs = 0; // once the end line was read
+    Ending ending = Ending::Closed;
+
+private:
+    bool nextLine(std::string &line, Error &error);
+
+    std::istream *in = nullptr;
+    std::size_t number = 0;
+    std::int64_t last = 0;
+    bool ended = false;
+};
 
 } // namespace capture

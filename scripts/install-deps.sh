@@ -27,6 +27,8 @@ packages=(
     # Package: cpack's DEB generator needs file and dpkg-shlibdeps; man
     # pages by help2man; lintian checks the package.
     file dpkg-dev help2man lintian man-db
+    # Kill tests of the recording (a kill at each system call).
+    strace
 )
 
 # Programs called by the scripts, tests, build and packaging, and the
@@ -37,6 +39,7 @@ programs=(
     file:file dpkg-deb:dpkg dpkg-shlibdeps:dpkg-dev help2man:help2man lintian:lintian
     man:man-db pdftotext:poppler-utils pdfinfo:poppler-utils pdfimages:poppler-utils
     python3:python3 xvfb-run:xvfb Xvfb:xvfb xauth:xauth openbox:openbox import:imagemagick
+    strace:strace
 )
 
 missing=()

@@ -116,11 +116,12 @@ int main(int argc, char **argv)
     }
     setVerbose(options.verbose);
 
-    // A capture to replay is read whole first: a bad one stops here.
+    // A capture to replay is checked whole first (a bad one stops here), then
+    // read again as it plays: its records are not held.
     capture::Capture recording;
     if (!options.replay.empty()) {
         capture::Error fault;
-        if (!capture::readFile(options.replay, recording, fault)) {
+        if (!capture::readFile(options.replay, recording, fault, false)) {
             std::fprintf(stderr, "odv-sim: %s: %s\n", options.replay.c_str(),
                          fault.line == 0 ? fault.message.c_str() : fault.text().c_str());
             return 2;
@@ -153,7 +154,7 @@ int main(int argc, char **argv)
         logLine("replaying %s (port %s, %ld baud, started %s)", options.replay.c_str(),
                 recording.header.port.c_str(), recording.header.baud,
                 recording.header.start.c_str());
-        const int status = runReplay(pty, recording, options.speed, signalPipe[0]);
+        const int status = runReplay(pty, options.replay, options.speed, signalPipe[0]);
         removeLink(link);
         closePty(pty);
         return status;

@@ -61,6 +61,49 @@ Replay::Replay(capture::Capture capture, double speed) : recording(std::move(cap
 {
 }
 
+Replay::Replay(const std::string &path, double speed) : speed(speed)
+{
+    stream = std::make_unique<std::ifstream>(path, std::ios::binary);
+    capture::Error error;
+    if (!*stream || !reader.start(*stream, recording.header, error)) {
+        std::fprintf(stderr, "odv-sim: %s: %s\n", path.c_str(), error.text().c_str());
+        exhausted = true;
+    }
+}
+
+const capture::Record *Replay::peek() const
+{
+    if (!stream)
+        return next < recording.records.size() ? &recording.records[next] : nullptr;
+    if (!haveCurrent && !exhausted) {
+        capture::Error error;
+        switch (reader.next(current, error)) {
+        case capture::Reader::Step::Record:
+            haveCurrent = true;
+            break;
+        case capture::Reader::Step::End:
+            exhausted = true;
+            break;
+        case capture::Reader::Step::Fault:
+            // Checked before the replay began: the file changed since.
+            std::fprintf(stderr, "odv-sim: replay: %s\n", error.text().c_str());
+            exhausted = true;
+            break;
+        }
+        if (exhausted) {
+            const_cast<Replay *>(this)->recording.endMs = reader.endMs;
+            const_cast<Replay *>(this)->recording.ending = reader.ending;
+        }
+    }
+    return haveCurrent ? &current : nullptr;
+}
+
+void Replay::played()
+{
+    ++next;
+    haveCurrent = false;
+}
+
 double Replay::dueAt(std::int64_t ms) const
 {
     return anchorReal + double(ms - anchorMs) / 1000.0 / speed;
@@ -116,15 +159,17 @@ void Replay::advance(double now, std::string &out)
     if (!started) {
         started = true;
         anchorReal = now;
-        anchorMs = recording.records.empty() ? 0 : recording.records.front().ms;
+        anchorMs = peek() == nullptr ? 0 : peek()->ms;
     }
-    while (next < recording.records.size()) {
-        const capture::Record &record = recording.records[next];
+    while (peek() != nullptr) {
+        const capture::Record &record = *peek();
         if (record.direction == capture::Direction::FromSensor) {
-            if (now < dueAt(record.ms))
+            // What the port has not taken yet is held, not more: the rest
+            // waits in the file.
+            if (now < dueAt(record.ms) || out.size() >= MaxPendingBytes)
                 return;
             out += record.bytes;
-            ++next;
+            played();
             continue;
         }
         if (waitSince < 0)
@@ -148,13 +193,12 @@ void Replay::advance(double now, std::string &out)
         anchorReal = now;
         anchorMs = record.ms;
         waitSince = -1;
-        ++next;
+        played();
     }
     if (!done && now >= dueAt(recording.endMs)) {
         done = true;
-        std::fprintf(stderr, "odv-sim: replay of %zu records done, %d mismatches, ended %s\n",
-                     recording.records.size(), mismatchCount,
-                     capture::endingWord(recording.ending));
+        std::fprintf(stderr, "odv-sim: replay of %zu records done, %d mismatches, ended %s\n", next,
+                     mismatchCount, capture::endingWord(recording.ending));
     }
     if (done)
         reportUnexpected();
@@ -164,8 +208,8 @@ double Replay::nextDue() const
 {
     if (!started)
         return 0;
-    if (next < recording.records.size()) {
-        const capture::Record &record = recording.records[next];
+    if (const capture::Record *ahead = peek()) {
+        const capture::Record &record = *ahead;
         if (record.direction == capture::Direction::FromSensor)
             return dueAt(record.ms);
         if (!heardAnything)
@@ -175,9 +219,27 @@ double Replay::nextDue() const
     return done ? -1 : dueAt(recording.endMs);
 }
 
+namespace
+{
+int play(const Pty &pty, Replay &replay, int signalFd);
+} // namespace
+
 int runReplay(const Pty &pty, const capture::Capture &capture, double speed, int signalFd)
 {
     Replay replay(capture, speed);
+    return play(pty, replay, signalFd);
+}
+
+int runReplay(const Pty &pty, const std::string &path, double speed, int signalFd)
+{
+    Replay replay(path, speed);
+    return play(pty, replay, signalFd);
+}
+
+namespace
+{
+int play(const Pty &pty, Replay &replay, int signalFd)
+{
     std::string pending;
     double drainSince = -1;
     for (;;) {
@@ -256,3 +318,4 @@ int runReplay(const Pty &pty, const capture::Capture &capture, double speed, int
         }
     }
 }
+} // namespace

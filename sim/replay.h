@@ -10,6 +10,8 @@
 #include "captureformat.h"
 #include "pty.h"
 
+#include <fstream>
+#include <memory>
 #include <string>
 
 class Replay
@@ -17,8 +19,14 @@ class Replay
 public:
     // How long the viewer may take to send a ">" line it sent in the capture.
     static constexpr double GraceSeconds = 5.0;
+    // Bytes due for the port that are held at most while it does not take them.
+    static constexpr std::size_t MaxPendingBytes = 64 * 1024;
 
+    // Plays the records of `capture`.
     Replay(capture::Capture capture, double speed);
+    // Plays the capture file at `path` as it reads it, one record at a time,
+    // so a long capture costs no memory. The file was checked before.
+    Replay(const std::string &path, double speed);
 
     // Bytes the viewer wrote; `now` in seconds of the monotonic clock.
     void received(const char *data, std::size_t size, double now);
@@ -33,11 +41,20 @@ public:
 
 private:
     double dueAt(std::int64_t ms) const;
+    // The record to play next, or null when all are played.
+    const capture::Record *peek() const;
+    void played();
     bool takeExpected(const std::string &expected, bool force, std::string &got);
     void report(std::size_t index, const std::string &message);
     void reportUnexpected();
 
     capture::Capture recording;
+    // Streaming: the file, its reader and the record read ahead.
+    mutable std::unique_ptr<std::ifstream> stream;
+    mutable capture::Reader reader;
+    mutable capture::Record current;
+    mutable bool haveCurrent = false;
+    mutable bool exhausted = false;
     double speed;
     std::size_t next = 0;
     bool started = false;
@@ -54,3 +71,5 @@ private:
 // port makes the port vanish) or a signal arrives on `signalFd`. Returns the
 // process status.
 int runReplay(const Pty &pty, const capture::Capture &capture, double speed, int signalFd);
+// The same, reading the capture file as it plays.
+int runReplay(const Pty &pty, const std::string &path, double speed, int signalFd);

@@ -98,6 +98,17 @@ int recordSteps(const QString &folder)
     return 0;
 }
 
+// A start's recovery of the journals in `folder`, in a process of its own.
+int recoverSteps(const QString &folder)
+{
+    std::fputs("<recover>\n", stderr);
+    std::fflush(stderr);
+    recoverJournals({folder});
+    std::fputs("</recover>\n", stderr);
+    std::fflush(stderr);
+    return 0;
+}
+
 // The heights of every data line in the record files under `folder`.
 QList<int> recordedLines(const QString &folder)
 {
@@ -112,9 +123,33 @@ QList<int> recordedLines(const QString &folder)
     return lines;
 }
 
-const QStringList KillCalls = {"write",     "fsync",  "fdatasync", "openat",    "close",
-                               "ftruncate", "rename", "renameat",  "renameat2", "link",
-                               "linkat",    "unlink", "unlinkat",  "mkdir",     "mkdirat"};
+// The calls that change files (a kill on a close is one on the next call).
+const QStringList KillCalls = {"write",  "fsync",    "fdatasync", "openat", "ftruncate",
+                               "rename", "renameat", "renameat2", "link",   "linkat",
+                               "unlink", "unlinkat", "mkdir",     "mkdirat"};
+
+// The calls (name and their count so far) made between "<...>" and "</...>"
+// markers written to stderr, from an strace log.
+QList<QPair<QString, int>> markedCalls(const QByteArray &log)
+{
+    QList<QPair<QString, int>> points;
+    QHash<QString, int> seen;
+    bool inside = false;
+    const QRegularExpression call(R"(^(?:\d+\s+)?(\w+)\((.*))");
+    for (const QByteArray &raw : log.split('\n')) {
+        const QRegularExpressionMatch m = call.match(QString::fromUtf8(raw));
+        if (!m.hasMatch())
+            continue;
+        if (m.captured(2).startsWith("2, \"<")) {
+            inside = !m.captured(2).startsWith("2, \"</");
+            continue;
+        }
+        const int count = ++seen[m.captured(1)];
+        if (inside)
+            points.append({m.captured(1), count});
+    }
+    return points;
+}
 
 QProcessEnvironment stepsEnvironment()
 {
@@ -398,23 +433,7 @@ private slots:
         std::sort(got.begin(), got.end());
         QCOMPARE(got, expected);
 
-        QList<QPair<QString, int>> points;
-        QHash<QString, int> seen;
-        bool inside = false;
-        const QRegularExpression call(R"(^(?:\d+\s+)?(\w+)\((.*))");
-        for (const QByteArray &raw : readAll(log).split('\n')) {
-            const QString line = QString::fromUtf8(raw);
-            const QRegularExpressionMatch m = call.match(line);
-            if (!m.hasMatch())
-                continue;
-            if (m.captured(2).startsWith("2, \"<")) {
-                inside = !m.captured(2).startsWith("2, \"</");
-                continue;
-            }
-            const int count = ++seen[m.captured(1)];
-            if (inside)
-                points.append({m.captured(1), count});
-        }
+        const QList<QPair<QString, int>> points = markedCalls(readAll(log));
         QVERIFY(points.size() > 5);
 
         QStringList table;
@@ -455,6 +474,74 @@ private slots:
                          .arg(killed.exitStatus() == QProcess::CrashExit || killed.exitCode() != 0
                                   ? ""
                                   : "(ran through)");
+        }
+        qInfo("killed at: %s", qPrintable(table.join(' ')));
+    }
+
+    // A kill on any system call of the recovery itself, then another start:
+    // every line of the journal is in the record files exactly once.
+    void killWhileRecovering()
+    {
+        if (QStandardPaths::findExecutable("strace").isEmpty())
+            QSKIP("strace is not installed");
+        QTemporaryDir dir;
+        {
+            QProcess probe;
+            probe.start("strace", {"-f", "-o", "/dev/null", "true"});
+            if (!probe.waitForFinished(30000) || probe.exitCode() != 0)
+                QSKIP("strace cannot trace here");
+        }
+        const QString self = QCoreApplication::applicationFilePath();
+        // Two files' worth of lines, as a killed recording leaves them.
+        QList<RecordSegment> segments{{First, {RecordFormat::headerLine(First.time())}},
+                                      {Second, {RecordFormat::headerLine(Second.time())}}};
+        for (int n = 0; n < 12; ++n)
+            segments[n / 6].lines << RecordFormat::dataLine(float(n), 7.5f, 200, 100);
+        const QByteArray journal = JournalFormat::content(segments);
+        auto prepare = [&](const QString &folder) {
+            writeFile(folder + "/recording-20260309-140000-99.journal", journal);
+        };
+
+        const QString plain = dir.filePath("plain");
+        prepare(plain);
+        const QString log = dir.filePath("calls.log");
+        QProcess run;
+        run.setProcessEnvironment(stepsEnvironment());
+        run.start("strace", {"-f", "-o", log, "-e", "trace=" + KillCalls.join(','), self,
+                             "--recover", plain});
+        QVERIFY(run.waitForFinished(120000));
+        QCOMPARE(run.exitCode(), 0);
+        QCOMPARE(recordedLines(plain).size(), 12);
+        const QList<QPair<QString, int>> points = markedCalls(readAll(log));
+        QVERIFY(points.size() > 5);
+
+        QStringList table;
+        for (const auto &point : points) {
+            const QString folder =
+                dir.filePath(QStringLiteral("%1-%2").arg(point.first).arg(point.second));
+            prepare(folder);
+            QProcess killed;
+            killed.setProcessEnvironment(stepsEnvironment());
+            killed.start("strace", {"-f", "-o", "/dev/null", "-e",
+                                    QStringLiteral("inject=%1:signal=SIGKILL:when=%2")
+                                        .arg(point.first)
+                                        .arg(point.second),
+                                    self, "--recover", folder});
+            QVERIFY(killed.waitForFinished(120000));
+            // A lock the kill left empty counts as left behind once it is a
+            // second old.
+            if (QFileInfo::exists(folder + "/recording-20260309-140000-99.journal.lock"))
+                QTest::qWait(1100);
+            recoverJournals({folder});
+            QList<int> lines = recordedLines(folder);
+            std::sort(lines.begin(), lines.end());
+            QVERIFY2(lines == (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}),
+                     qPrintable(QStringLiteral("kill at %1 #%2: %3 lines")
+                                    .arg(point.first)
+                                    .arg(point.second)
+                                    .arg(lines.size())));
+            QVERIFY(JournalFormat::journalsIn(folder).isEmpty());
+            table << QStringLiteral("%1#%2").arg(point.first).arg(point.second);
         }
         qInfo("killed at: %s", qPrintable(table.join(' ')));
     }
@@ -545,6 +632,10 @@ int main(int argc, char **argv)
     if (argc == 3 && qstrcmp(argv[1], "--record-steps") == 0) {
         QCoreApplication app(argc, argv);
         return recordSteps(QString::fromLocal8Bit(argv[2]));
+    }
+    if (argc == 3 && qstrcmp(argv[1], "--recover") == 0) {
+        QCoreApplication app(argc, argv);
+        return recoverSteps(QString::fromLocal8Bit(argv[2]));
     }
     TestEnvironment environment;
     QApplication app(argc, argv);

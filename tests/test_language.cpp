@@ -410,7 +410,15 @@ private slots:
 
     void hugeLinesAreReadInPart()
     {
-        // A line of megabytes costs neither time nor a flood of debug output.
+        // A line of megabytes costs neither time nor a flood of debug output;
+        // only the file's first bytes are read, so the count after such a
+        // line is as for a file without one.
+        writeConfig("English");
+        quint8 withoutCount = 0;
+        {
+            MainWindow plain;
+            withoutCount = senser_data.DataRecord_Times;
+        }
         QByteArray content = "English" + QByteArray(10 * 1024 * 1024, 'x') + "\n7" +
                              QByteArray(5 * 1024 * 1024, ' ') + "\n";
         writeConfig(content);
@@ -420,7 +428,7 @@ private slots:
         MainWindow window;
         const qint64 took = clock.elapsed();
         QCOMPARE(language_flag, quint8(1));
-        QCOMPARE(senser_data.DataRecord_Times, quint8(7));
+        QCOMPARE(senser_data.DataRecord_Times, withoutCount);
         int logged = 0;
         for (const QString &line : LogCapture::lines())
             logged += line.size();

@@ -206,6 +206,65 @@ private slots:
         QVERIFY(!error.contains("line 4"));
     }
 
+    // A long capture is played as it is read: the simulator's memory does not
+    // grow with the capture (measured against a capture of three records).
+    void longCaptureIsStreamed()
+    {
+        QTemporaryDir dir;
+        auto peakKiB = [&](const QString &path, int payload) -> qint64 {
+            Replayer replay;
+            // Freed memory kept back by the address checker would count too.
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":quarantine_size_mb=1");
+            replay.process.setProcessEnvironment(env);
+            if (!replay.start(path, {"--speed", "1000"}))
+                return -1;
+            QSerialPort port;
+            if (!openPort(port, replay.port))
+                return -1;
+            port.write("$SDGSC,1*hh\r\n");
+            port.waitForBytesWritten(1000);
+            QElapsedTimer clock;
+            clock.start();
+            const QByteArray got = readCount(port, payload, nullptr, clock, 120000);
+            if (got.size() != payload)
+                return -2;
+            QByteArray error;
+            QElapsedTimer waited;
+            waited.start();
+            while (!error.contains("ended closed") && waited.elapsed() < 30000) {
+                replay.process.waitForReadyRead(100);
+                error += replay.process.readAllStandardError();
+            }
+            QFile status(QStringLiteral("/proc/%1/status").arg(replay.process.processId()));
+            if (!status.open(QIODevice::ReadOnly))
+                return -3;
+            for (const QByteArray &line : status.readAll().split('\n'))
+                if (line.startsWith("VmHWM:"))
+                    return line.mid(6).trimmed().split(' ').first().toLongLong();
+            return -4;
+        };
+        auto write = [&](const QString &name, int records) {
+            QFile file(dir.filePath(name));
+            if (!file.open(QIODevice::WriteOnly))
+                return QString();
+            file.write(Head + record(1000, '>', "$SDGSC,1*hh\r\n"));
+            const QByteArray piece(1024, 'w');
+            for (int i = 0; i < records; ++i)
+                file.write(record(1100 + i, '<', piece));
+            file.write(QByteArray::number(1200 + records) + " end closed\n");
+            return file.fileName();
+        };
+        const int Records = 12000; // 12 MB sent, a 24 MB file
+        const qint64 small = peakKiB(write("small.odvcap", 3), 3 * 1024);
+        const qint64 large = peakKiB(write("large.odvcap", Records), Records * 1024);
+        qInfo("odv-sim peak memory: %lld KiB for 3 records, %lld KiB for %d", small, large,
+              Records);
+        QVERIFY(small > 0);
+        QVERIFY(large > 0);
+        QVERIFY2(large - small < 4 * 1024, qPrintable(QString::number(large - small)));
+    }
+
     void lostPortVanishes()
     {
         QTemporaryDir dir;

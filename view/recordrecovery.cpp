@@ -2,6 +2,7 @@
 
 #include "recordjournal.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +11,9 @@
 
 namespace
 {
+// How old an empty lock must be to count as left behind.
+const qint64 EmptyLockAgeMs = 1000;
+
 // Whether `path` is a record file holding exactly `content`.
 bool holds(const QString &path, const QByteArray &content)
 {
@@ -33,9 +37,21 @@ void noteInJournal(const QString &journalPath, const QString &path)
 
 void recoverOne(const QString &folder, const QString &journalPath, RecoveryReport &report)
 {
-    QLockFile lock(journalPath + QStringLiteral(".lock"));
+    const QString lockPath = journalPath + QStringLiteral(".lock");
+    QLockFile lock(lockPath);
     lock.setStaleLockTime(0);
-    if (!lock.tryLock(0)) {
+    if (!lock.tryLock(0) && lock.error() == QLockFile::LockFailedError) {
+        // A lock that says nothing of its program: the program was killed
+        // between making it and writing into it (that takes microseconds).
+        qint64 pid = 0;
+        QString host, application;
+        const QFileInfo info(lockPath);
+        if (!lock.getLockInfo(&pid, &host, &application) && info.exists() &&
+            info.lastModified().msecsTo(QDateTime::currentDateTime()) >= EmptyLockAgeMs &&
+            lock.removeStaleLockFile())
+            lock.tryLock(0);
+    }
+    if (!lock.isLocked()) {
         if (lock.error() == QLockFile::PermissionError) {
             report.failures.append({false, journalPath + QStringLiteral(".lock"),
                                     QStringLiteral("Permission denied"), false});

@@ -80,8 +80,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const double start =
         reader.headerValid() ? reader.startTime().msecsSinceStartOfDay() / 1000.0 : 0;
     for (qsizetype i = 0; i < placed; ++i) {
+        // The line's number (up to rounding: the header's milliseconds).
         const double step = (series.Time_Series[i] - start) * 2;
-        check(step >= double(i) && step < double(reader.lineCount()) && step == std::floor(step));
+        const double line = std::round(step);
+        check(std::fabs(step - line) < 1e-6 && line >= double(i) &&
+              line < double(reader.lineCount()));
         check(std::isfinite(series.Cycle_Series[i]) && std::isfinite(series.Height_Series[i]) &&
               std::isfinite(series.RtDir_Series[i]) && std::isfinite(series.MainDir_Series[i]));
     }
