@@ -5,6 +5,33 @@
 
 namespace wave
 {
+namespace
+{
+
+enum class Step { Next, OneMissing, Break };
+
+// What the step from one good sample to the next is, in units of the
+// sampling interval: the next sample, exactly one missing (one second at
+// 2 Hz, within a tenth of a second), or a break.
+Step classify(double previous, double t, double dt)
+{
+    const double step = t - previous;
+    if (!(step > 0) || !std::isfinite(step))
+        return Step::Break;
+    if (step <= 1.5 * dt)
+        return Step::Next;
+    if (std::fabs(step - 2 * dt) <= 0.2 * dt)
+        return Step::OneMissing;
+    return Step::Break;
+}
+
+} // namespace
+
+double HeaveRecord::missingShare() const
+{
+    const double expected = double(samples - badValues) + double(missing) + double(badValues);
+    return expected > 0 ? double(missing + badValues) / expected : 0.0;
+}
 
 HeaveRecord splitRecord(const double *time, const double *height, std::size_t count,
                         const RecordOptions &options)
@@ -14,70 +41,95 @@ HeaveRecord splitRecord(const double *time, const double *height, std::size_t co
     const double dt = options.sampleInterval;
     if (!(dt > 0) || !std::isfinite(dt))
         return record;
-    const double maxSteps = double(std::max(0, options.maxFilledSamples)) + 1.25;
 
-    std::vector<double> current;
-    double currentStart = 0;
-    double lastStamp = 0;
-    bool started = false;
+    // First pass: how many single samples are missing, and how many the
+    // longer breaks leave out, so the fill limit is known before filling.
+    double previous = 0;
+    bool have = false;
     double earliest = 0, latest = 0;
-    bool anyGood = false;
+    std::size_t good = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double t = time[i];
+        if (!std::isfinite(t) || !std::isfinite(height[i])) {
+            ++record.badValues;
+            have = false; // a value that is not a number ends a stretch
+            continue;
+        }
+        earliest = good == 0 ? t : std::min(earliest, t);
+        latest = good == 0 ? t : std::max(latest, t);
+        ++good;
+        if (have) {
+            const double steps = (t - previous) / dt;
+            switch (classify(previous, t, dt)) {
+            case Step::OneMissing:
+                ++record.singleMissing;
+                ++record.missing;
+                break;
+            case Step::Break:
+                // A long pause counts its missing samples; a step back counts none.
+                if (steps > 1 && std::isfinite(steps))
+                    record.missing += std::size_t(std::max(0.0, std::round(steps) - 1));
+                break;
+            case Step::Next:
+                break;
+            }
+        }
+        previous = t;
+        have = true;
+    }
+    const double wouldBe = double(good + record.singleMissing);
+    const bool fill = record.singleMissing > 0 && wouldBe > 0 &&
+                      double(record.singleMissing) <= options.maxFilledShare * wouldBe;
+    record.fillRefused = record.singleMissing > 0 && !fill;
 
+    const std::size_t shortest = std::max<std::size_t>(options.minStretch, 1);
+    HeaveStretch current;
     const auto close = [&]() {
-        if (current.size() >= std::max<std::size_t>(options.minStretch, 1)) {
-            record.usedSamples += current.size();
-            record.usedSeconds += double(current.size()) * dt;
-            record.stretches.push_back({currentStart, std::move(current)});
-        } else if (!current.empty()) {
+        if (current.heave.size() >= shortest) {
+            record.usedSamples += current.heave.size();
+            record.usedSeconds += double(current.heave.size()) * dt;
+            record.stretches.push_back(std::move(current));
+        } else if (!current.heave.empty()) {
             ++record.shortStretches;
         }
-        current.clear();
+        current = HeaveStretch();
     };
-    const auto begin = [&](double t, double h) {
-        current.push_back(h);
-        currentStart = t;
-        lastStamp = t;
-        started = true;
-    };
-
+    have = false;
+    bool any = false;
     for (std::size_t i = 0; i < count; ++i) {
         const double t = time[i];
         const double h = height[i];
         if (!std::isfinite(t) || !std::isfinite(h)) {
-            // Counts as a missing sample: the next good stamp tells how many.
-            ++record.badValues;
-            continue;
-        }
-        if (!anyGood) {
-            earliest = latest = t;
-            anyGood = true;
-        } else {
-            earliest = std::min(earliest, t);
-            latest = std::max(latest, t);
-        }
-        if (!started) {
-            begin(t, h);
-            continue;
-        }
-        const double steps = (t - lastStamp) / dt;
-        const bool inRange = steps > 0.75 && steps < maxSteps;
-        const long k = inRange ? std::lround(steps) : 0;
-        if (inRange && std::fabs(steps - double(k)) <= 0.25) {
-            const double previous = current.back();
-            for (long j = 1; j < k; ++j)
-                current.push_back(previous + (h - previous) * double(j) / double(k));
-            record.filled += std::size_t(k - 1);
-            current.push_back(h);
-            lastStamp = t;
-        } else {
+            if (have)
+                ++record.gaps;
             close();
-            ++record.gaps;
-            begin(t, h);
+            have = false;
+            continue;
         }
+        if (have) {
+            const Step step = classify(previous, t, dt);
+            if (step == Step::OneMissing && fill) {
+                current.heave.push_back(0.5 * (current.heave.back() + h));
+                current.source.push_back(HeaveStretch::Filled);
+                ++record.filled;
+            } else if (step != Step::Next) {
+                ++record.gaps;
+                close();
+            }
+        } else if (any && !current.heave.empty()) {
+            close();
+        }
+        if (current.heave.empty())
+            current.start = t;
+        current.heave.push_back(h);
+        current.source.push_back(i);
+        previous = t;
+        have = true;
+        any = true;
     }
     close();
     // Each sample stands for one sampling interval.
-    record.spanSeconds = anyGood ? latest - earliest + dt : 0;
+    record.spanSeconds = good > 0 ? latest - earliest + dt : 0;
     return record;
 }
 

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config dpkg-dev
     qtbase5-dev libqt5serialport5-dev libqwt-qt5-dev qttools5-dev qttools5-dev-tools
-    libkissfft-dev
+    libkissfft-dev libnetcdf-dev netcdf-bin python3-netcdf4
     clang libclang-rt-14-dev
     xvfb xauth fonts-noto-cjk fonts-liberation2 imagemagick poppler-utils
     libbenchmark-dev

@@ -1,0 +1,112 @@
+#include "highpass.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace wave
+{
+namespace
+{
+
+constexpr double Pi = 3.14159265358979323846;
+
+struct Biquad {
+    double b0, b1, b2, a1, a2; // normalised by a0
+};
+
+// The two sections of a fourth-order Butterworth high-pass: bilinear
+// transform with the cut-off pre-warped, so that it lies exactly at
+// `cutoff`; the sections' quality factors are 1 / (2 cos(pi/8)) and
+// 1 / (2 cos(3 pi/8)).
+void design(double sampleInterval, double cutoff, Biquad sections[2])
+{
+    const double w0 = 2 * Pi * cutoff * sampleInterval;
+    const double cw = std::cos(w0), sw = std::sin(w0);
+    const double q[2] = {1 / (2 * std::cos(Pi / 8)), 1 / (2 * std::cos(3 * Pi / 8))};
+    for (int s = 0; s < 2; ++s) {
+        const double alpha = sw / (2 * q[s]);
+        const double a0 = 1 + alpha;
+        sections[s].b0 = (1 + cw) / 2 / a0;
+        sections[s].b1 = -(1 + cw) / a0;
+        sections[s].b2 = (1 + cw) / 2 / a0;
+        sections[s].a1 = -2 * cw / a0;
+        sections[s].a2 = (1 - alpha) / a0;
+    }
+}
+
+// Both sections over the values in place, in direct form II transposed,
+// starting from rest.
+void run(std::vector<double> &x, const Biquad sections[2])
+{
+    for (int s = 0; s < 2; ++s) {
+        const Biquad &c = sections[s];
+        double z1 = 0, z2 = 0;
+        for (double &v : x) {
+            const double in = v;
+            const double out = c.b0 * in + z1;
+            z1 = c.b1 * in - c.a1 * out + z2;
+            z2 = c.b2 * in - c.a2 * out;
+            v = out;
+        }
+    }
+}
+
+bool usable(double sampleInterval, double cutoff)
+{
+    return sampleInterval > 0 && std::isfinite(sampleInterval) && cutoff > 0 &&
+           std::isfinite(cutoff) && cutoff < 0.5 / sampleInterval;
+}
+
+} // namespace
+
+void highPassZeroPhase(std::vector<double> &values, double sampleInterval, double cutoff)
+{
+    const std::size_t n = values.size();
+    if (n < 2 || !usable(sampleInterval, cutoff))
+        return;
+    Biquad sections[2];
+    design(sampleInterval, cutoff, sections);
+
+    // About three periods of the cut-off frequency: the response of the
+    // sections has died away by then.
+    const std::size_t wanted = std::size_t(std::ceil(3 / (cutoff * sampleInterval)));
+    const std::size_t pad = std::min(n - 1, wanted);
+    std::vector<double> x(n + 2 * pad);
+    const double first = values.front(), last = values.back();
+    for (std::size_t i = 0; i < pad; ++i) {
+        x[i] = 2 * first - values[pad - i];
+        x[n + pad + i] = 2 * last - values[n - 2 - i];
+    }
+    std::copy(values.begin(), values.end(), x.begin() + std::ptrdiff_t(pad));
+    // Starting from rest on a level other than zero would be a step; the
+    // filter takes no level through, so the first value is taken off first.
+    const double level = x.front();
+    for (double &v : x)
+        v -= level;
+    run(x, sections);
+    std::reverse(x.begin(), x.end());
+    run(x, sections);
+    for (std::size_t i = 0; i < n; ++i)
+        values[i] = x[x.size() - 1 - pad - i];
+}
+
+double highPassGain(double f, double sampleInterval, double cutoff)
+{
+    if (!usable(sampleInterval, cutoff))
+        return 1;
+    Biquad sections[2];
+    design(sampleInterval, cutoff, sections);
+    const double w = 2 * Pi * f * sampleInterval;
+    double gain = 1;
+    for (const Biquad &c : sections) {
+        // |B(e^jw)|^2 / |A(e^jw)|^2
+        const double br = c.b0 + c.b1 * std::cos(w) + c.b2 * std::cos(2 * w);
+        const double bi = -c.b1 * std::sin(w) - c.b2 * std::sin(2 * w);
+        const double ar = 1 + c.a1 * std::cos(w) + c.a2 * std::cos(2 * w);
+        const double ai = -c.a1 * std::sin(w) - c.a2 * std::sin(2 * w);
+        gain *= (br * br + bi * bi) / (ar * ar + ai * ai);
+    }
+    return gain; // squared magnitude of one pass = magnitude of both
+}
+
+} // namespace wave
