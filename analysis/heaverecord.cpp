@@ -20,7 +20,7 @@ Step classify(double previous, double t, double dt)
         return Step::Break;
     if (step <= 1.5 * dt)
         return Step::Next;
-    if (std::fabs(step - 2 * dt) <= 0.2 * dt)
+    if (std::fabs(step - 2 * dt) <= 0.2 * dt * (1 + 1e-9))
         return Step::OneMissing;
     return Step::Break;
 }
@@ -100,8 +100,6 @@ HeaveRecord splitRecord(const double *time, const double *height, std::size_t co
         const double t = time[i];
         const double h = height[i];
         if (!std::isfinite(t) || !std::isfinite(h)) {
-            if (have)
-                ++record.gaps;
             close();
             have = false;
             continue;
@@ -116,8 +114,9 @@ HeaveRecord splitRecord(const double *time, const double *height, std::size_t co
                 ++record.gaps;
                 close();
             }
-        } else if (any && !current.heave.empty()) {
-            close();
+        } else if (any) {
+            // After a value that is not a number.
+            ++record.gaps;
         }
         if (current.heave.empty())
             current.start = t;

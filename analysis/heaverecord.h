@@ -19,7 +19,7 @@ struct RecordOptions {
     double sampleInterval = 0.5;  // seconds between samples (2 Hz)
     double maxFilledShare = 0.01; // single missing samples are filled while they are at most
                                   // this share of the record; above it none is
-    std::size_t minStretch = 2;   // shorter stretches are left out
+    std::size_t minStretch = 4;   // shorter stretches are left out (they hold no whole wave)
 };
 
 struct HeaveStretch {

@@ -14,7 +14,7 @@ struct Biquad {
     double b0, b1, b2, a1, a2; // normalised by a0
 };
 
-// The two sections of a fourth-order Butterworth high-pass: bilinear
+// The two sections of a fourth-order Butterworth low-pass: bilinear
 // transform with the cut-off pre-warped, so that it lies exactly at
 // `cutoff`; the sections' quality factors are 1 / (2 cos(pi/8)) and
 // 1 / (2 cos(3 pi/8)).
@@ -26,21 +26,26 @@ void design(double sampleInterval, double cutoff, Biquad sections[2])
     for (int s = 0; s < 2; ++s) {
         const double alpha = sw / (2 * q[s]);
         const double a0 = 1 + alpha;
-        sections[s].b0 = (1 + cw) / 2 / a0;
-        sections[s].b1 = -(1 + cw) / a0;
-        sections[s].b2 = (1 + cw) / 2 / a0;
+        sections[s].b0 = (1 - cw) / 2 / a0;
+        sections[s].b1 = (1 - cw) / a0;
+        sections[s].b2 = (1 - cw) / 2 / a0;
         sections[s].a1 = -2 * cw / a0;
         sections[s].a2 = (1 - alpha) / a0;
     }
 }
 
 // Both sections over the values in place, in direct form II transposed,
-// starting from rest.
+// each starting in the state a level at the first value would have left:
+// a low-pass passes a level unchanged, so y = u, z1 = (1 - b0) u and
+// z2 = (b2 - a2) u in both sections.
 void run(std::vector<double> &x, const Biquad sections[2])
 {
+    if (x.empty())
+        return;
+    const double u = x.front();
     for (int s = 0; s < 2; ++s) {
         const Biquad &c = sections[s];
-        double z1 = 0, z2 = 0;
+        double z1 = (1 - c.b0) * u, z2 = (c.b2 - c.a2) * u;
         for (double &v : x) {
             const double in = v;
             const double out = c.b0 * in + z1;
@@ -67,27 +72,34 @@ void highPassZeroPhase(std::vector<double> &values, double sampleInterval, doubl
     Biquad sections[2];
     design(sampleInterval, cutoff, sections);
 
-    // About three periods of the cut-off frequency: the response of the
-    // sections has died away by then.
+    // About three periods of the cut-off frequency: the sections' response
+    // to the start has died away by then.
     const std::size_t wanted = std::size_t(std::ceil(3 / (cutoff * sampleInterval)));
+    // Mirror image: the low-pass at an end is then a mean of the values
+    // beside it (a point reflection would pin it to the end value, wave and
+    // all).
     const std::size_t pad = std::min(n - 1, wanted);
     std::vector<double> x(n + 2 * pad);
-    const double first = values.front(), last = values.back();
     for (std::size_t i = 0; i < pad; ++i) {
-        x[i] = 2 * first - values[pad - i];
-        x[n + pad + i] = 2 * last - values[n - 2 - i];
+        x[i] = values[pad - i];
+        x[n + pad + i] = values[n - 2 - i];
     }
     std::copy(values.begin(), values.end(), x.begin() + std::ptrdiff_t(pad));
-    // Starting from rest on a level other than zero would be a step; the
-    // filter takes no level through, so the first value is taken off first.
-    const double level = x.front();
-    for (double &v : x)
-        v -= level;
     run(x, sections);
     std::reverse(x.begin(), x.end());
     run(x, sections);
-    for (std::size_t i = 0; i < n; ++i)
-        values[i] = x[x.size() - 1 - pad - i];
+    // x is now the low-pass, back to front. Near the ends it has seen one
+    // side only and holds some of the waves there: it is faded in over two
+    // periods of the cut-off frequency from each end (67 s at 0.03 Hz; a
+    // pure sine's waves there then keep their height within 0.3 %, an 18 s
+    // swell's within 1 %).
+    const double ramp = 2 / (cutoff * sampleInterval);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double edge = double(std::min(i, n - 1 - i));
+        const double weight =
+            edge >= ramp ? 1.0 : 0.5 * (1 - std::cos(Pi * edge / ramp));
+        values[i] -= weight * x[x.size() - 1 - pad - i];
+    }
 }
 
 double highPassGain(double f, double sampleInterval, double cutoff)
@@ -97,16 +109,17 @@ double highPassGain(double f, double sampleInterval, double cutoff)
     Biquad sections[2];
     design(sampleInterval, cutoff, sections);
     const double w = 2 * Pi * f * sampleInterval;
-    double gain = 1;
+    double lowPass = 1;
     for (const Biquad &c : sections) {
         // |B(e^jw)|^2 / |A(e^jw)|^2
         const double br = c.b0 + c.b1 * std::cos(w) + c.b2 * std::cos(2 * w);
         const double bi = -c.b1 * std::sin(w) - c.b2 * std::sin(2 * w);
         const double ar = 1 + c.a1 * std::cos(w) + c.a2 * std::cos(2 * w);
         const double ai = -c.a1 * std::sin(w) - c.a2 * std::sin(2 * w);
-        gain *= (br * br + bi * bi) / (ar * ar + ai * ai);
+        lowPass *= (br * br + bi * bi) / (ar * ar + ai * ai);
     }
-    return gain; // squared magnitude of one pass = magnitude of both
+    // Forward and backward: the low-pass's squared magnitude, taken off.
+    return 1 - lowPass;
 }
 
 } // namespace wave

@@ -1,12 +1,17 @@
 #pragma once
 
 // The zero-phase high-pass filter the waves are counted through, so that
-// the zero crossings see the band the spectrum's moments see: a fourth-order
-// Butterworth high-pass run forward and then backward over the stretch
-// (eighth order in effect, no phase shift, half the amplitude at the cut-off
-// frequency, 99.7 % of it at twice that). The stretch is extended at both
-// ends by its point reflection, so that the filter has settled where the
-// stretch begins and ends.
+// the zero crossings see the band the spectrum's moments see. The stretch
+// less its zero-phase low-pass: a fourth-order Butterworth low-pass run
+// forward and then backward (eighth order in effect, no phase shift), taken
+// off the values. The gain is (f/fc)^8 / (1 + (f/fc)^8): half at the cut-off
+// frequency fc, 99.6 % at twice fc, 99.998 % at four times.
+//
+// The low-pass runs over the stretch extended at both ends by its mirror
+// image, starting in the state a level at the first value would leave. Near
+// an end it sees one side only and holds a little of the waves there, so it
+// is faded in over two periods of the cut-off frequency from each end: the
+// waves there keep their height (a sine's within 0.3 %).
 
 #include <vector>
 
@@ -18,7 +23,7 @@ namespace wave
 // them as they are.
 void highPassZeroPhase(std::vector<double> &values, double sampleInterval, double cutoff);
 
-// The filter's gain at frequency f (forward and backward together).
+// The filter's gain at frequency f.
 double highPassGain(double f, double sampleInterval, double cutoff);
 
 } // namespace wave

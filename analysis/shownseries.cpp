@@ -77,13 +77,8 @@ Samples read(const Curves &curves, double from, double to, bool allColumns)
     const CurveSource *height = sourceOf(curves.height);
     if (height == nullptr)
         return samples;
-    // A record file holds the last wave's direction in the column the
-    // real-time direction curve draws, and the real-time direction in the
-    // other: each goes to the column that names it.
-    const bool file = samples.kind == Kind::File;
-    const CurveSource *others[3] = {
-        sourceOf(curves.period), sourceOf(file ? curves.rtDirection : curves.direction),
-        sourceOf(file ? curves.direction : curves.rtDirection)};
+    const CurveSource *others[3] = {sourceOf(curves.period), sourceOf(curves.direction),
+                                    sourceOf(curves.rtDirection)};
     std::vector<double> *columns[3] = {&samples.period, &samples.direction, &samples.rtDirection};
     const double nan = std::numeric_limits<double>::quiet_NaN();
 

@@ -27,9 +27,7 @@ struct Samples {
     Kind kind = Kind::None;
     std::vector<double> time;   // seconds since the plots' time origin
     std::vector<double> height; // metres, up positive
-    // Only when asked for; NaN where a curve holds fewer points. `direction`
-    // is the last wave's direction, `rtDirection` the real-time direction,
-    // whichever curve draws them (a record file has them on each other's).
+    // Only when asked for; NaN where a curve holds fewer points.
     std::vector<double> period, direction, rtDirection;
 };
 

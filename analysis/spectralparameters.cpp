@@ -7,6 +7,10 @@
 
 namespace wave
 {
+namespace
+{
+constexpr double Pi = 3.14159265358979323846;
+}
 
 SpectralParameters spectralParameters(const Spectrum &spectrum, double fLow, double fHigh)
 {
@@ -95,12 +99,29 @@ SpectralParameters spectralParameters(const Spectrum &spectrum, double fLow, dou
     if (nu > 0) {
         p.densityLow = nu / chiSquareQuantile(1 - tail, nu);
         p.densityHigh = nu / chiSquareQuantile(tail, nu);
-        // m0 sums many bins: its degrees of freedom grow with the number of
-        // bins the energy is spread over, (sum S)^2 / sum S^2, divided by
-        // the window's equivalent noise bandwidth (1.5 bins for Hann),
-        // because neighbouring bins of a Hann window are not independent.
-        const double bins = p.m0 * p.m0 / (squares * df);
-        p.m0DegreesOfFreedom = std::max(nu, nu * bins / 1.5);
+        // m0 sums many bins: its variance follows from the windows
+        // themselves. One Hann window's m0 varies by
+        //   sum w^4 / (dt (sum w^2)^2) * integral S^2 df,
+        // neighbouring windows (half overlapping) correlate by
+        //   r = sum w^2 w'^2 / sum w^4 over the overlap,
+        // so the mean of K windows varies by that / K * (1 + 2 r (1 - 1/K)),
+        // and m0 has 2 m0^2 / variance degrees of freedom.
+        const int n = spectrum.segmentLength;
+        double s2 = 0, s4 = 0, r = 0;
+        for (int i = 0; i < n; ++i) {
+            const double w = 0.5 * (1 - std::cos(2 * Pi * i / n));
+            s2 += w * w;
+            s4 += w * w * w * w;
+            if (i < n / 2) {
+                const double v = 0.5 * (1 - std::cos(2 * Pi * (i + n / 2) / n));
+                r += w * w * v * v;
+            }
+        }
+        r /= s4;
+        const double k = double(spectrum.segments);
+        const double dt = 1 / (spectrum.binWidth * n);
+        const double variance = s4 / (dt * s2 * s2) * squares / k * (1 + 2 * r * (1 - 1 / k));
+        p.m0DegreesOfFreedom = std::max(nu, 2 * p.m0 * p.m0 / variance);
         const double v = p.m0DegreesOfFreedom;
         p.hm0Low = p.hm0 * std::sqrt(v / chiSquareQuantile(1 - tail, v));
         p.hm0High = p.hm0 * std::sqrt(v / chiSquareQuantile(tail, v));

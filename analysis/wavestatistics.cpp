@@ -22,7 +22,9 @@ WaveStatistics analyseHeave(const HeaveInput &input, const AnalysisOptions &opti
         return result;
     }
     // Too many single gaps to fill, and what is left is too short: say so.
-    const Shortfall tooShort = record.fillRefused ? Shortfall::TooMuchMissing : Shortfall::TooShort;
+    const bool tooMuchMissing =
+        record.fillRefused || record.missingShare() > options.record.maxFilledShare;
+    const Shortfall tooShort = tooMuchMissing ? Shortfall::TooMuchMissing : Shortfall::TooShort;
     if (record.empty()) {
         result.spectralShortfall = result.wavesShortfall = tooShort;
         return result;
@@ -101,7 +103,7 @@ WaveStatistics analyseHeave(const HeaveInput &input, const AnalysisOptions &opti
         result.wavesShortfall = Shortfall::None;
     else if (result.counts.waves < options.minWaves)
         result.wavesShortfall =
-            record.fillRefused ? Shortfall::TooMuchMissing : Shortfall::TooFewWaves;
+            tooMuchMissing ? Shortfall::TooMuchMissing : Shortfall::TooFewWaves;
     else
         result.wavesShortfall = Shortfall::OutOfRange;
 
