@@ -78,11 +78,16 @@ QVector<Row> rows(const wave::WaveStatistics &s, const Texts &texts)
         out.append(row);
         return out.last();
     };
-    const auto heading = [&out](const QString &key, const QString &name, const QString &value) {
+    // The CSV's note says why in English (ASCII), whatever the table's language.
+    const Texts english = StatisticsTable::texts(true);
+    const auto heading = [&out, &english, &s](const QString &key, const QString &name,
+                                              wave::Shortfall why, const Texts &shown) {
         Row row;
         row.key = key;
         row.name = name;
-        row.value = value;
+        const double share = s.record.missingShare();
+        row.value = shown.notEnoughData + QStringLiteral(": ") + reason(why, shown, share);
+        row.note = english.notEnoughData + QStringLiteral(": ") + reason(why, english, share);
         row.heading = true;
         out.append(row);
     };
@@ -155,10 +160,9 @@ QVector<Row> rows(const wave::WaveStatistics &s, const Texts &texts)
     // The spectrum.
     if (!spectral) {
         heading(QStringLiteral("spectrum"), texts.hm0,
-                texts.notEnoughData + QStringLiteral(": ") +
-                    reason(s.spectralShortfall == wave::Shortfall::None ? wave::Shortfall::OutOfRange
-                                                                       : s.spectralShortfall,
-                           texts, r.missingShare()));
+                s.spectralShortfall == wave::Shortfall::None ? wave::Shortfall::OutOfRange
+                                                             : s.spectralShortfall,
+                texts);
     } else {
         add(QStringLiteral("Hm0"), texts.hm0, p.hm0, 2, QStringLiteral("m"));
         interval(QStringLiteral("Hm0"), texts.hm0Interval, p.hm0Low, p.hm0High, 2,
@@ -195,10 +199,9 @@ QVector<Row> rows(const wave::WaveStatistics &s, const Texts &texts)
     // The waves.
     if (!counted) {
         heading(QStringLiteral("waves"), texts.waves,
-                texts.notEnoughData + QStringLiteral(": ") +
-                    reason(s.wavesShortfall == wave::Shortfall::None ? wave::Shortfall::OutOfRange
-                                                                    : s.wavesShortfall,
-                           texts, r.missingShare()));
+                s.wavesShortfall == wave::Shortfall::None ? wave::Shortfall::OutOfRange
+                                                          : s.wavesShortfall,
+                texts);
     } else {
         Row &n = add(QStringLiteral("waves"), texts.waves, double(c.waves), 0, QString());
         if (s.wavesHighPassed)
@@ -206,8 +209,8 @@ QVector<Row> rows(const wave::WaveStatistics &s, const Texts &texts)
                                     "(zero phase)")
                          .arg(CsvText::number(s.highPassCutoff, 17));
         if (s.wavesHighPassed)
-            text(QStringLiteral("high_pass_hz"), texts.highPassed.arg(shown(s.highPassCutoff, 3)),
-                 QString());
+            add(QStringLiteral("high_pass_hz"), texts.highPassed.arg(shown(s.highPassCutoff, 3)),
+                s.highPassCutoff, 3, QStringLiteral("Hz"));
         add(QStringLiteral("Hmax"), texts.hMax, c.hMax, 2, QStringLiteral("m"));
         add(QStringLiteral("THmax"), texts.tHMax, c.tHMax, 2, QStringLiteral("s"));
         add(QStringLiteral("H1/10"), texts.hTenth, c.hTenth, 2, QStringLiteral("m"));
@@ -240,8 +243,8 @@ QVector<Row> rows(const wave::WaveStatistics &s, const Texts &texts)
         Row &row = add(key, name, stat.valid ? stat.mean : NAN, 0, QStringLiteral("°"),
                        QStringLiteral("degree"));
         row.value = stat.valid ? direction(stat.mean) : texts.noDirection;
-        if (stat.valid)
-            row.note = QStringLiteral("from the sensor's values, degrees from north");
+        row.note = stat.valid ? QStringLiteral("from the sensor's values, degrees from north")
+                              : QStringLiteral("none");
     };
     const auto spreadRow = [&](const QString &key, const QString &name,
                                const wave::CircularStatistics &stat) {
@@ -249,8 +252,8 @@ QVector<Row> rows(const wave::WaveStatistics &s, const Texts &texts)
                        QStringLiteral("degree"));
         if (!stat.valid)
             row.value = texts.noDirection;
-        else
-            row.note = QStringLiteral("circular standard deviation");
+        row.note = stat.valid ? QStringLiteral("circular standard deviation")
+                              : QStringLiteral("none");
     };
     add(QStringLiteral("sensor_waves"), texts.sensorWaves, double(d.sensorWaves), 0, QString());
     directionRow(QStringLiteral("direction_mean_deg"), texts.waveDirection, d.waveDirection);
@@ -331,11 +334,8 @@ QByteArray csv(const QVector<Row> &rows, const QByteArray &metadata)
     out += CsvText::row({QStringLiteral("parameter"), QStringLiteral("value"),
                          QStringLiteral("unit"), QStringLiteral("note")});
     for (const Row &row : rows) {
-        QString note = row.note;
-        if (!row.hasNumber && note.isEmpty())
-            note = row.value;
         out += CsvText::row({row.key, row.hasNumber ? CsvText::number(row.number, 17) : QString(),
-                             row.csvUnit, note});
+                             row.csvUnit, row.note});
     }
     return out;
 }
