@@ -149,7 +149,8 @@ void AnalysisMenu::exportSeries(bool whole)
                                 {QStringLiteral("csv"), QStringLiteral("nc")});
     if (path.isEmpty())
         return;
-    const SeriesExport::Range range = whole ? SeriesExport::Range::Whole : SeriesExport::Range::Shown;
+    const SeriesExport::Range range =
+        whole ? SeriesExport::Range::Whole : SeriesExport::Range::Shown;
     const QDateTime now = QDateTime::currentDateTime();
     QString reason;
     bool ok = false;

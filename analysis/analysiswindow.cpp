@@ -140,16 +140,17 @@ void AnalysisWindow::retranslate()
     ownBox->setTitle(pick("本机分析", "Analysis on the PC"));
 
     texts.table = StatisticsTable::texts(english);
-    texts.sensorNames = QStringList{pick("最大波高 Hmax (m)", "Highest wave Hmax (m)"),
-                                    pick("最大波周期 Tmax (s)", "Its period Tmax (s)"),
-                                    pick("1/3大波波高 H1/3 (m)", "Highest third H1/3 (m)"),
-                                    pick("1/3大波周期 T1/3 (s)", "Their period T1/3 (s)"),
-                                    pick("1/10大波波高 H1/10 (m)", "Highest tenth H1/10 (m)"),
-                                    pick("1/10大波周期 T1/10 (s)", "Their period T1/10 (s)"),
-                                    pick("平均波高 Hmean (m)", "Mean height Hmean (m)"),
-                                    pick("上跨零平均周期 Tmean (s)", "Mean up-crossing period Tmean (s)"),
-                                    pick("主波向", "Main heading"),
-                                    pick("波数", "Number of waves")};
+    texts.sensorNames =
+        QStringList{pick("最大波高 Hmax (m)", "Highest wave Hmax (m)"),
+                    pick("最大波周期 Tmax (s)", "Its period Tmax (s)"),
+                    pick("1/3大波波高 H1/3 (m)", "Highest third H1/3 (m)"),
+                    pick("1/3大波周期 T1/3 (s)", "Their period T1/3 (s)"),
+                    pick("1/10大波波高 H1/10 (m)", "Highest tenth H1/10 (m)"),
+                    pick("1/10大波周期 T1/10 (s)", "Their period T1/10 (s)"),
+                    pick("平均波高 Hmean (m)", "Mean height Hmean (m)"),
+                    pick("上跨零平均周期 Tmean (s)", "Mean up-crossing period Tmean (s)"),
+                    pick("主波向", "Main heading"),
+                    pick("波数", "Number of waves")};
     texts.live = pick("实时数据", "Live data");
     texts.file = pick("记录文件", "Record file");
     texts.none = pick("无数据", "No data");
@@ -164,9 +165,10 @@ void AnalysisWindow::retranslate()
     texts.cannotSave = pick("无法保存 %1：%2", "Cannot save %1: %2");
     texts.saved = pick("已保存 %1", "Saved %1");
     texts.sensorLive = pick("传感器上次观测结果", "Sensor's Last Observation");
-    texts.sensorFile = pick("传感器结果（记录文件当天日志）", "Sensor's Results (the file's day log)");
-    texts.sensorFileNone =
-        pick("传感器结果（记录文件当天日志中没有）", "Sensor's Results (none in the file's day log)");
+    texts.sensorFile =
+        pick("传感器结果（记录文件当天日志）", "Sensor's Results (the file's day log)");
+    texts.sensorFileNone = pick("传感器结果（记录文件当天日志中没有）",
+                                "Sensor's Results (none in the file's day log)");
     texts.confidence = pick("90 % 置信限", "90 % limits");
     texts.written = pick("记录时间", "Logged");
 

@@ -48,7 +48,10 @@ public:
     void setRecordFiles(const QStringList &paths);
 
     // Where the exports find the program's version and the sensor's numbers.
-    void setSourceInfo(std::function<StatisticsTable::Source()> info) { sourceInfo = std::move(info); }
+    void setSourceInfo(std::function<StatisticsTable::Source()> info)
+    {
+        sourceInfo = std::move(info);
+    }
 
     const wave::WaveStatistics &statistics() const { return current; }
     const wave::AnalysisOptions &options() const { return analysisOptions; }

@@ -191,10 +191,10 @@ void AnalysisWindow::placePeakLabel()
     const double width = std::fabs(x.p2() - x.p1());
     const double height = std::fabs(y.p1() - y.p2());
     Qt::Alignment align;
-    align |= (width > 0 && px - std::min(x.p1(), x.p2()) > width / 2) ? Qt::AlignLeft
-                                                                       : Qt::AlignRight;
-    align |= (height > 0 && py - std::min(y.p1(), y.p2()) < height / 2) ? Qt::AlignBottom
-                                                                        : Qt::AlignTop;
+    align |=
+        (width > 0 && px - std::min(x.p1(), x.p2()) > width / 2) ? Qt::AlignLeft : Qt::AlignRight;
+    align |=
+        (height > 0 && py - std::min(y.p1(), y.p2()) < height / 2) ? Qt::AlignBottom : Qt::AlignTop;
     peak->setLabelAlignment(align);
 }
 

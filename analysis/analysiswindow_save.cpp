@@ -43,7 +43,8 @@ bool AnalysisWindow::saveBytes(const QString &caption, const QString &name, cons
         status = Status::Failed;
         statusReason = reason;
         showStatus();
-        MessageBox::warning(this, QStringLiteral("Warning"), texts.cannotSave.arg(statusPath, reason));
+        MessageBox::warning(this, QStringLiteral("Warning"),
+                            texts.cannotSave.arg(statusPath, reason));
         return false;
     }
     status = Status::Saved;
@@ -76,9 +77,8 @@ StatisticsTable::Source AnalysisWindow::source() const
     const wave::HeaveRecord &r = current.record;
     if (!r.stretches.empty()) {
         const double first = r.stretches.front().start;
-        const double last = r.stretches.back().start +
-                            double(r.stretches.back().heave.size() - 1) *
-                                analysisOptions.record.sampleInterval;
+        const double last = r.stretches.back().start + double(r.stretches.back().heave.size() - 1) *
+                                                           analysisOptions.record.sampleInterval;
         const CsvText::TimeBase base = ViewCurves::timeBase(*view, QDateTime::currentDateTime());
         if (base.origin.isValid()) {
             s.start = base.origin.addMSecs(qint64(std::llround(first * 1000)));
@@ -93,9 +93,9 @@ StatisticsTable::Source AnalysisWindow::source() const
 
 void AnalysisWindow::saveTable()
 {
-    const QByteArray content = StatisticsTable::csv(
-        StatisticsTable::rows(current, texts.table),
-        StatisticsTable::metadata(source(), current, analysisOptions));
+    const QByteArray content =
+        StatisticsTable::csv(StatisticsTable::rows(current, texts.table),
+                             StatisticsTable::metadata(source(), current, analysisOptions));
     saveBytes(texts.saveTable, QStringLiteral("wave-statistics"), QStringLiteral("CSV (*.csv)"),
               {QStringLiteral("csv")}, [&content](const QString &path, QString *reason) {
                   return SavedFile::write(path, content, reason);
@@ -105,17 +105,16 @@ void AnalysisWindow::saveTable()
 void AnalysisWindow::saveSpectrum()
 {
     const StatisticsTable::Source info = source();
-    saveBytes(texts.saveSpectrum, QStringLiteral("wave-spectrum"),
-              QStringLiteral("CSV (*.csv);;NetCDF (*.nc)"),
-              {QStringLiteral("csv"), QStringLiteral("nc")},
-              [this, &info](const QString &path, QString *reason) {
-                  if (QFileInfo(path).suffix().toLower() == QLatin1String("nc"))
-                      return NetcdfExport::writeSpectrum(path, current, info, analysisOptions,
-                                                         reason);
-                  const QByteArray content = StatisticsTable::spectrumCsv(
-                      current, StatisticsTable::metadata(info, current, analysisOptions));
-                  return SavedFile::write(path, content, reason);
-              });
+    saveBytes(
+        texts.saveSpectrum, QStringLiteral("wave-spectrum"),
+        QStringLiteral("CSV (*.csv);;NetCDF (*.nc)"), {QStringLiteral("csv"), QStringLiteral("nc")},
+        [this, &info](const QString &path, QString *reason) {
+            if (QFileInfo(path).suffix().toLower() == QLatin1String("nc"))
+                return NetcdfExport::writeSpectrum(path, current, info, analysisOptions, reason);
+            const QByteArray content = StatisticsTable::spectrumCsv(
+                current, StatisticsTable::metadata(info, current, analysisOptions));
+            return SavedFile::write(path, content, reason);
+        });
 }
 
 void AnalysisWindow::saveSpectrumImage()

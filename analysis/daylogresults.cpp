@@ -61,15 +61,16 @@ Span spanOf(const QString &recordFile)
         day = written.date();
     if (!day.isValid())
         return span;
-    span.logPath = info.dir().filePath(day.toString(QStringLiteral("yyyy-MM-dd")) +
-                                       QStringLiteral("log.txt"));
+    span.logPath =
+        info.dir().filePath(day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("log.txt"));
 
     QFile file(recordFile);
     if (!file.open(QIODevice::ReadOnly))
         return span;
     const QByteArray header = file.readLine(64).trimmed();
     // h:m:s.ms; without leading zeros
-    static const QRegularExpression re(QStringLiteral("^(\\d{1,2}):(\\d{1,2}):(\\d{1,2})(?:\\.(\\d{1,3}))?;"));
+    static const QRegularExpression re(
+        QStringLiteral("^(\\d{1,2}):(\\d{1,2}):(\\d{1,2})(?:\\.(\\d{1,3}))?;"));
     const QRegularExpressionMatch m = re.match(QString::fromLatin1(header));
     if (!m.hasMatch())
         return span;

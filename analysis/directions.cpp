@@ -66,7 +66,9 @@ DirectionStatistics directionStatistics(const HeaveRecord &record,
         double lastDirection = 0, lastPeriod = 0;
         for (const HeaveStretch &stretch : record.stretches) {
             for (std::size_t j : stretch.source) {
-                if (j == HeaveStretch::Filled || j >= count)
+                if (j == HeaveStretch::Filled)
+                    continue;
+                if (j >= count)
                     continue;
                 const double dir = direction[j];
                 const double per = period != nullptr ? period[j] : 0.0;
@@ -104,8 +106,10 @@ DirectionStatistics directionStatistics(const HeaveRecord &record,
                     double reference = 0, offsets = 0;
                     int n = 0;
                     for (std::size_t i = w.first; i <= w.last && i < stretch.source.size(); ++i) {
-                        const std::size_t j = stretch.source[i];
-                        if (j == HeaveStretch::Filled || j >= count || !std::isfinite(rtDirection[j]))
+                        const std::uint32_t source = stretch.source[i];
+                        const std::size_t j = source;
+                        if (source == HeaveStretch::Filled || j >= count ||
+                            !std::isfinite(rtDirection[j]))
                             continue;
                         if (n == 0)
                             reference = rtDirection[j];
@@ -121,8 +125,9 @@ DirectionStatistics directionStatistics(const HeaveRecord &record,
             for (const Directed &x : directed)
                 all.add(x.direction, x.height);
             d.realtimeWeighted = all.result();
-            std::stable_sort(directed.begin(), directed.end(),
-                             [](const Directed &a, const Directed &b) { return a.height > b.height; });
+            std::stable_sort(
+                directed.begin(), directed.end(),
+                [](const Directed &a, const Directed &b) { return a.height > b.height; });
             const std::size_t third =
                 directed.empty() ? 0
                                  : std::max<std::size_t>(

@@ -20,8 +20,8 @@ namespace wave
 
 struct CircularStatistics {
     bool valid = false;
-    double mean = 0;   // degrees, 0 to 360
-    double spread = 0; // circular standard deviation sqrt(-2 ln R), degrees
+    double mean = 0;      // degrees, 0 to 360
+    double spread = 0;    // circular standard deviation sqrt(-2 ln R), degrees
     double resultant = 0; // R, mean resultant length, 0 to 1
     double weight = 0;    // sum of the weights (the count when unweighted)
 };
@@ -32,10 +32,10 @@ CircularStatistics circularStatistics(const std::vector<double> &degrees,
                                       const std::vector<double> &weights = {});
 
 struct DirectionStatistics {
-    CircularStatistics waveDirection;      // the sensor's per-wave direction, one per wave
-    CircularStatistics realtimeWeighted;   // real-time direction per wave, height-weighted
-    CircularStatistics highestThird;       // the same over the highest third of the waves
-    int sensorWaves = 0;                   // direction changes seen (the sensor's waves)
+    CircularStatistics waveDirection;    // the sensor's per-wave direction, one per wave
+    CircularStatistics realtimeWeighted; // real-time direction per wave, height-weighted
+    CircularStatistics highestThird;     // the same over the highest third of the waves
+    int sensorWaves = 0;                 // direction changes seen (the sensor's waves)
 };
 
 // `direction` and `rtDirection` pair with the given samples by index (may

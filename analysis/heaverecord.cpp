@@ -83,50 +83,51 @@ HeaveRecord splitRecord(const double *time, const double *height, std::size_t co
     record.fillRefused = record.singleMissing > 0 && !fill;
 
     const std::size_t shortest = std::max<std::size_t>(options.minStretch, 1);
-    HeaveStretch current;
-    const auto close = [&]() {
-        if (current.heave.size() >= shortest) {
-            record.usedSamples += current.heave.size();
-            record.usedSeconds += double(current.heave.size()) * dt;
-            record.stretches.push_back(std::move(current));
-        } else if (!current.heave.empty()) {
-            ++record.shortStretches;
-        }
-        current = HeaveStretch();
-    };
-    have = false;
+    // Second pass, one stretch at a time: find where it ends and how many
+    // samples it gets, then take them in at once.
     bool any = false;
-    for (std::size_t i = 0; i < count; ++i) {
-        const double t = time[i];
-        const double h = height[i];
-        if (!std::isfinite(t) || !std::isfinite(h)) {
-            close();
-            have = false;
+    std::size_t i = 0;
+    while (i < count) {
+        if (!std::isfinite(time[i]) || !std::isfinite(height[i])) {
+            ++i;
             continue;
         }
-        if (have) {
-            const Step step = classify(previous, t, dt);
-            if (step == Step::OneMissing && fill) {
-                current.heave.push_back(0.5 * (current.heave.back() + h));
-                current.source.push_back(HeaveStretch::Filled);
-                ++record.filled;
-            } else if (step != Step::Next) {
-                ++record.gaps;
-                close();
-            }
-        } else if (any) {
-            // After a value that is not a number.
-            ++record.gaps;
-        }
-        if (current.heave.empty())
-            current.start = t;
-        current.heave.push_back(h);
-        current.source.push_back(i);
-        previous = t;
-        have = true;
+        if (any)
+            ++record.gaps; // after a pause, a step back or a value that is not a number
         any = true;
+        std::size_t end = i + 1, fills = 0;
+        while (end < count && std::isfinite(time[end]) && std::isfinite(height[end])) {
+            const Step step = classify(time[end - 1], time[end], dt);
+            if (step == Step::OneMissing && fill)
+                ++fills;
+            else if (step != Step::Next)
+                break;
+            ++end;
+        }
+        const std::size_t length = end - i + fills;
+        if (length < shortest) {
+            ++record.shortStretches;
+            i = end;
+            continue;
+        }
+        HeaveStretch stretch;
+        stretch.start = time[i];
+        stretch.heave.reserve(length);
+        stretch.source.reserve(length);
+        for (std::size_t j = i; j < end; ++j) {
+            if (j > i && classify(time[j - 1], time[j], dt) == Step::OneMissing) {
+                stretch.heave.push_back(0.5 * (height[j - 1] + height[j]));
+                stretch.source.push_back(HeaveStretch::Filled);
+                ++record.filled;
+            }
+            stretch.heave.push_back(height[j]);
+            stretch.source.push_back(std::uint32_t(j));
+        }
+        record.usedSamples += length;
+        record.usedSeconds += double(length) * dt;
+        record.stretches.push_back(std::move(stretch));
+        i = end;
     }
-    close();
     // Each sample stands for one sampling interval.
     record.spanSeconds = good > 0 ? latest - earliest + dt : 0;
     return record;

@@ -10,6 +10,7 @@
 // view/samplecadence.h).
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace wave
@@ -27,8 +28,8 @@ struct HeaveStretch {
     std::vector<double> heave; // evenly spaced, metres
     // For each sample the index of the given sample it came from; a filled
     // sample has `Filled`.
-    std::vector<std::size_t> source;
-    static constexpr std::size_t Filled = std::size_t(-1);
+    std::vector<std::uint32_t> source;
+    static constexpr std::uint32_t Filled = std::uint32_t(-1);
 };
 
 struct HeaveRecord {
@@ -36,14 +37,14 @@ struct HeaveRecord {
     std::size_t samples = 0;             // samples given
     std::size_t badValues = 0;           // samples whose stamp or height is not a number
     std::size_t filled = 0;              // missing samples filled in
-    std::size_t missing = 0;   // samples the time stamps say are missing within the record
-    std::size_t singleMissing = 0; // of them, those alone between two samples one second apart
-    bool fillRefused = false;  // single missing samples were too many to be filled in
-    std::size_t gaps = 0;                // breaks between stretches
-    std::size_t shortStretches = 0;      // stretches left out as too short
-    std::size_t usedSamples = 0;         // samples in the kept stretches (filled ones included)
-    double spanSeconds = 0;              // first to last good stamp, plus one interval
-    double usedSeconds = 0;              // duration of the kept stretches
+    std::size_t missing = 0;        // samples the time stamps say are missing within the record
+    std::size_t singleMissing = 0;  // of them, those alone between two samples one second apart
+    bool fillRefused = false;       // single missing samples were too many to be filled in
+    std::size_t gaps = 0;           // breaks between stretches
+    std::size_t shortStretches = 0; // stretches left out as too short
+    std::size_t usedSamples = 0;    // samples in the kept stretches (filled ones included)
+    double spanSeconds = 0;         // first to last good stamp, plus one interval
+    double usedSeconds = 0;         // duration of the kept stretches
 
     bool empty() const { return stretches.empty(); }
     // Missing samples (and samples that are not numbers) as a share of the

@@ -96,8 +96,7 @@ void highPassZeroPhase(std::vector<double> &values, double sampleInterval, doubl
     const double ramp = 2 / (cutoff * sampleInterval);
     for (std::size_t i = 0; i < n; ++i) {
         const double edge = double(std::min(i, n - 1 - i));
-        const double weight =
-            edge >= ramp ? 1.0 : 0.5 * (1 - std::cos(Pi * edge / ramp));
+        const double weight = edge >= ramp ? 1.0 : 0.5 * (1 - std::cos(Pi * edge / ramp));
         values[i] -= weight * x[x.size() - 1 - pad - i];
     }
 }

@@ -119,8 +119,8 @@ void globals(Writer &w, const StatisticsTable::Source &source, const QString &ti
 {
     w.text(NC_GLOBAL, "Conventions", QStringLiteral("CF-1.8"));
     w.text(NC_GLOBAL, "title", title);
-    w.text(NC_GLOBAL, "source", source.program + QLatin1Char(' ') + source.version +
-                                    QStringLiteral(", ") + source.kind);
+    w.text(NC_GLOBAL, "source",
+           source.program + QLatin1Char(' ') + source.version + QStringLiteral(", ") + source.kind);
     w.text(NC_GLOBAL, "history",
            QDateTime::currentDateTimeUtc().toString(Qt::ISODate) + QStringLiteral(" written by ") +
                source.program + QLatin1Char(' ') + source.version);
@@ -203,7 +203,8 @@ bool writeSpectrum(const QString &path, const wave::WaveStatistics &s,
     const wave::Spectrum &spectrum = s.spectrum;
     const wave::SpectralParameters &p = s.spectral;
     Writer w(path);
-    globals(w, source, QStringLiteral("Wave spectrum and parameters of an ODV wave sensor's heave"));
+    globals(w, source,
+            QStringLiteral("Wave spectrum and parameters of an ODV wave sensor's heave"));
     const double dt = options.record.sampleInterval;
     w.text(NC_GLOBAL, "spectral_method",
            QStringLiteral("Welch, Hann window, 50 % overlap, one-sided variance density"));
@@ -250,14 +251,17 @@ bool writeSpectrum(const QString &path, const wave::WaveStatistics &s,
     const Scalar scalars[] = {
         {"Hm0", "m", "sea_surface_wave_significant_height", "significant wave height 4 sqrt(m0)",
          valid ? p.hm0 : nan},
-        {"Hm0_lower_90", "m", nullptr, "lower 90 % confidence limit of Hm0", valid ? p.hm0Low : nan},
-        {"Hm0_upper_90", "m", nullptr, "upper 90 % confidence limit of Hm0", valid ? p.hm0High : nan},
+        {"Hm0_lower_90", "m", nullptr, "lower 90 % confidence limit of Hm0",
+         valid ? p.hm0Low : nan},
+        {"Hm0_upper_90", "m", nullptr, "upper 90 % confidence limit of Hm0",
+         valid ? p.hm0High : nan},
         {"Tp", "s", "sea_surface_wave_period_at_variance_spectral_density_maximum",
          "peak period (parabola-refined)", valid ? p.tp : nan},
         {"Tp_lower_90", "s", nullptr, "lower 90 % limit of Tp", valid ? p.tpLow : nan},
         {"Tp_upper_90", "s", nullptr, "upper 90 % limit of Tp", valid ? p.tpHigh : nan},
         {"fp", "Hz", nullptr, "peak frequency", valid ? p.peakFrequency : nan},
-        {"Tm01", "s", "sea_surface_wave_mean_period_from_variance_spectral_density_first_frequency_moment",
+        {"Tm01", "s",
+         "sea_surface_wave_mean_period_from_variance_spectral_density_first_frequency_moment",
          "mean period m0/m1", valid ? p.tm01 : nan},
         {"Tm02", "s",
          "sea_surface_wave_mean_period_from_variance_spectral_density_second_frequency_moment",
@@ -267,12 +271,15 @@ bool writeSpectrum(const QString &path, const wave::WaveStatistics &s,
          "energy period m-1/m0", valid ? p.tmMinus10 : nan},
         {"Tc", "s", nullptr, "mean crest period sqrt(m2/m4)", valid ? p.tc : nan},
         {"spectral_width_nu", "1", nullptr, "sqrt(m0 m2 / m1^2 - 1)", valid ? p.width : nan},
-        {"spectral_width_epsilon", "1", nullptr, "sqrt(1 - m2^2 / (m0 m4))", valid ? p.epsilon : nan},
-        {"peakedness_Qp", "1", nullptr, "Goda's peakedness 2/m0^2 integral f S^2 df", valid ? p.qp : nan},
+        {"spectral_width_epsilon", "1", nullptr, "sqrt(1 - m2^2 / (m0 m4))",
+         valid ? p.epsilon : nan},
+        {"peakedness_Qp", "1", nullptr, "Goda's peakedness 2/m0^2 integral f S^2 df",
+         valid ? p.qp : nan},
         {"m0", "m2", nullptr, "zeroth spectral moment", valid ? p.m0 : nan},
         {"Hmax", "m", "sea_surface_wave_maximum_height", "highest zero-down-crossing wave",
          counted ? c.hMax : nan},
-        {"H1_3", "m", nullptr, "mean height of the highest third of the waves", counted ? c.hThird : nan},
+        {"H1_3", "m", nullptr, "mean height of the highest third of the waves",
+         counted ? c.hThird : nan},
         {"Tz", "s", nullptr, "mean zero-down-crossing period", counted ? c.tz : nan},
         {"wave_from_direction_mean", "degree", "sea_surface_wave_from_direction",
          "circular mean of the sensor's per-wave directions",

@@ -98,14 +98,16 @@ bool savePng(QwtPlot *plot, const Labels &labels, const Layout &l, const QString
         p.save();
         p.translate(l.leftAxisX, l.plot.center().y());
         p.rotate(-90);
-        p.drawText(QRect(-l.plot.height() / 2, -metrics.ascent(), l.plot.height(), metrics.height()),
-                   Qt::AlignCenter, labels.leftAxis);
+        p.drawText(
+            QRect(-l.plot.height() / 2, -metrics.ascent(), l.plot.height(), metrics.height()),
+            Qt::AlignCenter, labels.leftAxis);
         p.restore();
         p.save();
         p.translate(l.rightAxisX, l.plot.center().y());
         p.rotate(90);
-        p.drawText(QRect(-l.plot.height() / 2, -metrics.ascent(), l.plot.height(), metrics.height()),
-                   Qt::AlignCenter, labels.rightAxis);
+        p.drawText(
+            QRect(-l.plot.height() / 2, -metrics.ascent(), l.plot.height(), metrics.height()),
+            Qt::AlignCenter, labels.rightAxis);
         p.restore();
         const int y = l.legendBaseline - metrics.ascent() / 2;
         for (const LegendItem &item : legendItems(labels, l, font)) {
@@ -216,8 +218,7 @@ bool saveSvg(QwtPlot *plot, const Labels &labels, const Layout &l, const QString
                        .arg(item.x + 30)
                        .arg(color);
         }
-        text(item.textX, l.legendBaseline, l.fontPixels, QStringLiteral("start"),
-             item.entry->name);
+        text(item.textX, l.legendBaseline, l.fontPixels, QStringLiteral("start"), item.entry->name);
     }
     out += drawing;
     out += QStringLiteral("\n</svg>\n");

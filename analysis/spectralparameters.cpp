@@ -47,8 +47,8 @@ SpectralParameters spectralParameters(const Spectrum &spectrum, double fLow, dou
         if (sk > s[std::size_t(peak)])
             peak = k;
     }
-    if (!(p.m0 > 0) || !std::isfinite(p.m0) || !std::isfinite(p.mMinus1) ||
-        !std::isfinite(p.m4) || !std::isfinite(weightedSquares))
+    if (!(p.m0 > 0) || !std::isfinite(p.m0) || !std::isfinite(p.mMinus1) || !std::isfinite(p.m4) ||
+        !std::isfinite(weightedSquares))
         return p;
 
     p.peakBin = int(peak);

@@ -30,10 +30,10 @@ struct SpectralParameters {
     double qp = 0;            // Goda's peakedness 2 / m0^2 * sum f S^2 df
 
     // Where the band's energy lies at its ends.
-    bool peakAtEdge = false;    // the highest bin is the band's first or last
-    double lowEdgeShare = 0;    // share of m0 in the band's two lowest bins
-    double highEdgeShare = 0;   // ... and in its two highest
-    bool edgePiling = false;    // either share above EdgeShareLimit
+    bool peakAtEdge = false;  // the highest bin is the band's first or last
+    double lowEdgeShare = 0;  // share of m0 in the band's two lowest bins
+    double highEdgeShare = 0; // ... and in its two highest
+    bool edgePiling = false;  // either share above EdgeShareLimit
 
     // 90 % confidence: the density lies between densityLow and densityHigh
     // times the estimate (chi-square with the spectrum's degrees of freedom).

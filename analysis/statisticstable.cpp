@@ -252,8 +252,8 @@ QVector<Row> rows(const wave::WaveStatistics &s, const Texts &texts)
                        QStringLiteral("degree"));
         if (!stat.valid)
             row.value = texts.noDirection;
-        row.note = stat.valid ? QStringLiteral("circular standard deviation")
-                              : QStringLiteral("none");
+        row.note =
+            stat.valid ? QStringLiteral("circular standard deviation") : QStringLiteral("none");
     };
     add(QStringLiteral("sensor_waves"), texts.sensorWaves, double(d.sensorWaves), 0, QString());
     directionRow(QStringLiteral("direction_mean_deg"), texts.waveDirection, d.waveDirection);
@@ -285,11 +285,15 @@ QByteArray metadata(const Source &source, const wave::WaveStatistics &s,
     line(QStringLiteral("sensor_user_number"), source.user);
     line(QStringLiteral("source"), source.kind);
     line(QStringLiteral("time_start_utc"),
-         utc(source.start, source.startText.isEmpty() ? QStringLiteral("unknown")
-                                                      : source.startText + QStringLiteral(" (local time of day, date unknown)")));
+         utc(source.start,
+             source.startText.isEmpty()
+                 ? QStringLiteral("unknown")
+                 : source.startText + QStringLiteral(" (local time of day, date unknown)")));
     line(QStringLiteral("time_end_utc"),
-         utc(source.end, source.endText.isEmpty() ? QStringLiteral("unknown")
-                                                  : source.endText + QStringLiteral(" (local time of day, date unknown)")));
+         utc(source.end,
+             source.endText.isEmpty()
+                 ? QStringLiteral("unknown")
+                 : source.endText + QStringLiteral(" (local time of day, date unknown)")));
     line(QStringLiteral("duration_s"), CsvText::number(s.record.spanSeconds, 17));
     line(QStringLiteral("samples"), QString::number(s.record.samples));
     line(QStringLiteral("sample_rate_hz"), CsvText::number(1 / dt, 17));

@@ -39,10 +39,10 @@ struct Texts {
 Texts texts(bool english);
 
 struct Row {
-    QString key;   // stable ASCII name in the CSV file: Hm0, Tp, ...
-    QString name;  // shown, translated
-    QString value; // shown
-    QString unit;  // shown
+    QString key;     // stable ASCII name in the CSV file: Hm0, Tp, ...
+    QString name;    // shown, translated
+    QString value;   // shown
+    QString unit;    // shown
     QString csvUnit; // ASCII
     QString note;    // a remark for the CSV (ASCII)
     double number = 0;
@@ -61,9 +61,9 @@ QString direction(double degrees);
 struct Source {
     QString program = QStringLiteral("Ondrel Wave Viewer");
     QString version;
-    QString factory, user; // the sensor's numbers, empty when unknown
-    QString kind;          // "live" or "record file"
-    QDateTime start, end;  // first and last sample (invalid when the date is unknown)
+    QString factory, user;      // the sensor's numbers, empty when unknown
+    QString kind;               // "live" or "record file"
+    QDateTime start, end;       // first and last sample (invalid when the date is unknown)
     QString startText, endText; // the times as the series shows them, when no date
 };
 
@@ -73,7 +73,8 @@ QByteArray metadata(const Source &source, const wave::WaveStatistics &statistics
 
 // metadata, then parameter,value,unit,note
 QByteArray csv(const QVector<Row> &rows, const QByteArray &metadata = QByteArray());
-// metadata, then frequency_Hz,density_m2_per_Hz,density_low90_m2_per_Hz,density_high90_m2_per_Hz,in_band
+// metadata, then
+// frequency_Hz,density_m2_per_Hz,density_low90_m2_per_Hz,density_high90_m2_per_Hz,in_band
 QByteArray spectrumCsv(const wave::WaveStatistics &statistics,
                        const QByteArray &metadata = QByteArray());
 

@@ -29,7 +29,8 @@ Texts texts(bool english)
     t.qualityName = pick("数据质量", "Quality");
     t.qualityGood = pick("良好", "good");
     t.flagMissing = pick("缺失 %1 %", "%1 % missing");
-    t.flagFillRefused = pick("缺失数据过多（%1 %），未补点", "too much missing data (%1 %), none filled in");
+    t.flagFillRefused =
+        pick("缺失数据过多（%1 %），未补点", "too much missing data (%1 %), none filled in");
     t.flagPeakEdge = pick("谱峰在频带边缘", "peak at the band edge");
     t.flagEdgePiling = pick("能量堆积在频带边缘", "energy piling at the band edge");
     t.flagRatio = pick("Hmax/H1/3 大于 2", "Hmax/H1/3 above 2");
@@ -55,7 +56,8 @@ Texts texts(bool english)
     t.dof = pick("自由度", "Degrees of freedom");
     t.densityInterval = pick("谱密度 90 % 置信因子", "Density, 90 % limits (factor)");
     t.waves = pick("波数", "Number of waves");
-    t.highPassed = pick("跨零分析前经 %1 Hz 零相位高通滤波", "Waves counted after a zero-phase %1 Hz high-pass");
+    t.highPassed = pick("跨零分析前经 %1 Hz 零相位高通滤波",
+                        "Waves counted after a zero-phase %1 Hz high-pass");
     t.hMax = pick("最大波高 Hmax", "Highest wave Hmax");
     t.tHMax = pick("最大波周期 THmax", "Its period THmax");
     t.hTenth = pick("1/10大波波高 H1/10", "Highest tenth H1/10");
@@ -72,7 +74,8 @@ Texts texts(bool english)
     t.sensorWaves = pick("传感器波数（波向值）", "Sensor's waves (direction values)");
     t.waveDirection = pick("平均波向（传感器逐波波向）", "Mean wave direction (sensor, per wave)");
     t.waveSpread = pick("波向分散度", "Directional spread");
-    t.realtimeDirection = pick("实时波向均值（按波高加权）", "Mean real-time direction (height-weighted)");
+    t.realtimeDirection =
+        pick("实时波向均值（按波高加权）", "Mean real-time direction (height-weighted)");
     t.realtimeSpread = pick("实时波向分散度", "Real-time directional spread");
     t.highestDirection = pick("1/3大波波向", "Direction of the highest third");
     t.fromSensor = pick("传感器数值，自北起算的度数", "sensor's values, degrees from north");

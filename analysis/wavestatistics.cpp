@@ -102,8 +102,7 @@ WaveStatistics analyseHeave(const HeaveInput &input, const AnalysisOptions &opti
     if (result.counts.valid)
         result.wavesShortfall = Shortfall::None;
     else if (result.counts.waves < options.minWaves)
-        result.wavesShortfall =
-            tooMuchMissing ? Shortfall::TooMuchMissing : Shortfall::TooFewWaves;
+        result.wavesShortfall = tooMuchMissing ? Shortfall::TooMuchMissing : Shortfall::TooFewWaves;
     else
         result.wavesShortfall = Shortfall::OutOfRange;
 

@@ -14,10 +14,10 @@ namespace wave
 {
 
 struct Wave {
-    double height = 0; // crest minus trough, metres
-    double period = 0; // seconds
-    double crest = 0;  // highest point above the mean level, metres
-    double trough = 0; // lowest point, metres (negative below the mean level)
+    double height = 0;               // crest minus trough, metres
+    double period = 0;               // seconds
+    double crest = 0;                // highest point above the mean level, metres
+    double trough = 0;               // lowest point, metres (negative below the mean level)
     std::size_t first = 0, last = 0; // samples of the stretch the wave spans
 };
 

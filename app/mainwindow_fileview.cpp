@@ -3,6 +3,7 @@
 
 #include "mainwindow.h"
 
+#include "analysismenu.h"
 #include "messagebox.h"
 #include "recordfilereader.h"
 #include "senserdata.h"
@@ -57,4 +58,5 @@ void MainWindow::on_actiondakai_triggered()
 
     qDebug() << "Record_i" << formview->file_point_count;
     formview->FilePlot_Show();
+    AnalysisMenu::recordFilesShown(this, {name});
 }

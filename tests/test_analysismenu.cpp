@@ -425,11 +425,11 @@ void AnalysisMenuTest::saves()
             for (char c : line)
                 QVERIFY2(uchar(c) < 128, line.constData());
         }
-        for (const char *key : {"# sensor_factory_number:", "# time_start_utc:", "# duration_s:",
-                                "# sample_rate_hz: 2", "# window_samples: 256",
-                                "# overlap_percent: 50", "# segments: 15", "# band_low_hz: 0.03125",
-                                "# band_high_hz: 1", "# wave_filter: zero-phase",
-                                "# crossing: zero down-crossing"})
+        for (const char *key :
+             {"# sensor_factory_number:", "# time_start_utc:", "# duration_s:",
+              "# sample_rate_hz: 2", "# window_samples: 256", "# overlap_percent: 50",
+              "# segments: 15", "# band_low_hz: 0.03125", "# band_high_hz: 1",
+              "# wave_filter: zero-phase", "# crossing: zero down-crossing"})
             QVERIFY2(content.contains(key), key);
     }
 }
@@ -483,14 +483,16 @@ void AnalysisMenuTest::statusFollowsTheLanguage()
 
 void AnalysisMenuTest::dayLogEntries()
 {
-    const QByteArray log = "2026-12-18_10-10-00$UDWCR,1.20,7.5,0.80,7.1,1.00,7.3,0.55,6.2,226,91*3A\r\n"
-                           "2026-12-18_10-20-01$UDWRS,2.2,8.5\nsecond line*00"
-                           "2026-12-18_10-30-00junk2026-12-18_10-40-00$UDWCR,0.5,5*11";
+    const QByteArray log =
+        "2026-12-18_10-10-00$UDWCR,1.20,7.5,0.80,7.1,1.00,7.3,0.55,6.2,226,91*3A\r\n"
+        "2026-12-18_10-20-01$UDWRS,2.2,8.5\nsecond line*00"
+        "2026-12-18_10-30-00junk2026-12-18_10-40-00$UDWCR,0.5,5*11";
     const QVector<DayLogResults::Entry> entries = DayLogResults::parse(log);
     QCOMPARE(entries.size(), 3);
     QCOMPARE(entries[0].written, QDateTime(QDate(2026, 12, 18), QTime(10, 10, 0)));
-    QCOMPARE(DayLogResults::values(entries[0].sentence),
-             (QStringList{"1.20", "7.5", "0.80", "7.1", "1.00", "7.3", "0.55", "6.2", "226", "91"}));
+    QCOMPARE(
+        DayLogResults::values(entries[0].sentence),
+        (QStringList{"1.20", "7.5", "0.80", "7.1", "1.00", "7.3", "0.55", "6.2", "226", "91"}));
     // A line break inside an entry stays in it; text without a sentence after
     // a stamp belongs to the entry before.
     QVERIFY(entries[1].sentence.contains(QStringLiteral("second line")));
@@ -546,15 +548,16 @@ void AnalysisMenuTest::fileShowsItsDayLogResults()
     QVERIFY(!cells.contains(QStringLiteral("9.99")));
     if (!withLog) {
         QCOMPARE(sensor->rowCount(), 0);
-        QVERIFY(analysis->findChildren<QGroupBox *>().at(1)->title().contains(QStringLiteral("none")));
+        QVERIFY(
+            analysis->findChildren<QGroupBox *>().at(1)->title().contains(QStringLiteral("none")));
         analysis->hide();
         return;
     }
     QCOMPARE(sensor->columnCount(), 3);
     QCOMPARE(sensor->horizontalHeaderItem(1)->text(), QStringLiteral("10:10:00"));
     QCOMPARE(sensor->horizontalHeaderItem(2)->text(), QStringLiteral("10:20:01"));
-    const QString third = english ? QStringLiteral("Highest third H1/3 (m)")
-                                  : QStringLiteral("1/3大波波高 H1/3 (m)");
+    const QString third =
+        english ? QStringLiteral("Highest third H1/3 (m)") : QStringLiteral("1/3大波波高 H1/3 (m)");
     QCOMPARE(cell(sensor, third, 1), QStringLiteral("0.80"));
     QCOMPARE(cell(sensor, third, 2), QStringLiteral("0.90"));
     const QString heading = english ? QStringLiteral("Main heading") : QStringLiteral("主波向");
@@ -598,14 +601,13 @@ void AnalysisMenuTest::peakLabelStaysInTheCanvas()
     const double top = align & Qt::AlignTop ? at.y() - spacing - size.height() : at.y() + spacing;
     const QRectF label(left, top, size.width(), size.height());
     const QRectF canvas = plot->canvas()->contentsRect();
-    QVERIFY2(canvas.contains(label),
-             qPrintable(QStringLiteral("label %1,%2 %3x%4 canvas %5x%6")
-                            .arg(label.x())
-                            .arg(label.y())
-                            .arg(label.width())
-                            .arg(label.height())
-                            .arg(canvas.width())
-                            .arg(canvas.height())));
+    QVERIFY2(canvas.contains(label), qPrintable(QStringLiteral("label %1,%2 %3x%4 canvas %5x%6")
+                                                    .arg(label.x())
+                                                    .arg(label.y())
+                                                    .arg(label.width())
+                                                    .arg(label.height())
+                                                    .arg(canvas.width())
+                                                    .arg(canvas.height())));
     analysis->hide();
 }
 
@@ -642,11 +644,14 @@ void AnalysisMenuTest::plotPicturesCarryTheirLabels_data()
     QTest::addColumn<bool>("upper");
     QTest::addColumn<QString>("suffix");
     QTest::addColumn<QStringList>("texts");
-    const QStringList upperEn{"Height/m", "Cycle/s", "Height (m, left axis)",
-                              "Period (s, right axis)", "Time (hh:mm:ss)",
+    const QStringList upperEn{"Height/m",
+                              "Cycle/s",
+                              "Height (m, left axis)",
+                              "Period (s, right axis)",
+                              "Time (hh:mm:ss)",
                               "Time range: 12:00:00.000 – 12:16:39.500"};
-    const QStringList lowerZh{"波浪方向", "实时/°", "统计/方位", "实时波向 (°)", "逐波波向 (°)",
-                              "时间 (时:分:秒)", "时间范围："};
+    const QStringList lowerZh{"波浪方向",     "实时/°",          "统计/方位", "实时波向 (°)",
+                              "逐波波向 (°)", "时间 (时:分:秒)", "时间范围："};
     QTest::newRow("upper, English, SVG") << QByteArray("English\n2") << true << "svg" << upperEn;
     QTest::newRow("upper, English, PNG") << QByteArray("English\n2") << true << "png" << upperEn;
     QTest::newRow("lower, Chinese, SVG") << QByteArray("Chinese\n2") << false << "svg" << lowerZh;
@@ -682,12 +687,10 @@ void AnalysisMenuTest::plotPicturesCarryTheirLabels()
         const QString svg = QString::fromUtf8(content);
         QVERIFY(svg.startsWith(QStringLiteral("<?xml")));
         for (const QString &text : texts)
-            QVERIFY2(svg.contains(QLatin1Char('>') + text.toHtmlEscaped()),
-                     qPrintable(text));
+            QVERIFY2(svg.contains(QLatin1Char('>') + text.toHtmlEscaped()), qPrintable(text));
         // The title is the page's label over the plot.
         QVERIFY(svg.contains(QStringLiteral("font-weight=\"bold\">") +
-                             (upper ? window.formview->ui->label_16
-                                    : window.formview->ui->label_15)
+                             (upper ? window.formview->ui->label_16 : window.formview->ui->label_15)
                                  ->text()
                                  .simplified()
                                  .toHtmlEscaped()));
@@ -699,7 +702,8 @@ void AnalysisMenuTest::plotPicturesCarryTheirLabels()
         QXmlStreamReader xml(content);
         int textElements = 0;
         while (!xml.atEnd())
-            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("text"))
+            if (xml.readNext() == QXmlStreamReader::StartElement &&
+                xml.name() == QLatin1String("text"))
                 ++textElements;
         QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
         QVERIFY(textElements >= 6);

@@ -163,7 +163,7 @@ void TestHeaveRecord::filledValuesLieBetweenNeighbours()
     QCOMPARE(r.stretches[0].start, 0.0);
     // Where each sample came from: the filled one from none.
     QCOMPARE(r.stretches[0].source,
-             (std::vector<std::size_t>{0, 1, wave::HeaveStretch::Filled, 2, 3}));
+             (std::vector<std::uint32_t>{0, 1, wave::HeaveStretch::Filled, 2, 3}));
     // The NaN at 2.5 s splits.
     QCOMPARE(r.stretches[1].heave, (std::vector<double>{9}));
     QCOMPARE(r.stretches[1].start, 3.5);

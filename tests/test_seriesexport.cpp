@@ -376,13 +376,13 @@ void SeriesExportTest::netcdf()
 
     const QString script =
         what == QLatin1String("series")
-            ? QStringLiteral(
-                  "import netCDF4, sys\n"
-                  "d = netCDF4.Dataset(sys.argv[1])\n"
-                  "t = d['time']\n"
-                  "dates = netCDF4.num2date(t[:], t.units, t.calendar)\n"
-                  "print(len(t), d['heave'].units, float(d['heave'][0]), float(d['heave'][:].max()),\n"
-                  "      dates[1] - dates[0], float(d['wave_from_direction'][5]))\n")
+            ? QStringLiteral("import netCDF4, sys\n"
+                             "d = netCDF4.Dataset(sys.argv[1])\n"
+                             "t = d['time']\n"
+                             "dates = netCDF4.num2date(t[:], t.units, t.calendar)\n"
+                             "print(len(t), d['heave'].units, float(d['heave'][0]), "
+                             "float(d['heave'][:].max()),\n"
+                             "      dates[1] - dates[0], float(d['wave_from_direction'][5]))\n")
             : QStringLiteral("import netCDF4, sys\n"
                              "d = netCDF4.Dataset(sys.argv[1])\n"
                              "print(float(d['Hm0'][...]), d['Hm0'].units, float(d['Tp'][...]),\n"

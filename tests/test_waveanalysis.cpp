@@ -506,12 +506,12 @@ void TestWaveAnalysis::spectralShape_data()
         << QVector<double>{1.0, 0.5} << QVector<double>{10.0, 5.0} << 0.0 << 0.0 << 0.0;
     QTest::newRow("two lines 16 s + 6.4 s")
         << QVector<double>{0.6, 0.8} << QVector<double>{16.0, 6.4} << 0.0 << 0.0 << 0.0;
-    QTest::newRow("JONSWAP 2 m 9 s gamma 3.3") << QVector<double>() << QVector<double>() << 2.0
-                                               << 9.0 << 3.3;
+    QTest::newRow("JONSWAP 2 m 9 s gamma 3.3")
+        << QVector<double>() << QVector<double>() << 2.0 << 9.0 << 3.3;
     QTest::newRow("JONSWAP 1 m 6 s gamma 1 (Pierson-Moskowitz)")
         << QVector<double>() << QVector<double>() << 1.0 << 6.0 << 1.0;
-    QTest::newRow("JONSWAP 3 m 12 s gamma 7") << QVector<double>() << QVector<double>() << 3.0
-                                              << 12.0 << 7.0;
+    QTest::newRow("JONSWAP 3 m 12 s gamma 7")
+        << QVector<double>() << QVector<double>() << 3.0 << 12.0 << 7.0;
 }
 
 void TestWaveAnalysis::spectralShape()
@@ -655,7 +655,8 @@ void TestWaveAnalysis::hm0IntervalCoversTheTruth()
         }
     }
     QVERIFY2(inside >= int(0.84 * records) && inside <= int(0.97 * records),
-             qPrintable(QStringLiteral("%1 of %2 inside, %3 below").arg(inside).arg(records).arg(below)));
+             qPrintable(
+                 QStringLiteral("%1 of %2 inside, %3 below").arg(inside).arg(records).arg(below)));
 }
 
 // A 40 s swell lies below the band's 0.03 Hz: the peak sits in the band's
@@ -737,8 +738,8 @@ void TestWaveAnalysis::circularStatistics_data()
     const double s10 = std::sqrt(-2 * std::log(std::cos(10 * Pi / 180))) * 180 / Pi;
     QTest::newRow("350 and 10: north, not south")
         << QVector<double>{350, 10} << QVector<double>() << 0.0 << s10;
-    QTest::newRow("one direction") << QVector<double>{226, 226, 226} << QVector<double>() << 226.0
-                                   << 0.0;
+    QTest::newRow("one direction")
+        << QVector<double>{226, 226, 226} << QVector<double>() << 226.0 << 0.0;
     QTest::newRow("weighted 3:1 between 0 and 90")
         << QVector<double>{0, 90} << QVector<double>{3, 1} << std::atan2(1.0, 3.0) * 180 / Pi
         << std::sqrt(-2 * std::log(std::sqrt(10.0) / 4)) * 180 / Pi;
@@ -752,9 +753,9 @@ void TestWaveAnalysis::circularStatistics()
     QFETCH(QVector<double>, weights);
     QFETCH(double, mean);
     QFETCH(double, spread);
-    const wave::CircularStatistics c = wave::circularStatistics(
-        std::vector<double>(degrees.begin(), degrees.end()),
-        std::vector<double>(weights.begin(), weights.end()));
+    const wave::CircularStatistics c =
+        wave::circularStatistics(std::vector<double>(degrees.begin(), degrees.end()),
+                                 std::vector<double>(weights.begin(), weights.end()));
     QVERIFY(c.valid);
     const double off = std::remainder(c.mean - mean, 360.0);
     QVERIFY2(std::fabs(off) < 1e-9, qPrintable(QString::number(c.mean)));
