@@ -115,7 +115,7 @@ HeaveRecord splitRecord(const double *time, const double *height, std::size_t co
         stretch.heave.reserve(length);
         stretch.source.reserve(length);
         for (std::size_t j = i; j < end; ++j) {
-            if (j > i && classify(time[j - 1], time[j], dt) == Step::OneMissing) {
+            if (j > i && time[j] - time[j - 1] > 1.5 * dt) { // within a stretch: one missing
                 stretch.heave.push_back(0.5 * (height[j - 1] + height[j]));
                 stretch.source.push_back(HeaveStretch::Filled);
                 ++record.filled;

@@ -43,16 +43,20 @@ void run(std::vector<double> &x, const Biquad sections[2])
     if (x.empty())
         return;
     const double u = x.front();
-    for (int s = 0; s < 2; ++s) {
-        const Biquad &c = sections[s];
-        double z1 = (1 - c.b0) * u, z2 = (c.b2 - c.a2) * u;
-        for (double &v : x) {
-            const double in = v;
-            const double out = c.b0 * in + z1;
-            z1 = c.b1 * in - c.a1 * out + z2;
-            z2 = c.b2 * in - c.a2 * out;
-            v = out;
-        }
+    const Biquad &a = sections[0], &b = sections[1];
+    double a1 = (1 - a.b0) * u, a2 = (a.b2 - a.a2) * u;
+    double b1 = (1 - b.b0) * u, b2 = (b.b2 - b.a2) * u;
+    // Both sections in one sweep: their two chains of dependent steps then
+    // overlap in the processor.
+    for (double &v : x) {
+        const double in = v;
+        const double mid = a.b0 * in + a1;
+        a1 = a.b1 * in - a.a1 * mid + a2;
+        a2 = a.b2 * in - a.a2 * mid;
+        const double out = b.b0 * mid + b1;
+        b1 = b.b1 * mid - b.a1 * out + b2;
+        b2 = b.b2 * mid - b.a2 * out;
+        v = out;
     }
 }
 
@@ -72,9 +76,10 @@ void highPassZeroPhase(std::vector<double> &values, double sampleInterval, doubl
     Biquad sections[2];
     design(sampleInterval, cutoff, sections);
 
-    // About three periods of the cut-off frequency: the sections' response
-    // to the start has died away by then.
-    const std::size_t wanted = std::size_t(std::ceil(3 / (cutoff * sampleInterval)));
+    // One and a half periods of the cut-off frequency (seven time constants
+    // of the slower section): the sections' response to the start has died
+    // away by then.
+    const std::size_t wanted = std::size_t(std::ceil(1.5 / (cutoff * sampleInterval)));
     // Mirror image: the low-pass at an end is then a mean of the values
     // beside it (a point reflection would pin it to the end value, wave and
     // all).
@@ -92,11 +97,12 @@ void highPassZeroPhase(std::vector<double> &values, double sampleInterval, doubl
     // side only and holds some of the waves there: it is faded in over two
     // periods of the cut-off frequency from each end (67 s at 0.03 Hz; a
     // pure sine's waves there then keep their height within 0.3 %, an 18 s
-    // swell's within 1 %).
+    // swell's within 1.5 %).
     const double ramp = 2 / (cutoff * sampleInterval);
     for (std::size_t i = 0; i < n; ++i) {
         const double edge = double(std::min(i, n - 1 - i));
-        const double weight = edge >= ramp ? 1.0 : 0.5 * (1 - std::cos(Pi * edge / ramp));
+        const double u = edge / ramp;
+        const double weight = u >= 1 ? 1.0 : u * u * (3 - 2 * u); // a smooth step
         values[i] -= weight * x[x.size() - 1 - pad - i];
     }
 }

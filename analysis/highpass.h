@@ -11,7 +11,7 @@
 // image, starting in the state a level at the first value would leave. Near
 // an end it sees one side only and holds a little of the waves there, so it
 // is faded in over two periods of the cut-off frequency from each end: the
-// waves there keep their height (a sine's within 0.3 %).
+// waves there keep their height (a sine's within 0.3 %, an 18 s swell's within 1.5 %).
 
 #include <vector>
 

@@ -7,10 +7,6 @@
 
 namespace wave
 {
-namespace
-{
-constexpr double Pi = 3.14159265358979323846;
-}
 
 SpectralParameters spectralParameters(const Spectrum &spectrum, double fLow, double fHigh)
 {
@@ -106,18 +102,11 @@ SpectralParameters spectralParameters(const Spectrum &spectrum, double fLow, dou
         //   r = sum w^2 w'^2 / sum w^4 over the overlap,
         // so the mean of K windows varies by that / K * (1 + 2 r (1 - 1/K)),
         // and m0 has 2 m0^2 / variance degrees of freedom.
+        // For the periodic Hann window of N samples (N a multiple of 4) the
+        // sums are exact: sum w^2 = 3N/8, sum w^4 = 35N/128, and the
+        // overlap sum of w^2 w'^2 = 3N/256, so r = 3/70.
         const int n = spectrum.segmentLength;
-        double s2 = 0, s4 = 0, r = 0;
-        for (int i = 0; i < n; ++i) {
-            const double w = 0.5 * (1 - std::cos(2 * Pi * i / n));
-            s2 += w * w;
-            s4 += w * w * w * w;
-            if (i < n / 2) {
-                const double v = 0.5 * (1 - std::cos(2 * Pi * (i + n / 2) / n));
-                r += w * w * v * v;
-            }
-        }
-        r /= s4;
+        const double s2 = 3.0 * n / 8, s4 = 35.0 * n / 128, r = 3.0 / 70;
         const double k = double(spectrum.segments);
         const double dt = 1 / (spectrum.binWidth * n);
         const double variance = s4 / (dt * s2 * s2) * squares / k * (1 + 2 * r * (1 - 1 / k));

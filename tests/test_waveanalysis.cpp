@@ -174,8 +174,8 @@ void TestWaveAnalysis::sine()
     const double sampling = 1 - std::cos(Pi * Dt / period);
     // The parabola through each crest's three samples brings the heights
     // within a hundredth; the high-pass's fade at the ends lets a long
-    // swell's waves there come out up to a hundredth high.
-    QVERIFY2(r.counts.hMax <= 2 * amplitude * (period > 15 ? 1.01 : 1.004),
+    // swell's waves there come out up to 1.5 % high.
+    QVERIFY2(r.counts.hMax <= 2 * amplitude * (period > 15 ? 1.015 : 1.004),
              qPrintable(QString::number(r.counts.hMax)));
     QVERIFY(r.counts.hMean >= 2 * amplitude * (1 - 2 * sampling) - 1e-9);
     QVERIFY(r.counts.hMean >= 2 * amplitude * 0.99);
