@@ -83,6 +83,10 @@ AnalysisWindow::AnalysisWindow(View *view, QWidget *parent)
         t->verticalHeader()->setVisible(false);
         t->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
         t->horizontalHeader()->setStretchLastSection(true);
+        // Long names and flag lists are cut short with "…" (the whole text
+        // is the cell's tool tip) so that every column stays in sight.
+        t->horizontalHeader()->setMaximumSectionSize(250);
+        t->setTextElideMode(Qt::ElideRight);
         return t;
     };
     table = makeTable(QStringLiteral("statisticsTable"), 3);
@@ -99,8 +103,8 @@ AnalysisWindow::AnalysisWindow(View *view, QWidget *parent)
     side->addWidget(ownBox, 3);
     side->addWidget(sensorBox, 2);
     auto *middle = new QHBoxLayout;
-    middle->addWidget(plot, 3);
-    middle->addLayout(side, 2);
+    middle->addWidget(plot, 5);
+    middle->addLayout(side, 4);
 
     statusLabel = new QLabel(this);
     statusLabel->setObjectName(QStringLiteral("analysisStatus"));

@@ -40,8 +40,10 @@ void setRow(QTableWidget *table, int row, const QStringList &cells)
             item = new QTableWidgetItem;
             table->setItem(row, c, item);
         }
-        if (item->text() != cells[c])
+        if (item->text() != cells[c]) {
             item->setText(cells[c]);
+            item->setToolTip(cells[c]);
+        }
     }
 }
 
