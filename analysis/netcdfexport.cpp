@@ -119,11 +119,11 @@ void globals(Writer &w, const StatisticsTable::Source &source, const QString &ti
 {
     w.text(NC_GLOBAL, "Conventions", QStringLiteral("CF-1.8"));
     w.text(NC_GLOBAL, "title", title);
-    w.text(NC_GLOBAL, "source",
-           source.program + QLatin1Char(' ') + source.version + QStringLiteral(", ") + source.kind);
+    const QString program = (source.program + QLatin1Char(' ') + source.version).trimmed();
+    w.text(NC_GLOBAL, "source", program + QStringLiteral(", ") + source.kind);
     w.text(NC_GLOBAL, "history",
            QDateTime::currentDateTimeUtc().toString(Qt::ISODate) + QStringLiteral(" written by ") +
-               source.program + QLatin1Char(' ') + source.version);
+               program);
     w.text(NC_GLOBAL, "sensor_factory_number", source.factory);
     w.text(NC_GLOBAL, "sensor_user_number", source.user);
     if (source.start.isValid())
@@ -223,7 +223,7 @@ bool writeSpectrum(const QString &path, const wave::WaveStatistics &s,
            s.wavesHighPassed
                ? QStringLiteral("zero-phase Butterworth high-pass (order 4, forward and backward) "
                                 "at %1 Hz before counting waves")
-                     .arg(CsvText::number(s.highPassCutoff, 17))
+                     .arg(CsvText::number(s.highPassCutoff, QLocale::FloatingPointShortest))
                : QStringLiteral("none"));
     w.text(NC_GLOBAL, "crossing_convention", QStringLiteral("zero down-crossing"));
     w.number(NC_GLOBAL, "confidence_level", wave::SpectralParameters::Confidence);

@@ -207,7 +207,7 @@ QVector<Row> rows(const wave::WaveStatistics &s, const Texts &texts)
         if (s.wavesHighPassed)
             n.note = QStringLiteral("zero-down-crossing waves of the series high-passed at %1 Hz "
                                     "(zero phase)")
-                         .arg(CsvText::number(s.highPassCutoff, 17));
+                         .arg(CsvText::number(s.highPassCutoff, QLocale::FloatingPointShortest));
         if (s.wavesHighPassed)
             add(QStringLiteral("high_pass_hz"), texts.highPassed.arg(shown(s.highPassCutoff, 3)),
                 s.highPassCutoff, 3, QStringLiteral("Hz"));
@@ -280,7 +280,7 @@ QByteArray metadata(const Source &source, const wave::WaveStatistics &s,
         return at.isValid() ? at.toUTC().toString(Qt::ISODateWithMs) : otherwise;
     };
     const double dt = options.record.sampleInterval;
-    line(QStringLiteral("program"), source.program + QLatin1Char(' ') + source.version);
+    line(QStringLiteral("program"), (source.program + QLatin1Char(' ') + source.version).trimmed());
     line(QStringLiteral("sensor_factory_number"), source.factory);
     line(QStringLiteral("sensor_user_number"), source.user);
     line(QStringLiteral("source"), source.kind);
@@ -294,9 +294,10 @@ QByteArray metadata(const Source &source, const wave::WaveStatistics &s,
              source.endText.isEmpty()
                  ? QStringLiteral("unknown")
                  : source.endText + QStringLiteral(" (local time of day, date unknown)")));
-    line(QStringLiteral("duration_s"), CsvText::number(s.record.spanSeconds, 17));
+    line(QStringLiteral("duration_s"),
+         CsvText::number(s.record.spanSeconds, QLocale::FloatingPointShortest));
     line(QStringLiteral("samples"), QString::number(s.record.samples));
-    line(QStringLiteral("sample_rate_hz"), CsvText::number(1 / dt, 17));
+    line(QStringLiteral("sample_rate_hz"), CsvText::number(1 / dt, QLocale::FloatingPointShortest));
     line(QStringLiteral("missing_percent"), CsvText::number(100 * s.record.missingShare(), 6));
     line(QStringLiteral("filled_samples"),
          QString::number(s.record.filled) +
@@ -307,22 +308,27 @@ QByteArray metadata(const Source &source, const wave::WaveStatistics &s,
     line(QStringLiteral("spectrum"),
          QStringLiteral("Welch, Hann window, one-sided variance density"));
     line(QStringLiteral("window_samples"), QString::number(options.segmentLength));
-    line(QStringLiteral("window_s"), CsvText::number(options.segmentLength * dt, 17));
+    line(QStringLiteral("window_s"),
+         CsvText::number(options.segmentLength * dt, QLocale::FloatingPointShortest));
     line(QStringLiteral("overlap_percent"), QStringLiteral("50"));
     line(QStringLiteral("segments"), QString::number(s.spectrum.segments));
-    line(QStringLiteral("degrees_of_freedom"), CsvText::number(s.spectrum.degreesOfFreedom, 17));
-    line(QStringLiteral("frequency_resolution_hz"), CsvText::number(s.spectrum.binWidth, 17));
-    line(QStringLiteral("band_low_hz"), CsvText::number(s.spectral.fLow, 17));
-    line(QStringLiteral("band_high_hz"), CsvText::number(s.spectral.fHigh, 17));
-    line(QStringLiteral("band_requested_hz"), CsvText::number(options.fLow, 17) +
-                                                  QStringLiteral(" to ") +
-                                                  CsvText::number(options.fHigh, 17));
+    line(QStringLiteral("degrees_of_freedom"),
+         CsvText::number(s.spectrum.degreesOfFreedom, QLocale::FloatingPointShortest));
+    line(QStringLiteral("frequency_resolution_hz"),
+         CsvText::number(s.spectrum.binWidth, QLocale::FloatingPointShortest));
+    line(QStringLiteral("band_low_hz"),
+         CsvText::number(s.spectral.fLow, QLocale::FloatingPointShortest));
+    line(QStringLiteral("band_high_hz"),
+         CsvText::number(s.spectral.fHigh, QLocale::FloatingPointShortest));
+    line(QStringLiteral("band_requested_hz"),
+         CsvText::number(options.fLow, QLocale::FloatingPointShortest) + QStringLiteral(" to ") +
+             CsvText::number(options.fHigh, QLocale::FloatingPointShortest));
     line(QStringLiteral("confidence"), QStringLiteral("90 % (chi-square)"));
     line(QStringLiteral("wave_filter"),
          s.wavesHighPassed
              ? QStringLiteral("zero-phase high-pass, Butterworth order 4 forward and backward, "
                               "cut-off %1 Hz")
-                   .arg(CsvText::number(s.highPassCutoff, 17))
+                   .arg(CsvText::number(s.highPassCutoff, QLocale::FloatingPointShortest))
              : QStringLiteral("none"));
     line(QStringLiteral("crossing"),
          QStringLiteral("zero down-crossing (the sensor's own periods are up-crossing)"));
@@ -338,7 +344,10 @@ QByteArray csv(const QVector<Row> &rows, const QByteArray &metadata)
     out += CsvText::row({QStringLiteral("parameter"), QStringLiteral("value"),
                          QStringLiteral("unit"), QStringLiteral("note")});
     for (const Row &row : rows) {
-        out += CsvText::row({row.key, row.hasNumber ? CsvText::number(row.number, 17) : QString(),
+        out += CsvText::row({row.key,
+                             row.hasNumber
+                                 ? CsvText::number(row.number, QLocale::FloatingPointShortest)
+                                 : QString(),
                              row.csvUnit, row.note});
     }
     return out;
@@ -356,7 +365,8 @@ QByteArray spectrumCsv(const wave::WaveStatistics &s, const QByteArray &metadata
     for (std::size_t k = 0; k < spectrum.frequency.size() && k < spectrum.density.size(); ++k) {
         const double f = spectrum.frequency[k], d = spectrum.density[k];
         const bool inBand = p.valid && f >= p.fLow && f <= p.fHigh;
-        out += CsvText::row({CsvText::number(f, 17), CsvText::number(d, 10),
+        out += CsvText::row({CsvText::number(f, QLocale::FloatingPointShortest),
+                             CsvText::number(d, 10),
                              limits ? CsvText::number(d * p.densityLow, 10) : QString(),
                              limits ? CsvText::number(d * p.densityHigh, 10) : QString(),
                              inBand ? QStringLiteral("1") : QStringLiteral("0")});
