@@ -5,12 +5,20 @@
 #include "filechooser.h"
 #include "mainwindow.h"
 #include "messagebox.h"
+#include "netcdfexport.h"
+#include "plotpicture.h"
+#include "senserdata.h"
 #include "savedfile.h"
 #include "seriesexport.h"
 #include "ui_mainwindow.h"
 #include "viewcurves.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QFileInfo>
+#include <QTextEdit>
+
+#include <cmath>
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
@@ -46,6 +54,7 @@ AnalysisMenu::AnalysisMenu(MainWindow *window) : QObject(window), window(window)
 
     statisticsWindow = new AnalysisWindow(window->formview, window);
     statisticsWindow->hide();
+    statisticsWindow->setSourceInfo([this]() { return source(); });
 
     // The language switch re-applies the pages' texts while its translator
     // is installed; these texts go along.
@@ -68,6 +77,28 @@ void AnalysisMenu::retranslate()
     cannotSave = tr("无法保存 %1：%2");
     saved = tr("已保存 %1");
     statisticsWindow->retranslate();
+}
+
+StatisticsTable::Source AnalysisMenu::source() const
+{
+    StatisticsTable::Source s;
+    s.version = QCoreApplication::applicationVersion();
+    // The settings page shows the numbers of the last synchronisation.
+    const auto box = [this](const char *name) {
+        const auto *edit = window->findChild<QTextEdit *>(QLatin1String(name));
+        return edit != nullptr ? edit->toPlainText().trimmed() : QString();
+    };
+    s.factory = box("textEdit_FID");
+    s.user = box("textEdit_UID");
+    if (s.factory.isEmpty() && senser_data.Factory_ID != 0)
+        s.factory = QString::number(senser_data.Factory_ID);
+    return s;
+}
+
+void AnalysisMenu::recordFilesShown(MainWindow *window, const QStringList &paths)
+{
+    if (auto *menu = window->findChild<AnalysisMenu *>())
+        menu->statisticsWindow->setRecordFiles(paths);
 }
 
 void AnalysisMenu::showStatistics()
@@ -111,17 +142,33 @@ void AnalysisMenu::exportSeries(bool whole)
 {
     FileChooser::Request request{window, exportCaption,
                                  suggested(QStringLiteral("wave-series"), QStringLiteral("csv")),
-                                 QStringLiteral("CSV (*.csv)")};
+                                 QStringLiteral("CSV (*.csv);;NetCDF (*.nc)")};
     QString filter;
-    const QString path = FileChooser::withSuffix(FileChooser::saveFileName(request, &filter),
-                                                 filter, {QStringLiteral("csv")});
+    const QString path =
+        FileChooser::withSuffix(FileChooser::saveFileName(request, &filter), filter,
+                                {QStringLiteral("csv"), QStringLiteral("nc")});
     if (path.isEmpty())
         return;
-    const QByteArray content = SeriesExport::compose(
-        *window->formview, whole ? SeriesExport::Range::Whole : SeriesExport::Range::Shown,
-        QDateTime::currentDateTime());
+    const SeriesExport::Range range =
+        whole ? SeriesExport::Range::Whole : SeriesExport::Range::Shown;
+    const QDateTime now = QDateTime::currentDateTime();
     QString reason;
-    const bool ok = SavedFile::write(path, content, &reason);
+    bool ok = false;
+    if (QFileInfo(path).suffix().toLower() == QLatin1String("nc")) {
+        const ShownSeries::Samples samples = SeriesExport::samples(*window->formview, range);
+        const CsvText::TimeBase base = ViewCurves::timeBase(*window->formview, now);
+        StatisticsTable::Source info = source();
+        info.kind = samples.kind == ShownSeries::Kind::File ? QStringLiteral("record file")
+                                                            : QStringLiteral("live data");
+        if (!samples.time.empty() && base.origin.isValid()) {
+            info.start = base.origin.addMSecs(qint64(std::llround(samples.time.front() * 1000)));
+            info.end = base.origin.addMSecs(qint64(std::llround(samples.time.back() * 1000)));
+        }
+        ok = NetcdfExport::writeSeries(path, samples, base, info, &reason);
+    } else {
+        const QByteArray content = SeriesExport::compose(*window->formview, range, now);
+        ok = SavedFile::write(path, content, &reason);
+    }
     report(ok, path, reason);
 }
 
@@ -135,8 +182,11 @@ void AnalysisMenu::savePlot(QwtPlot *plot, const QString &name)
                                 {QStringLiteral("png"), QStringLiteral("svg")});
     if (path.isEmpty())
         return;
+    const bool upper = plot == ViewCurves::upperPlot(*window->formview);
+    const PlotPicture::Labels labels = ViewCurves::plotLabels(
+        *window->formview, upper, language_flag == 1, QDateTime::currentDateTime());
     QString reason;
-    const bool ok = SavedFile::savePlot(plot, path, &reason);
+    const bool ok = PlotPicture::save(plot, labels, path, &reason);
     report(ok, path, reason);
 }
 

@@ -5,7 +5,10 @@
 // CSV and pictures of the two plots. Everything is made in code and hung
 // into the main window's menu bar; the texts follow the language switch.
 
+#include "statisticstable.h"
+
 #include <QObject>
+#include <QStringList>
 
 class AnalysisWindow;
 class MainWindow;
@@ -21,6 +24,13 @@ public:
     // Builds the menus and the (hidden) window; call while the main window's
     // translator is installed, so they come up in its language.
     static AnalysisMenu *install(MainWindow *window);
+
+    // File > Open drew these record files: the statistics window shows the
+    // sensor's results from their day logs while the plots show them.
+    static void recordFilesShown(MainWindow *window, const QStringList &paths);
+
+    // The program's version and the sensor's numbers, for the exports.
+    StatisticsTable::Source source() const;
 
     QMenu *analysisMenu = nullptr;
     QAction *statisticsAction = nullptr;

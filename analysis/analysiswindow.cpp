@@ -1,5 +1,8 @@
 #include "analysiswindow.h"
 
+#include "senserdata.h"
+
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -33,6 +36,9 @@ AnalysisWindow::AnalysisWindow(View *view, QWidget *parent)
     spectrumButton->setObjectName(QStringLiteral("saveSpectrum"));
     imageButton = new QPushButton(this);
     imageButton->setObjectName(QStringLiteral("saveSpectrumImage"));
+    confidenceBox = new QCheckBox(this);
+    confidenceBox->setObjectName(QStringLiteral("showConfidence"));
+    confidenceBox->setChecked(false);
 
     auto *top = new QHBoxLayout;
     top->addWidget(rangeLabel);
@@ -40,6 +46,7 @@ AnalysisWindow::AnalysisWindow(View *view, QWidget *parent)
     top->addSpacing(12);
     top->addWidget(sourceLabel);
     top->addStretch(1);
+    top->addWidget(confidenceBox);
     top->addWidget(tableButton);
     top->addWidget(spectrumButton);
     top->addWidget(imageButton);
@@ -54,6 +61,14 @@ AnalysisWindow::AnalysisWindow(View *view, QWidget *parent)
     curve->setPen(QColor(0, 0, 255), 2);
     curve->setRenderHint(QwtPlotItem::RenderAntialiased);
     curve->attach(plot);
+    // The 90 % confidence band of the density, off until asked for.
+    for (QwtPlotCurve **limit : {&lowCurve, &highCurve}) {
+        *limit = new QwtPlotCurve;
+        (*limit)->setPen(QColor(0, 0, 255, 140), 1, Qt::DashLine);
+        (*limit)->setRenderHint(QwtPlotItem::RenderAntialiased);
+        (*limit)->attach(plot);
+        (*limit)->setVisible(false);
+    }
     peak = new QwtPlotMarker;
     peak->setSymbol(new QwtSymbol(QwtSymbol::Ellipse, QBrush(Qt::red), QPen(Qt::red), QSize(9, 9)));
     peak->setLabelAlignment(Qt::AlignRight | Qt::AlignTop);
@@ -68,6 +83,10 @@ AnalysisWindow::AnalysisWindow(View *view, QWidget *parent)
         t->verticalHeader()->setVisible(false);
         t->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
         t->horizontalHeader()->setStretchLastSection(true);
+        // Long names and flag lists are cut short with "…" (the whole text
+        // is the cell's tool tip) so that every column stays in sight.
+        t->horizontalHeader()->setMaximumSectionSize(250);
+        t->setTextElideMode(Qt::ElideRight);
         return t;
     };
     table = makeTable(QStringLiteral("statisticsTable"), 3);
@@ -84,8 +103,8 @@ AnalysisWindow::AnalysisWindow(View *view, QWidget *parent)
     side->addWidget(ownBox, 3);
     side->addWidget(sensorBox, 2);
     auto *middle = new QHBoxLayout;
-    middle->addWidget(plot, 3);
-    middle->addLayout(side, 2);
+    middle->addWidget(plot, 5);
+    middle->addLayout(side, 4);
 
     statusLabel = new QLabel(this);
     statusLabel->setObjectName(QStringLiteral("analysisStatus"));
@@ -96,6 +115,7 @@ AnalysisWindow::AnalysisWindow(View *view, QWidget *parent)
 
     connect(rangeBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             [this](int) { refresh(); });
+    connect(confidenceBox, &QCheckBox::toggled, this, [this](bool) { showSpectrum(); });
     connect(tableButton, &QPushButton::clicked, this, &AnalysisWindow::saveTable);
     connect(spectrumButton, &QPushButton::clicked, this, &AnalysisWindow::saveSpectrum);
     connect(imageButton, &QPushButton::clicked, this, &AnalysisWindow::saveSpectrumImage);
@@ -108,77 +128,63 @@ AnalysisWindow::AnalysisWindow(View *view, QWidget *parent)
 
 void AnalysisWindow::retranslate()
 {
-    setWindowTitle(tr("波浪统计"));
-    rangeLabel->setText(tr("范围"));
-    rangeBox->setItemText(Last1024, tr("最近 1024 秒"));
-    rangeBox->setItemText(Whole, tr("全部数据"));
-    rangeBox->setItemText(UpperPlot, tr("上图显示的范围"));
-    tableButton->setText(tr("保存表格…"));
-    spectrumButton->setText(tr("保存谱数据…"));
-    imageButton->setText(tr("保存谱图…"));
-    ownBox->setTitle(tr("本机分析"));
-    sensorBox->setTitle(tr("传感器上次观测结果"));
+    const bool english = language_flag == 1;
+    const auto pick = [english](const char *chinese, const char *inEnglish) {
+        return QString::fromUtf8(english ? inEnglish : chinese);
+    };
+    setWindowTitle(pick("波浪统计", "Wave Statistics"));
+    rangeLabel->setText(pick("范围", "Range"));
+    rangeBox->setItemText(Last1024, pick("最近 1024 秒", "Last 1024 s"));
+    rangeBox->setItemText(Whole, pick("全部数据", "Whole series"));
+    rangeBox->setItemText(UpperPlot, pick("上图显示的范围", "Range shown on the upper plot"));
+    tableButton->setText(pick("保存表格…", "Save Table…"));
+    spectrumButton->setText(pick("保存谱数据…", "Save Spectrum…"));
+    imageButton->setText(pick("保存谱图…", "Save Spectrum Image…"));
+    confidenceBox->setText(pick("90 % 置信区间", "90 % confidence band"));
+    ownBox->setTitle(pick("本机分析", "Analysis on the PC"));
 
-    StatisticsTable::Texts &t = texts.table;
-    t.notEnoughData = tr("数据不足");
-    t.noData = tr("没有数据");
-    t.tooShort = tr("没有 128 秒以上的无间断数据");
-    t.noWaves = tr("海面没有起伏");
-    t.tooFewWaves = tr("波数少于 10 个");
-    t.outOfRange = tr("数值超出范围");
-    t.used = tr("%1 秒 / 共 %2 秒");
-    t.usedName = tr("所用数据");
-    t.stretchesName = tr("无间断段数");
-    t.filledName = tr("补点数");
-    t.hm0 = tr("有效波高 Hm0");
-    t.tp = tr("谱峰周期 Tp");
-    t.tm01 = tr("平均周期 Tm01");
-    t.tm02 = tr("跨零周期 Tm02");
-    t.tmMinus10 = tr("能量周期 Tm-10");
-    t.m0 = tr("零阶矩 m0");
-    t.band = tr("频率范围");
-    t.dof = tr("自由度");
-    t.waves = tr("波数");
-    t.hMax = tr("最大波高 Hmax");
-    t.tHMax = tr("最大波周期 THmax");
-    t.hTenth = tr("1/10大波波高 H1/10");
-    t.tTenth = tr("1/10大波周期 T1/10");
-    t.hThird = tr("1/3大波波高 H1/3");
-    t.tThird = tr("1/3大波周期 T1/3");
-    t.hMean = tr("平均波高 Hmean");
-    t.tz = tr("平均周期 Tz");
-
-    texts.sensorNames = QStringList{tr("最大波高 Hmax (m)"),
-                                    tr("最大波周期 Tmax (s)"),
-                                    tr("1/3大波波高 H1/3 (m)"),
-                                    tr("1/3大波周期 T1/3 (s)"),
-                                    tr("1/10大波波高 H1/10 (m)"),
-                                    tr("1/10大波周期 T1/10 (s)"),
-                                    tr("平均波高 Hmean (m)"),
-                                    tr("平均周期 Tmean (s)"),
-                                    tr("主波向"),
-                                    tr("波数")};
-    texts.live = tr("实时数据");
-    texts.file = tr("记录文件");
-    texts.none = tr("无数据");
-    texts.parameter = tr("参数");
-    texts.value = tr("数值");
-    texts.unit = tr("单位");
-    texts.frequency = tr("频率 (Hz)");
-    texts.density = tr("谱密度 (m²/Hz)");
-    texts.saveTable = tr("保存表格");
-    texts.saveSpectrum = tr("保存谱数据");
-    texts.saveImage = tr("保存谱图");
-    texts.cannotSave = tr("无法保存 %1：%2");
-    texts.saved = tr("已保存 %1");
+    texts.table = StatisticsTable::texts(english);
+    texts.sensorNames =
+        QStringList{pick("最大波高 Hmax (m)", "Highest wave Hmax (m)"),
+                    pick("最大波周期 Tmax (s)", "Its period Tmax (s)"),
+                    pick("1/3大波波高 H1/3 (m)", "Highest third H1/3 (m)"),
+                    pick("1/3大波周期 T1/3 (s)", "Their period T1/3 (s)"),
+                    pick("1/10大波波高 H1/10 (m)", "Highest tenth H1/10 (m)"),
+                    pick("1/10大波周期 T1/10 (s)", "Their period T1/10 (s)"),
+                    pick("平均波高 Hmean (m)", "Mean height Hmean (m)"),
+                    pick("上跨零平均周期 Tmean (s)", "Mean up-crossing period Tmean (s)"),
+                    pick("主波向", "Main heading"),
+                    pick("波数", "Number of waves")};
+    texts.live = pick("实时数据", "Live data");
+    texts.file = pick("记录文件", "Record file");
+    texts.none = pick("无数据", "No data");
+    texts.parameter = pick("参数", "Parameter");
+    texts.value = pick("数值", "Value");
+    texts.unit = pick("单位", "Unit");
+    texts.frequency = pick("频率 (Hz)", "Frequency (Hz)");
+    texts.density = pick("谱密度 (m²/Hz)", "Density (m²/Hz)");
+    texts.saveTable = pick("保存表格", "Save Table");
+    texts.saveSpectrum = pick("保存谱数据", "Save Spectrum");
+    texts.saveImage = pick("保存谱图", "Save Spectrum Image");
+    texts.cannotSave = pick("无法保存 %1：%2", "Cannot save %1: %2");
+    texts.saved = pick("已保存 %1", "Saved %1");
+    texts.sensorLive = pick("传感器上次观测结果", "Sensor's Last Observation");
+    texts.sensorFile =
+        pick("传感器结果（记录文件当天日志）", "Sensor's Results (the file's day log)");
+    texts.sensorFileNone = pick("传感器结果（记录文件当天日志中没有）",
+                                "Sensor's Results (none in the file's day log)");
+    texts.confidence = pick("90 % 置信限", "90 % limits");
+    texts.written = pick("记录时间", "Logged");
 
     table->setHorizontalHeaderLabels({texts.parameter, texts.value, texts.unit});
-    sensorTable->setHorizontalHeaderLabels({texts.parameter, texts.value});
+    lowCurve->setTitle(texts.confidence);
     plot->setAxisTitle(QwtPlot::xBottom, texts.frequency);
     plot->setAxisTitle(QwtPlot::yLeft, texts.density);
     fingerprint.clear();
+    sensorShown.clear();
     showStatistics();
     showSensorResult();
+    showStatus();
 }
 
 void AnalysisWindow::showEvent(QShowEvent *event)

@@ -3,17 +3,23 @@
 
 #include "analysiswindow.h"
 
+#include "daylogresults.h"
 #include "obsresult.h"
 #include "senserdata.h"
 #include "viewcurves.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
 
 #include <qwt_plot.h>
 #include <qwt_plot_curve.h>
 #include <qwt_plot_marker.h>
+#include <qwt_scale_map.h>
+#include <qwt_text.h>
 
 #include <algorithm>
 #include <cmath>
@@ -34,8 +40,10 @@ void setRow(QTableWidget *table, int row, const QStringList &cells)
             item = new QTableWidgetItem;
             table->setItem(row, c, item);
         }
-        if (item->text() != cells[c])
+        if (item->text() != cells[c]) {
             item->setText(cells[c]);
+            item->setToolTip(cells[c]);
+        }
     }
 }
 
@@ -72,7 +80,7 @@ void AnalysisWindow::refresh()
     clock.start();
     ShownSeries::Samples samples;
     if (any)
-        samples = ShownSeries::read(curves, from, to, false);
+        samples = ShownSeries::read(curves, from, to, true);
     const QString print = QStringLiteral("%1 %2 %3 %4 %5 %6")
                               .arg(int(kind))
                               .arg(rangeBox->currentIndex())
@@ -88,7 +96,17 @@ void AnalysisWindow::refresh()
         return;
     fingerprint = print;
 
-    current = wave::analyseHeave(samples.time, samples.height);
+    wave::HeaveInput input;
+    input.time = samples.time.data();
+    input.height = samples.height.data();
+    input.count = samples.time.size();
+    if (samples.period.size() == input.count)
+        input.period = samples.period.data();
+    if (samples.direction.size() == input.count)
+        input.direction = samples.direction.data();
+    if (samples.rtDirection.size() == input.count)
+        input.rtDirection = samples.rtDirection.data();
+    current = wave::analyseHeave(input, analysisOptions);
     pauseMs = std::max(MinimumPauseMs, clock.elapsed() * ShareOfTime) - MinimumPauseMs;
     sinceLast.start();
     showStatistics();
@@ -96,7 +114,10 @@ void AnalysisWindow::refresh()
 
 void AnalysisWindow::showStatistics()
 {
-    const QVector<StatisticsTable::Row> rows = StatisticsTable::rows(current, texts.table);
+    QVector<StatisticsTable::Row> rows = StatisticsTable::rows(current, texts.table);
+    rows.erase(std::remove_if(rows.begin(), rows.end(),
+                              [](const StatisticsTable::Row &r) { return r.csvOnly; }),
+               rows.end());
     table->clearSpans();
     table->setRowCount(rows.size());
     for (int i = 0; i < rows.size(); ++i) {
@@ -112,17 +133,33 @@ void AnalysisWindow::showSpectrum()
 {
     const wave::Spectrum &s = current.spectrum;
     const wave::SpectralParameters &p = current.spectral;
-    QVector<QPointF> points;
+    QVector<QPointF> points, lows, highs;
+    double top = 0;
+    const bool band = confidenceBox->isChecked() && p.valid && p.densityHigh > 0;
     if (p.valid) {
-        for (std::size_t k = 0; k < s.frequency.size(); ++k)
-            if (s.frequency[k] >= p.fLow && s.frequency[k] <= p.fHigh)
-                points.append(QPointF(s.frequency[k], s.density[k]));
+        for (std::size_t k = 0; k < s.frequency.size(); ++k) {
+            if (s.frequency[k] < p.fLow || s.frequency[k] > p.fHigh)
+                continue;
+            points.append(QPointF(s.frequency[k], s.density[k]));
+            top = std::max(top, s.density[k]);
+            if (band) {
+                lows.append(QPointF(s.frequency[k], s.density[k] * p.densityLow));
+                highs.append(QPointF(s.frequency[k], s.density[k] * p.densityHigh));
+                top = std::max(top, s.density[k] * p.densityHigh);
+            }
+        }
     }
     curve->setSamples(points);
+    lowCurve->setSamples(lows);
+    highCurve->setSamples(highs);
+    lowCurve->setVisible(band);
+    highCurve->setVisible(band);
     // Without a spectrum the axes show the frequencies a spectrum would cover.
     plot->setAxisAutoScale(QwtPlot::xBottom, p.valid);
-    plot->setAxisAutoScale(QwtPlot::yLeft, p.valid);
-    if (!p.valid) {
+    if (p.valid && top > 0 && std::isfinite(top)) {
+        // Room above the highest point for the peak's label.
+        plot->setAxisScale(QwtPlot::yLeft, 0, top * 1.15);
+    } else {
         plot->setAxisScale(QwtPlot::xBottom, 0, 1);
         plot->setAxisScale(QwtPlot::yLeft, 0, 1);
     }
@@ -135,12 +172,88 @@ void AnalysisWindow::showSpectrum()
     }
     plot->setTitle(p.valid ? QString()
                            : texts.table.notEnoughData + QStringLiteral(": ") +
-                                 StatisticsTable::reason(current.spectralShortfall, texts.table));
+                                 StatisticsTable::reason(current.spectralShortfall, texts.table,
+                                                         current.record.missingShare()));
+    plot->updateAxes();
+    placePeakLabel();
     plot->replot();
+}
+
+// The label goes beside the peak on the side with room: below it when the
+// peak is in the upper half of the canvas, left of it when it is in the
+// right half, so that it stays inside the canvas.
+void AnalysisWindow::placePeakLabel()
+{
+    if (!peak->isVisible())
+        return;
+    const QwtScaleMap x = plot->canvasMap(QwtPlot::xBottom);
+    const QwtScaleMap y = plot->canvasMap(QwtPlot::yLeft);
+    const double px = x.transform(peak->xValue());
+    const double py = y.transform(peak->yValue());
+    const double width = std::fabs(x.p2() - x.p1());
+    const double height = std::fabs(y.p1() - y.p2());
+    Qt::Alignment align;
+    align |=
+        (width > 0 && px - std::min(x.p1(), x.p2()) > width / 2) ? Qt::AlignLeft : Qt::AlignRight;
+    align |=
+        (height > 0 && py - std::min(y.p1(), y.p2()) < height / 2) ? Qt::AlignBottom : Qt::AlignTop;
+    peak->setLabelAlignment(align);
+}
+
+void AnalysisWindow::setRecordFiles(const QStringList &paths)
+{
+    recordFiles = paths;
+    sensorShown.clear();
+    showSensorResult();
 }
 
 void AnalysisWindow::showSensorResult()
 {
+    const ShownSeries::Kind kind = ShownSeries::kindOf(ViewCurves::curves(*view));
+    if (kind == ShownSeries::Kind::File) {
+        // A record file: the results its day log holds for it, else nothing.
+        const QString key = QStringLiteral("file:") + recordFiles.join(QLatin1Char('\n'));
+        if (sensorShown == key)
+            return;
+        sensorShown = key;
+        QVector<DayLogResults::Entry> entries;
+        for (const QString &path : recordFiles)
+            entries += DayLogResults::forRecordFile(path);
+        sensorBox->setTitle(entries.isEmpty() ? texts.sensorFileNone : texts.sensorFile);
+        sensorTable->clearContents();
+        sensorTable->setColumnCount(1 + entries.size());
+        QStringList headers{texts.parameter};
+        for (const DayLogResults::Entry &e : entries)
+            headers << e.written.toString(QStringLiteral("hh:mm:ss"));
+        sensorTable->setHorizontalHeaderLabels(headers);
+        sensorTable->setRowCount(entries.isEmpty() ? 0 : texts.sensorNames.size() + 1);
+        if (entries.isEmpty())
+            return;
+        for (int i = 0; i < texts.sensorNames.size(); ++i) {
+            QStringList cells{texts.sensorNames.value(i)};
+            for (const DayLogResults::Entry &e : entries) {
+                const QStringList values = DayLogResults::values(e.sentence);
+                QString value = values.value(i).trimmed();
+                if (i == 8 && !value.isEmpty())
+                    value = ObsResult::headingSector(value) + QStringLiteral(" (") + value +
+                            QStringLiteral("°)");
+                cells << value;
+            }
+            setRow(sensorTable, i, cells);
+        }
+        QStringList logged{texts.written};
+        for (const DayLogResults::Entry &e : entries)
+            logged << e.written.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        setRow(sensorTable, texts.sensorNames.size(), logged);
+        return;
+    }
+    if (sensorShown != QLatin1String("live")) {
+        sensorShown = QStringLiteral("live");
+        sensorBox->setTitle(texts.sensorLive);
+        sensorTable->clearContents();
+        sensorTable->setColumnCount(2);
+        sensorTable->setHorizontalHeaderLabels({texts.parameter, texts.value});
+    }
     const SenserData &d = senser_data;
     const QString heading = d.Res_Heading.trimmed().isEmpty()
                                 ? QString()

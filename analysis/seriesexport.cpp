@@ -8,15 +8,19 @@
 namespace SeriesExport
 {
 
-QByteArray compose(const View &view, Range range, const QDateTime &now)
+ShownSeries::Samples samples(const View &view, Range range)
 {
     const ShownSeries::Curves curves = ViewCurves::curves(view);
     double from = -std::numeric_limits<double>::infinity();
     double to = std::numeric_limits<double>::infinity();
     if (range == Range::Shown)
         ViewCurves::upperPlotRange(view, &from, &to);
-    const ShownSeries::Samples samples = ShownSeries::read(curves, from, to, true);
-    return SeriesCsv::compose(samples, ViewCurves::timeBase(view, now));
+    return ShownSeries::read(curves, from, to, true);
+}
+
+QByteArray compose(const View &view, Range range, const QDateTime &now)
+{
+    return SeriesCsv::compose(samples(view, range), ViewCurves::timeBase(view, now));
 }
 
 } // namespace SeriesExport

@@ -1,6 +1,7 @@
 #include "statisticstable.h"
 
 #include "csvtext.h"
+#include "obsresult.h"
 
 #include <cmath>
 
@@ -14,9 +15,14 @@ QString shown(double value, int decimals)
     return std::isfinite(value) ? QString::number(value, 'f', decimals) : QString();
 }
 
+QString percent(double share)
+{
+    return shown(100 * share, share < 0.1 ? 2 : 1);
+}
+
 } // namespace
 
-QString reason(wave::Shortfall shortfall, const Texts &texts)
+QString reason(wave::Shortfall shortfall, const Texts &texts, double missingShare)
 {
     switch (shortfall) {
     case wave::Shortfall::None:
@@ -31,74 +37,180 @@ QString reason(wave::Shortfall shortfall, const Texts &texts)
         return texts.tooFewWaves;
     case wave::Shortfall::OutOfRange:
         return texts.outOfRange;
+    case wave::Shortfall::TooMuchMissing:
+        return texts.tooMuchMissing.arg(percent(missingShare));
     }
     return QString();
+}
+
+QString direction(double degrees)
+{
+    if (!std::isfinite(degrees))
+        return QString();
+    const QString number = QString::number(degrees, 'f', 0);
+    return ObsResult::headingSector(number) + QStringLiteral(" (") + number + QStringLiteral("°)");
 }
 
 QVector<Row> rows(const wave::WaveStatistics &s, const Texts &texts)
 {
     QVector<Row> out;
     const auto add = [&out](const QString &key, const QString &name, double value, int decimals,
-                            const QString &unit) {
+                            const QString &unit, const QString &csvUnit = QString()) -> Row & {
         Row row;
         row.key = key;
         row.name = name;
         row.unit = unit;
+        row.csvUnit = csvUnit.isEmpty() ? unit : csvUnit;
         row.hasNumber = std::isfinite(value);
         row.number = row.hasNumber ? value : 0;
         row.value = shown(value, decimals);
         out.append(row);
+        return out.last();
     };
-    const auto missing = [&out, &texts](const QString &key, const QString &name,
-                                        wave::Shortfall why) {
+    const auto text = [&out](const QString &key, const QString &name, const QString &value,
+                             const QString &unit = QString()) -> Row & {
         Row row;
         row.key = key;
         row.name = name;
-        row.value = texts.notEnoughData + QStringLiteral(": ") + reason(why, texts);
+        row.value = value;
+        row.unit = unit;
+        row.csvUnit = unit;
+        out.append(row);
+        return out.last();
+    };
+    // The CSV's note says why in English (ASCII), whatever the table's language.
+    const Texts english = StatisticsTable::texts(true);
+    const auto heading = [&out, &english, &s](const QString &key, const QString &name,
+                                              wave::Shortfall why, const Texts &shown) {
+        Row row;
+        row.key = key;
+        row.name = name;
+        const double share = s.record.missingShare();
+        row.value = shown.notEnoughData + QStringLiteral(": ") + reason(why, shown, share);
+        row.note = english.notEnoughData + QStringLiteral(": ") + reason(why, english, share);
         row.heading = true;
         out.append(row);
     };
+    const auto interval = [&](const QString &key, const QString &name, double low, double high,
+                              int decimals, const QString &unit) {
+        add(key + QStringLiteral("_low90"), name, low, decimals, unit).value =
+            shown(low, decimals) + QStringLiteral(" – ") + shown(high, decimals);
+        Row high90;
+        high90.key = key + QStringLiteral("_high90");
+        high90.csvUnit = unit;
+        high90.hasNumber = std::isfinite(high);
+        high90.number = high90.hasNumber ? high : 0;
+        high90.csvOnly = true; // shown together with the low limit
+        out.append(high90);
+    };
 
+    // What the record held and what each method used.
     const wave::HeaveRecord &r = s.record;
-    Row used;
-    used.key = QStringLiteral("used_s");
-    used.name = texts.usedName;
-    used.value = texts.used.arg(shown(r.usedSeconds, 0), shown(r.spanSeconds, 0));
-    used.unit = QStringLiteral("s");
-    used.number = r.usedSeconds;
-    used.hasNumber = std::isfinite(r.usedSeconds);
-    out.append(used);
+    const wave::SpectralParameters &p = s.spectral;
+    const wave::WaveCounts &c = s.counts;
+    add(QStringLiteral("spectrum_used_s"), texts.usedSpectrumName, s.spectrumSeconds, 0,
+        QStringLiteral("s"))
+        .value = texts.used.arg(shown(s.spectrumSeconds, 0), shown(r.spanSeconds, 0));
+    add(QStringLiteral("waves_used_s"), texts.usedWavesName, s.wavesSeconds, 0, QStringLiteral("s"))
+        .value = texts.used.arg(shown(s.wavesSeconds, 0), shown(r.spanSeconds, 0));
+    add(QStringLiteral("record_span_s"), QString(), r.spanSeconds, 0, QStringLiteral("s")).csvOnly =
+        true;
     add(QStringLiteral("stretches"), texts.stretchesName, double(r.stretches.size()), 0, QString());
+    add(QStringLiteral("missing_percent"), texts.missingName, 100 * r.missingShare(),
+        r.missingShare() < 0.001 ? 2 : 1, QStringLiteral("%"));
     add(QStringLiteral("filled"), texts.filledName, double(r.filled), 0, QString());
+    add(QStringLiteral("spikes"), texts.spikesName, double(s.quality.spikes), 0, QString());
+    add(QStringLiteral("flat_runs"), texts.flatName, double(s.quality.flatRuns), 0, QString());
 
-    if (s.spectralShortfall != wave::Shortfall::None || !s.spectral.valid) {
-        missing(QStringLiteral("spectrum"), texts.hm0,
+    // The quality line: every flag raised, or "good".
+    QStringList flags, keys;
+    if (r.fillRefused) {
+        flags << texts.flagFillRefused.arg(percent(r.missingShare()));
+        keys << QStringLiteral("too_much_missing_data");
+    } else if (r.missingShare() > 0.01) {
+        flags << texts.flagMissing.arg(percent(r.missingShare()));
+        keys << QStringLiteral("missing_data");
+    }
+    const bool spectral = s.spectralShortfall == wave::Shortfall::None && p.valid;
+    const bool counted = s.wavesShortfall == wave::Shortfall::None && c.valid;
+    if (spectral && p.peakAtEdge) {
+        flags << texts.flagPeakEdge;
+        keys << QStringLiteral("peak_at_band_edge");
+    }
+    if (spectral && p.edgePiling) {
+        flags << texts.flagEdgePiling;
+        keys << QStringLiteral("energy_at_band_edge");
+    }
+    if (counted && c.hThird > 0 && c.hMax / c.hThird > 2) {
+        flags << texts.flagRatio;
+        keys << QStringLiteral("hmax_over_h13_above_2");
+    }
+    if (s.quality.spikes > 0) {
+        flags << texts.flagSpikes.arg(s.quality.spikes);
+        keys << QStringLiteral("spikes");
+    }
+    if (s.quality.flatRuns > 0) {
+        flags << texts.flagFlat.arg(s.quality.flatRuns);
+        keys << QStringLiteral("flat_runs");
+    }
+    text(QStringLiteral("quality"), texts.qualityName,
+         flags.isEmpty() ? texts.qualityGood : flags.join(QStringLiteral("; ")))
+        .note = keys.isEmpty() ? QStringLiteral("good") : keys.join(QLatin1Char(' '));
+
+    // The spectrum.
+    if (!spectral) {
+        heading(QStringLiteral("spectrum"), texts.hm0,
                 s.spectralShortfall == wave::Shortfall::None ? wave::Shortfall::OutOfRange
-                                                             : s.spectralShortfall);
+                                                             : s.spectralShortfall,
+                texts);
     } else {
-        const wave::SpectralParameters &p = s.spectral;
         add(QStringLiteral("Hm0"), texts.hm0, p.hm0, 2, QStringLiteral("m"));
-        add(QStringLiteral("Tp"), texts.tp, p.tp, 2, QStringLiteral("s"));
+        interval(QStringLiteral("Hm0"), texts.hm0Interval, p.hm0Low, p.hm0High, 2,
+                 QStringLiteral("m"));
+        Row &tp = add(QStringLiteral("Tp"), texts.tp, p.tp, 2, QStringLiteral("s"));
+        if (p.peakAtEdge) {
+            tp.value += QStringLiteral(" (") + texts.flagPeakEdge + QLatin1Char(')');
+            tp.note = QStringLiteral("peak_at_band_edge");
+        }
+        interval(QStringLiteral("Tp"), texts.tpInterval, p.tpLow, p.tpHigh, 2, QStringLiteral("s"));
+        add(QStringLiteral("fp"), texts.fp, p.peakFrequency, 4, QStringLiteral("Hz"));
         add(QStringLiteral("Tm01"), texts.tm01, p.tm01, 2, QStringLiteral("s"));
         add(QStringLiteral("Tm02"), texts.tm02, p.tm02, 2, QStringLiteral("s"));
         add(QStringLiteral("Tm-10"), texts.tmMinus10, p.tmMinus10, 2, QStringLiteral("s"));
-        add(QStringLiteral("m0"), texts.m0, p.m0, 4, QStringLiteral("m²"));
-        Row band;
-        band.key = QStringLiteral("band_hz");
-        band.name = texts.band;
+        add(QStringLiteral("Tc"), texts.tc, p.tc, 2, QStringLiteral("s"));
+        add(QStringLiteral("nu"), texts.width, p.width, 3, QString());
+        add(QStringLiteral("epsilon"), texts.epsilon, p.epsilon, 3, QString());
+        add(QStringLiteral("Qp"), texts.qp, p.qp, 2, QString());
+        add(QStringLiteral("m0"), texts.m0, p.m0, 4, QStringLiteral("m²"), QStringLiteral("m^2"));
+        Row &band = add(QStringLiteral("f_low"), texts.band, p.fLow, 3, QStringLiteral("Hz"));
         band.value = shown(p.fLow, 3) + QStringLiteral(" – ") + shown(p.fHigh, 3);
-        band.unit = QStringLiteral("Hz");
-        out.append(band);
+        Row high;
+        high.key = QStringLiteral("f_high");
+        high.csvUnit = QStringLiteral("Hz");
+        high.hasNumber = true;
+        high.number = p.fHigh;
+        high.csvOnly = true;
+        out.append(high);
         add(QStringLiteral("dof"), texts.dof, s.spectrum.degreesOfFreedom, 1, QString());
+        interval(QStringLiteral("density_factor"), texts.densityInterval, p.densityLow,
+                 p.densityHigh, 2, QString());
     }
 
-    if (s.wavesShortfall != wave::Shortfall::None || !s.counts.valid) {
-        missing(QStringLiteral("waves"), texts.waves,
+    // The waves.
+    if (!counted) {
+        heading(QStringLiteral("waves"), texts.waves,
                 s.wavesShortfall == wave::Shortfall::None ? wave::Shortfall::OutOfRange
-                                                          : s.wavesShortfall);
+                                                          : s.wavesShortfall,
+                texts);
     } else {
-        const wave::WaveCounts &c = s.counts;
-        add(QStringLiteral("waves"), texts.waves, double(c.waves), 0, QString());
+        Row &n = add(QStringLiteral("waves"), texts.waves, double(c.waves), 0, QString());
+        if (s.wavesHighPassed)
+            n.note = QStringLiteral("zero-down-crossing waves of the series high-passed at %1 Hz "
+                                    "(zero phase)")
+                         .arg(CsvText::number(s.highPassCutoff, QLocale::FloatingPointShortest));
+        if (s.wavesHighPassed)
+            add(QStringLiteral("high_pass_hz"), texts.highPassed.arg(shown(s.highPassCutoff, 3)),
+                s.highPassCutoff, 3, QStringLiteral("Hz"));
         add(QStringLiteral("Hmax"), texts.hMax, c.hMax, 2, QStringLiteral("m"));
         add(QStringLiteral("THmax"), texts.tHMax, c.tHMax, 2, QStringLiteral("s"));
         add(QStringLiteral("H1/10"), texts.hTenth, c.hTenth, 2, QStringLiteral("m"));
@@ -106,35 +218,159 @@ QVector<Row> rows(const wave::WaveStatistics &s, const Texts &texts)
         add(QStringLiteral("H1/3"), texts.hThird, c.hThird, 2, QStringLiteral("m"));
         add(QStringLiteral("T1/3"), texts.tThird, c.tThird, 2, QStringLiteral("s"));
         add(QStringLiteral("Hmean"), texts.hMean, c.hMean, 2, QStringLiteral("m"));
-        add(QStringLiteral("Tz"), texts.tz, c.tz, 2, QStringLiteral("s"));
-    }
-    return out;
-}
-
-QByteArray csv(const QVector<Row> &rows)
-{
-    QByteArray out = CsvText::row({QStringLiteral("parameter"), QStringLiteral("value"),
-                                   QStringLiteral("unit"), QStringLiteral("note")});
-    for (const Row &row : rows) {
-        if (row.key == QLatin1String("band_hz")) {
-            const QStringList ends = row.value.split(QStringLiteral(" – "));
-            out += CsvText::row({QStringLiteral("f_low"), ends.value(0), row.unit, QString()});
-            out += CsvText::row({QStringLiteral("f_high"), ends.value(1), row.unit, QString()});
-            continue;
+        add(QStringLiteral("Hrms"), texts.hRms, c.hRms, 2, QStringLiteral("m"));
+        add(QStringLiteral("Tz"), texts.tz, c.tz, 2, QStringLiteral("s")).note =
+            QStringLiteral("zero down-crossing");
+        add(QStringLiteral("crest_max"), texts.crestMax, c.crestMax, 2, QStringLiteral("m"));
+        add(QStringLiteral("trough_min"), texts.troughMin, c.troughMin, 2, QStringLiteral("m"));
+        if (spectral && p.hm0 > 0)
+            add(QStringLiteral("H1/3_over_Hm0"), texts.ratioThirdHm0, c.hThird / p.hm0, 3,
+                QString());
+        if (c.hThird > 0) {
+            Row &ratio = add(QStringLiteral("Hmax_over_H1/3"), texts.ratioMaxThird,
+                             c.hMax / c.hThird, 2, QString());
+            if (c.hMax / c.hThird > 2) {
+                ratio.value += QStringLiteral(" (") + texts.flagRatio + QLatin1Char(')');
+                ratio.note = QStringLiteral("above 2");
+            }
         }
-        out += CsvText::row({row.key, row.hasNumber ? CsvText::number(row.number) : QString(),
-                             row.unit, row.hasNumber ? QString() : row.value});
+    }
+
+    // Directions, from the sensor's own values.
+    const wave::DirectionStatistics &d = s.directions;
+    const auto directionRow = [&](const QString &key, const QString &name,
+                                  const wave::CircularStatistics &stat) {
+        Row &row = add(key, name, stat.valid ? stat.mean : NAN, 0, QStringLiteral("°"),
+                       QStringLiteral("degree"));
+        row.value = stat.valid ? direction(stat.mean) : texts.noDirection;
+        row.note = stat.valid ? QStringLiteral("from the sensor's values, degrees from north")
+                              : QStringLiteral("none");
+    };
+    const auto spreadRow = [&](const QString &key, const QString &name,
+                               const wave::CircularStatistics &stat) {
+        Row &row = add(key, name, stat.valid ? stat.spread : NAN, 0, QStringLiteral("°"),
+                       QStringLiteral("degree"));
+        if (!stat.valid)
+            row.value = texts.noDirection;
+        row.note =
+            stat.valid ? QStringLiteral("circular standard deviation") : QStringLiteral("none");
+    };
+    add(QStringLiteral("sensor_waves"), texts.sensorWaves, double(d.sensorWaves), 0, QString());
+    directionRow(QStringLiteral("direction_mean_deg"), texts.waveDirection, d.waveDirection);
+    spreadRow(QStringLiteral("direction_spread_deg"), texts.waveSpread, d.waveDirection);
+    directionRow(QStringLiteral("realtime_direction_mean_deg"), texts.realtimeDirection,
+                 d.realtimeWeighted);
+    spreadRow(QStringLiteral("realtime_direction_spread_deg"), texts.realtimeSpread,
+              d.realtimeWeighted);
+    directionRow(QStringLiteral("highest_third_direction_deg"), texts.highestDirection,
+                 d.highestThird);
+    return out;
+}
+
+QByteArray metadata(const Source &source, const wave::WaveStatistics &s,
+                    const wave::AnalysisOptions &options)
+{
+    QByteArray out;
+    const auto line = [&out](const QString &key, const QString &value) {
+        QString v = value;
+        v.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        out += (QStringLiteral("# ") + key + QStringLiteral(": ") + v).toUtf8() + "\r\n";
+    };
+    const auto utc = [](const QDateTime &at, const QString &otherwise) {
+        return at.isValid() ? at.toUTC().toString(Qt::ISODateWithMs) : otherwise;
+    };
+    const double dt = options.record.sampleInterval;
+    line(QStringLiteral("program"), (source.program + QLatin1Char(' ') + source.version).trimmed());
+    line(QStringLiteral("sensor_factory_number"), source.factory);
+    line(QStringLiteral("sensor_user_number"), source.user);
+    line(QStringLiteral("source"), source.kind);
+    line(QStringLiteral("time_start_utc"),
+         utc(source.start,
+             source.startText.isEmpty()
+                 ? QStringLiteral("unknown")
+                 : source.startText + QStringLiteral(" (local time of day, date unknown)")));
+    line(QStringLiteral("time_end_utc"),
+         utc(source.end,
+             source.endText.isEmpty()
+                 ? QStringLiteral("unknown")
+                 : source.endText + QStringLiteral(" (local time of day, date unknown)")));
+    line(QStringLiteral("duration_s"),
+         CsvText::number(s.record.spanSeconds, QLocale::FloatingPointShortest));
+    line(QStringLiteral("samples"), QString::number(s.record.samples));
+    line(QStringLiteral("sample_rate_hz"), CsvText::number(1 / dt, QLocale::FloatingPointShortest));
+    line(QStringLiteral("missing_percent"), CsvText::number(100 * s.record.missingShare(), 6));
+    line(QStringLiteral("filled_samples"),
+         QString::number(s.record.filled) +
+             QStringLiteral(" (single missing samples, linear, at most %1 % of the record)")
+                 .arg(CsvText::number(100 * options.record.maxFilledShare)));
+    line(QStringLiteral("stretches"), QString::number(s.record.stretches.size()));
+    line(QStringLiteral("detrend"), QStringLiteral("mean and linear trend removed per stretch"));
+    line(QStringLiteral("spectrum"),
+         QStringLiteral("Welch, Hann window, one-sided variance density"));
+    line(QStringLiteral("window_samples"), QString::number(options.segmentLength));
+    line(QStringLiteral("window_s"),
+         CsvText::number(options.segmentLength * dt, QLocale::FloatingPointShortest));
+    line(QStringLiteral("overlap_percent"), QStringLiteral("50"));
+    line(QStringLiteral("segments"), QString::number(s.spectrum.segments));
+    line(QStringLiteral("degrees_of_freedom"),
+         CsvText::number(s.spectrum.degreesOfFreedom, QLocale::FloatingPointShortest));
+    line(QStringLiteral("frequency_resolution_hz"),
+         CsvText::number(s.spectrum.binWidth, QLocale::FloatingPointShortest));
+    line(QStringLiteral("band_low_hz"),
+         CsvText::number(s.spectral.fLow, QLocale::FloatingPointShortest));
+    line(QStringLiteral("band_high_hz"),
+         CsvText::number(s.spectral.fHigh, QLocale::FloatingPointShortest));
+    line(QStringLiteral("band_requested_hz"),
+         CsvText::number(options.fLow, QLocale::FloatingPointShortest) + QStringLiteral(" to ") +
+             CsvText::number(options.fHigh, QLocale::FloatingPointShortest));
+    line(QStringLiteral("confidence"), QStringLiteral("90 % (chi-square)"));
+    line(QStringLiteral("wave_filter"),
+         s.wavesHighPassed
+             ? QStringLiteral("zero-phase high-pass, Butterworth order 4 forward and backward, "
+                              "cut-off %1 Hz")
+                   .arg(CsvText::number(s.highPassCutoff, QLocale::FloatingPointShortest))
+             : QStringLiteral("none"));
+    line(QStringLiteral("crossing"),
+         QStringLiteral("zero down-crossing (the sensor's own periods are up-crossing)"));
+    line(QStringLiteral("crest_refinement"), QStringLiteral("parabola through three samples"));
+    line(QStringLiteral("direction"),
+         QStringLiteral("degrees from north, from the sensor's per-wave and real-time values"));
+    return out;
+}
+
+QByteArray csv(const QVector<Row> &rows, const QByteArray &metadata)
+{
+    QByteArray out = metadata;
+    out += CsvText::row({QStringLiteral("parameter"), QStringLiteral("value"),
+                         QStringLiteral("unit"), QStringLiteral("note")});
+    for (const Row &row : rows) {
+        out += CsvText::row({row.key,
+                             row.hasNumber
+                                 ? CsvText::number(row.number, QLocale::FloatingPointShortest)
+                                 : QString(),
+                             row.csvUnit, row.note});
     }
     return out;
 }
 
-QByteArray spectrumCsv(const wave::Spectrum &spectrum)
+QByteArray spectrumCsv(const wave::WaveStatistics &s, const QByteArray &metadata)
 {
-    QByteArray out =
-        CsvText::row({QStringLiteral("frequency_hz"), QStringLiteral("density_m2_per_hz")});
-    for (std::size_t k = 0; k < spectrum.frequency.size() && k < spectrum.density.size(); ++k)
-        out += CsvText::row(
-            {CsvText::number(spectrum.frequency[k], 8), CsvText::number(spectrum.density[k], 8)});
+    const wave::Spectrum &spectrum = s.spectrum;
+    const wave::SpectralParameters &p = s.spectral;
+    QByteArray out = metadata;
+    out += CsvText::row({QStringLiteral("frequency_Hz"), QStringLiteral("density_m2_per_Hz"),
+                         QStringLiteral("density_low90_m2_per_Hz"),
+                         QStringLiteral("density_high90_m2_per_Hz"), QStringLiteral("in_band")});
+    const bool limits = p.densityLow > 0 && p.densityHigh > 0;
+    for (std::size_t k = 0; k < spectrum.frequency.size() && k < spectrum.density.size(); ++k) {
+        const double f = spectrum.frequency[k], d = spectrum.density[k];
+        const bool inBand = p.valid && f >= p.fLow && f <= p.fHigh;
+        out += CsvText::row({CsvText::number(f, QLocale::FloatingPointShortest),
+                             CsvText::number(d, 10),
+                             limits ? CsvText::number(d * p.densityLow, 10) : QString(),
+                             limits ? CsvText::number(d * p.densityHigh, 10) : QString(),
+                             inBand ? QStringLiteral("1") : QStringLiteral("0")});
+    }
     return out;
 }
 

@@ -4,6 +4,7 @@
 #include "view.h"
 
 #include <qwt_plot.h>
+#include <qwt_plot_curve.h>
 #include <qwt_scale_div.h>
 
 #include <cmath>
@@ -49,6 +50,44 @@ CsvText::TimeBase timeBase(const View &view, const QDateTime &now)
     else
         base.clock = view.timeOrigin().time();
     return base;
+}
+
+PlotPicture::Labels plotLabels(const View &view, bool upper, bool english, const QDateTime &now)
+{
+    const auto pick = [english](const char *chinese, const char *inEnglish) {
+        return QString::fromUtf8(english ? inEnglish : chinese);
+    };
+    const auto entry = [](const QwtPlotCurve *curve, const QString &name) {
+        PlotPicture::LegendEntry e;
+        e.name = name;
+        e.color = curve != nullptr ? curve->pen().color() : QColor(Qt::black);
+        e.dots = curve != nullptr && curve->style() == QwtPlotCurve::Dots;
+        return e;
+    };
+    PlotPicture::Labels labels;
+    const Ui::View &ui = *view.ui;
+    if (upper) {
+        labels.title = ui.label_16->text().simplified();
+        labels.leftAxis = ui.label_9->text().simplified();
+        labels.rightAxis = ui.label_10->text().simplified();
+        labels.legend = {entry(view.Height_Curve, pick("浪高 (m，左轴)", "Height (m, left axis)")),
+                         entry(view.Cycle_Curve, pick("周期 (s，右轴)", "Period (s, right axis)"))};
+    } else {
+        labels.title = ui.label_15->text().simplified();
+        labels.leftAxis = ui.label_12->text().simplified();
+        labels.rightAxis = ui.label_11->text().simplified();
+        labels.legend = {
+            entry(view.RtDir_Curve, pick("实时波向 (°)", "Real-time direction (°)")),
+            entry(view.MainDir_Curve, pick("逐波波向 (°)", "Direction of the last wave (°)"))};
+    }
+    labels.bottomAxis = pick("时间 (时:分:秒)", "Time (hh:mm:ss)");
+    const QwtPlot *plot = upper ? ui.qwtPlot : ui.qwtPlot_2;
+    const QwtInterval shown = plot->axisScaleDiv(QwtPlot::xBottom).interval();
+    const CsvText::TimeBase base = timeBase(view, now);
+    const QString from = CsvText::time(base, std::min(shown.minValue(), shown.maxValue()));
+    const QString to = CsvText::time(base, std::max(shown.minValue(), shown.maxValue()));
+    labels.timeRange = pick("时间范围：", "Time range: ") + from + QStringLiteral(" – ") + to;
+    return labels;
 }
 
 } // namespace ViewCurves

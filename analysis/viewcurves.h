@@ -4,6 +4,7 @@
 // plots.
 
 #include "csvtext.h"
+#include "plotpicture.h"
 #include "shownseries.h"
 
 #include <QDateTime>
@@ -26,5 +27,10 @@ void upperPlotRange(const View &view, double *from, double *to);
 // sample closest to `now`), a record file's samples the time of day (the
 // file holds no date), and samples without a valid origin their elapsed time.
 CsvText::TimeBase timeBase(const View &view, const QDateTime &now);
+
+// What a picture of the upper or lower plot carries besides the plot: the
+// page's title and axis labels of that plot as they read now, the legend
+// of its curves and the time range its time axis shows.
+PlotPicture::Labels plotLabels(const View &view, bool upper, bool english, const QDateTime &now);
 
 } // namespace ViewCurves

@@ -1,6 +1,7 @@
 #include "wavestatistics.h"
 
 #include "detrend.h"
+#include "highpass.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,27 +9,30 @@
 namespace wave
 {
 
-WaveStatistics analyseHeave(const double *time, const double *height, std::size_t count,
-                            const AnalysisOptions &options)
+WaveStatistics analyseHeave(const HeaveInput &input, const AnalysisOptions &options)
 {
     WaveStatistics result;
-    RecordOptions recordOptions = options.record;
-    // A stretch shorter than one window has too little for either analysis.
-    if (recordOptions.minStretch < std::size_t(std::max(options.segmentLength, 1)))
-        recordOptions.minStretch = std::size_t(std::max(options.segmentLength, 1));
-    result.record = splitRecord(time, height, count, recordOptions);
-    const HeaveRecord &record = result.record;
+    if (input.time == nullptr || input.height == nullptr)
+        return result;
+    result.record = splitRecord(input.time, input.height, input.count, options.record);
+    HeaveRecord &record = result.record;
+    const std::size_t window = std::size_t(std::max(options.segmentLength, 1));
     if (record.samples == record.badValues) {
         result.spectralShortfall = result.wavesShortfall = Shortfall::NoData;
         return result;
     }
+    // Too many single gaps to fill, and what is left is too short: say so.
+    const bool tooMuchMissing =
+        record.fillRefused || record.missingShare() > options.record.maxFilledShare;
+    const Shortfall tooShort = tooMuchMissing ? Shortfall::TooMuchMissing : Shortfall::TooShort;
     if (record.empty()) {
-        result.spectralShortfall = result.wavesShortfall = Shortfall::TooShort;
+        result.spectralShortfall = result.wavesShortfall = tooShort;
         return result;
     }
 
     double sumSquares = 0;
-    for (HeaveStretch &stretch : result.record.stretches) {
+    for (HeaveStretch &stretch : record.stretches) {
+        countFlatRuns(stretch.heave, result.quality);
         removeLinearTrend(stretch.heave);
         for (double v : stretch.heave)
             sumSquares += v * v;
@@ -42,12 +46,23 @@ WaveStatistics analyseHeave(const double *time, const double *height, std::size_
         result.spectralShortfall = result.wavesShortfall = Shortfall::NoWaves;
         return result;
     }
+    const double sigma = std::sqrt(variance);
+    for (const HeaveStretch &stretch : record.stretches)
+        countSpikes(stretch.heave, sigma, result.quality);
 
-    const double dt = recordOptions.sampleInterval;
+    const double dt = options.record.sampleInterval;
     result.spectrum = welchSpectrum(record.stretches, dt, options.segmentLength);
     result.spectral = spectralParameters(result.spectrum, options.fLow, options.fHigh);
+    for (const HeaveStretch &stretch : record.stretches) {
+        if (stretch.heave.size() < window)
+            continue;
+        const std::size_t step = window / 2;
+        const std::size_t windows = (stretch.heave.size() - window) / step + 1;
+        result.spectrumSamples += (windows - 1) * step + window;
+    }
+    result.spectrumSeconds = double(result.spectrumSamples) * dt;
     if (result.spectrum.empty())
-        result.spectralShortfall = Shortfall::TooShort;
+        result.spectralShortfall = tooShort;
     else if (!result.spectral.valid)
         result.spectralShortfall =
             result.spectral.m0 > 0 ? Shortfall::OutOfRange : Shortfall::NoWaves;
@@ -58,17 +73,41 @@ WaveStatistics analyseHeave(const double *time, const double *height, std::size_
     if (result.spectralShortfall != Shortfall::None)
         result.spectral.valid = false;
 
+    // The waves: on each stretch, high-passed at the band's lower limit.
+    const bool filter = options.highPassWaves && options.fLow > 0;
+    result.wavesHighPassed = filter;
+    result.highPassCutoff = filter ? options.fLow : 0;
     std::vector<Wave> waves;
+    std::vector<std::vector<Wave>> perStretch;
+    perStretch.reserve(record.stretches.size());
+    std::vector<double> series;
     for (const HeaveStretch &stretch : record.stretches) {
-        const std::vector<Wave> found = downCrossingWaves(stretch.heave, dt);
+        const std::vector<double> *heave = &stretch.heave;
+        if (filter) {
+            series = stretch.heave;
+            highPassZeroPhase(series, dt, options.fLow);
+            heave = &series;
+        }
+        perStretch.push_back(downCrossingWaves(*heave, dt));
+        const std::vector<Wave> &found = perStretch.back();
+        if (!found.empty()) {
+            double seconds = 0;
+            for (const Wave &w : found)
+                seconds += w.period;
+            result.wavesSeconds += seconds;
+        }
         waves.insert(waves.end(), found.begin(), found.end());
     }
     result.counts = waveCounts(waves, options.minWaves);
     if (result.counts.valid)
         result.wavesShortfall = Shortfall::None;
+    else if (result.counts.waves < options.minWaves)
+        result.wavesShortfall = tooMuchMissing ? Shortfall::TooMuchMissing : Shortfall::TooFewWaves;
     else
-        result.wavesShortfall =
-            result.counts.waves < options.minWaves ? Shortfall::TooFewWaves : Shortfall::OutOfRange;
+        result.wavesShortfall = Shortfall::OutOfRange;
+
+    result.directions = directionStatistics(record, perStretch, input.direction, input.period,
+                                            input.rtDirection, input.count);
     return result;
 }
 

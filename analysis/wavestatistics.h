@@ -1,10 +1,15 @@
 #pragma once
 
 // The analysis of a heave record: the record is cut at its gaps, each
-// stretch freed of mean and trend, then the spectrum and its parameters and
-// the individual waves are found. Plain code, no widgets.
+// stretch freed of mean and trend; the spectrum and its parameters come from
+// the stretches at least one window long, the individual waves from every
+// stretch (high-passed at the band's lower limit, so that they see what the
+// spectrum sees). Directions come from the sensor's own values. Plain code,
+// no widgets.
 
+#include "directions.h"
 #include "heaverecord.h"
+#include "recordquality.h"
 #include "spectralparameters.h"
 #include "welchspectrum.h"
 #include "zerocrossing.h"
@@ -17,20 +22,33 @@ namespace wave
 struct AnalysisOptions {
     RecordOptions record;    // sampling, filling, shortest stretch
     int segmentLength = 256; // Welch window, samples
-    double fLow = 0.03;      // band of the moments, Hz
+    double fLow = 0.03;      // band of the moments, Hz; also the waves' high-pass cut-off
     double fHigh = 1.0;      // (clipped to the Nyquist frequency)
     int minWaves = 10;       // fewer waves give no wave statistics
     double minHm0 = 0.001;   // below 1 mm (the sensor's resolution) the sea is flat
+    bool highPassWaves = true;
 };
 
 // Why a part of the analysis has no numbers.
 enum class Shortfall {
     None,
-    NoData,      // no sample with a finite time and height
-    TooShort,    // no gap-free stretch as long as one window
-    NoWaves,     // the surface did not move
-    TooFewWaves, // fewer down-crossing waves than needed
-    OutOfRange,  // the values overflow the arithmetic
+    NoData,         // no sample with a finite time and height
+    TooShort,       // no gap-free stretch as long as one window
+    NoWaves,        // the surface did not move
+    TooFewWaves,    // fewer down-crossing waves than needed
+    OutOfRange,     // the values overflow the arithmetic
+    TooMuchMissing, // too many missing samples to fill them in, and too little without
+};
+
+// The columns of the record, paired by index; the direction columns may be
+// null.
+struct HeaveInput {
+    const double *time = nullptr;
+    const double *height = nullptr;
+    const double *period = nullptr;      // the sensor's last-wave period, s
+    const double *direction = nullptr;   // the sensor's last-wave direction, degrees
+    const double *rtDirection = nullptr; // the real-time direction, degrees
+    std::size_t count = 0;
 };
 
 struct WaveStatistics {
@@ -38,12 +56,31 @@ struct WaveStatistics {
     Spectrum spectrum;
     SpectralParameters spectral;
     WaveCounts counts;
+    DirectionStatistics directions;
+    RecordQuality quality;
     Shortfall spectralShortfall = Shortfall::NoData;
     Shortfall wavesShortfall = Shortfall::NoData;
+    // What each method used: the spectrum the samples its windows cover, the
+    // waves the time from each stretch's first to its last down-crossing.
+    std::size_t spectrumSamples = 0;
+    double spectrumSeconds = 0;
+    double wavesSeconds = 0;
+    bool wavesHighPassed = false; // the waves were counted on the high-passed series
+    double highPassCutoff = 0;    // Hz
 };
 
-WaveStatistics analyseHeave(const double *time, const double *height, std::size_t count,
+WaveStatistics analyseHeave(const HeaveInput &input,
                             const AnalysisOptions &options = AnalysisOptions());
+
+inline WaveStatistics analyseHeave(const double *time, const double *height, std::size_t count,
+                                   const AnalysisOptions &options = AnalysisOptions())
+{
+    HeaveInput input;
+    input.time = time;
+    input.height = height;
+    input.count = count;
+    return analyseHeave(input, options);
+}
 
 inline WaveStatistics analyseHeave(const std::vector<double> &time,
                                    const std::vector<double> &height,

@@ -6,25 +6,52 @@
 namespace wave
 {
 
+double parabolaPeak(double before, double middle, double after)
+{
+    const double curvature = before - 2 * middle + after;
+    if (curvature == 0 || !std::isfinite(curvature))
+        return middle;
+    const double peak = middle - (after - before) * (after - before) / (8 * curvature);
+    // The middle sample is the extreme, so the vertex lies within half a
+    // sample of it and beyond the middle value; anything else is kept as is.
+    return std::isfinite(peak) ? peak : middle;
+}
+
 std::vector<Wave> downCrossingWaves(const std::vector<double> &heave, double sampleInterval)
 {
     std::vector<Wave> waves;
+    const std::size_t n = heave.size();
     bool inWave = false;
     double crossing = 0;
-    double high = 0, low = 0;
-    for (std::size_t i = 1; i < heave.size(); ++i) {
+    std::size_t start = 0, top = 0, bottom = 0;
+    const auto refined = [&heave, n](std::size_t i) {
+        if (i == 0 || i + 1 >= n)
+            return heave[i];
+        return parabolaPeak(heave[i - 1], heave[i], heave[i + 1]);
+    };
+    for (std::size_t i = 1; i < n; ++i) {
         const double a = heave[i - 1], b = heave[i];
         if (inWave) {
-            high = std::max(high, a);
-            low = std::min(low, a);
+            if (a > heave[top])
+                top = i - 1;
+            if (a < heave[bottom])
+                bottom = i - 1;
         }
         if (a > 0 && b <= 0) {
             const double when = (double(i - 1) + a / (a - b)) * sampleInterval;
-            if (inWave)
-                waves.push_back({high - low, when - crossing});
+            if (inWave) {
+                Wave w;
+                w.crest = refined(top);
+                w.trough = refined(bottom);
+                w.height = w.crest - w.trough;
+                w.period = when - crossing;
+                w.first = start;
+                w.last = i - 1;
+                waves.push_back(w);
+            }
             inWave = true;
             crossing = when;
-            high = low = b;
+            start = top = bottom = i;
         }
     }
     return waves;
@@ -56,8 +83,17 @@ WaveCounts waveCounts(const std::vector<Wave> &waves, int minWaves)
     highest(0.1, c.hTenth, c.tTenth);
     highest(1.0 / 3.0, c.hThird, c.tThird);
     highest(1.0, c.hMean, c.tz);
+    double squares = 0;
+    c.crestMax = waves.front().crest;
+    c.troughMin = waves.front().trough;
+    for (const Wave &w : waves) {
+        squares += w.height * w.height;
+        c.crestMax = std::max(c.crestMax, w.crest);
+        c.troughMin = std::min(c.troughMin, w.trough);
+    }
+    c.hRms = std::sqrt(squares / double(waves.size()));
     c.valid = std::isfinite(c.hMax) && std::isfinite(c.hMean) && std::isfinite(c.tz) &&
-              c.hMax > 0 && c.tz > 0;
+              std::isfinite(c.hRms) && c.hMax > 0 && c.tz > 0;
     return c;
 }
 

@@ -1,20 +1,24 @@
 #pragma once
 
-// Individual waves by the zero-down-crossing method, as the sensor counts
-// them: a wave runs from one crossing of the mean level downwards to the
-// next; its height is its highest minus its lowest sample, its period the
-// time between the two crossings (found by linear interpolation).
+// Individual waves by the zero-down-crossing method: a wave runs from one
+// crossing of the mean level downwards to the next; its period is the time
+// between the two crossings (found by linear interpolation), its crest and
+// trough the highest and lowest points between them. At two samples a
+// second a sample seldom falls on a crest, so each crest and trough is
+// refined by the parabola through its sample and the two beside it.
 
-#include "heaverecord.h"
-
+#include <cstddef>
 #include <vector>
 
 namespace wave
 {
 
 struct Wave {
-    double height = 0; // metres
-    double period = 0; // seconds
+    double height = 0;               // crest minus trough, metres
+    double period = 0;               // seconds
+    double crest = 0;                // highest point above the mean level, metres
+    double trough = 0;               // lowest point, metres (negative below the mean level)
+    std::size_t first = 0, last = 0; // samples of the stretch the wave spans
 };
 
 struct WaveCounts {
@@ -24,8 +28,16 @@ struct WaveCounts {
     double hTenth = 0, tTenth = 0; // mean of the highest tenth
     double hThird = 0, tThird = 0; // mean of the highest third
     double hMean = 0;              // mean of all waves
-    double tz = 0;                 // mean period of all waves
+    double hRms = 0;               // root mean square height
+    double tz = 0;                 // mean period of all waves (down-crossing)
+    double crestMax = 0;           // highest crest
+    double troughMin = 0;          // deepest trough (negative)
 };
+
+// The extreme of the parabola through three evenly spaced values with the
+// middle one the highest (or lowest); the middle value when they lie on a
+// line.
+double parabolaPeak(double before, double middle, double after);
 
 // The waves of one stretch, which should be free of mean and trend.
 std::vector<Wave> downCrossingWaves(const std::vector<double> &heave, double sampleInterval);

@@ -5,6 +5,7 @@
 #include "mainwindow.h"
 
 #include "datafolder.h"
+#include "analysismenu.h"
 #include "messagebox.h"
 #include "recordfileopen.h"
 #include "recordfilereader.h"
@@ -114,6 +115,11 @@ void openRecordFiles(MainWindow *window, const QStringList &names)
     window->formview->file_point_count = set.samples();
     qCDebug(odvDebug) << "Record_i" << window->formview->file_point_count;
     window->formview->FilePlot_Show();
+    QStringList drawn;
+    for (const RecordFileSet::File &file : set.files)
+        if (file.read && file.refused.isEmpty())
+            drawn << file.path;
+    AnalysisMenu::recordFilesShown(window, drawn);
 
     const quint32 skipped = set.skipped();
     window->statusBar()->showMessage(

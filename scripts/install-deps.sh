@@ -13,7 +13,7 @@ packages=(
     # Qwt, KissFFT, Google Benchmark.
     cmake ninja-build g++ pkg-config
     qtbase5-dev libqt5serialport5-dev libqwt-qt5-dev qttools5-dev qttools5-dev-tools
-    libkissfft-dev libbenchmark-dev
+    libkissfft-dev libbenchmark-dev libnetcdf-dev netcdf-bin python3-netcdf4
     # Fuzz targets: clang with libFuzzer and the sanitizer runtimes.
     clang libclang-rt-14-dev
     # Qt's own catalogues (standard buttons and dialogs in Chinese).
@@ -39,7 +39,7 @@ programs=(
     file:file dpkg-deb:dpkg dpkg-shlibdeps:dpkg-dev help2man:help2man lintian:lintian
     man:man-db pdftotext:poppler-utils pdfinfo:poppler-utils pdfimages:poppler-utils
     python3:python3 xvfb-run:xvfb Xvfb:xvfb xauth:xauth openbox:openbox import:imagemagick
-    strace:strace
+    strace:strace ncdump:netcdf-bin
 )
 
 missing=()

@@ -7,6 +7,7 @@
 
 #include "analysismenu.h"
 #include "analysiswindow.h"
+#include "daylogresults.h"
 #include "datafolder.h"
 #include "filechooser.h"
 #include "languageconfig.h"
@@ -27,8 +28,16 @@
 #include <QMenuBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <qwt_plot.h>
+#include <qwt_plot_canvas.h>
+#include <qwt_plot_curve.h>
+#include <qwt_plot_marker.h>
+#include <qwt_scale_map.h>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHeaderView>
 
 #include <cmath>
 
@@ -100,6 +109,16 @@ private slots:
     void saves_data();
     void saves();
     void saveFailureIsTold();
+
+    void statusFollowsTheLanguage();
+    void dayLogEntries();
+    void fileShowsItsDayLogResults_data();
+    void fileShowsItsDayLogResults();
+    void peakLabelStaysInTheCanvas_data();
+    void peakLabelStaysInTheCanvas();
+    void confidenceBand();
+    void plotPicturesCarryTheirLabels_data();
+    void plotPicturesCarryTheirLabels();
 
 private:
     QString answer; // the path the save dialog "chooses"
@@ -196,7 +215,7 @@ void AnalysisMenuTest::menusFollowTheSwitch()
     QCOMPARE(menu->exportMenu->title(), QStringLiteral("Export"));
     QCOMPARE(menu->statisticsWindow->windowTitle(), QStringLiteral("Wave Statistics"));
     QCOMPARE(table->horizontalHeaderItem(0)->text(), QStringLiteral("Parameter"));
-    QCOMPARE(cell(table, QStringLiteral("Data used"), 2), QStringLiteral("s"));
+    QCOMPARE(cell(table, QStringLiteral("Data used by the spectrum"), 2), QStringLiteral("s"));
     // The form's own texts still switch as before.
     QCOMPARE(window.ui->menu_2->title(), QStringLiteral("File"));
 
@@ -204,20 +223,21 @@ void AnalysisMenuTest::menusFollowTheSwitch()
     QCOMPARE(menu->analysisMenu->title(), QStringLiteral("分析"));
     QCOMPARE(menu->lowerImageAction->text(), QStringLiteral("下图…"));
     QCOMPARE(menu->statisticsWindow->windowTitle(), QStringLiteral("波浪统计"));
-    QCOMPARE(cell(table, QStringLiteral("所用数据"), 2), QStringLiteral("s"));
+    QCOMPARE(cell(table, QStringLiteral("谱分析所用数据"), 2), QStringLiteral("s"));
 }
 
 void AnalysisMenuTest::windowOnRecordFile_data()
 {
     QTest::addColumn<int>("samples");
     QTest::addColumn<int>("range");
-    QTest::addColumn<int>("used");     // samples analysed
+    QTest::addColumn<int>("used");     // samples the spectrum analysed
     QTest::addColumn<bool>("numbers"); // Hm0 shown
 
     QTest::newRow("an hour, last 1024 s") << 7200 << int(AnalysisWindow::Last1024) << 2048 << true;
-    QTest::newRow("an hour, whole") << 7200 << int(AnalysisWindow::Whole) << 7200 << true;
+    // Whole windows only: 55 and 8 windows of 256 overlapping by half.
+    QTest::newRow("an hour, whole") << 7200 << int(AnalysisWindow::Whole) << 7168 << true;
     QTest::newRow("ten minutes, last 1024 s")
-        << 1200 << int(AnalysisWindow::Last1024) << 1200 << true;
+        << 1200 << int(AnalysisWindow::Last1024) << 1152 << true;
     QTest::newRow("one minute") << 120 << int(AnalysisWindow::Whole) << 0 << false;
     QTest::newRow("nothing") << 0 << int(AnalysisWindow::Last1024) << 0 << false;
 }
@@ -248,7 +268,7 @@ void AnalysisMenuTest::windowOnRecordFile()
     analysis->refresh();
 
     const wave::WaveStatistics &s = analysis->statistics();
-    QCOMPARE(int(s.record.usedSamples), used);
+    QCOMPARE(int(s.spectrumSamples), used);
     QCOMPARE(source->text(),
              samples > 0 ? QStringLiteral("Record file") : QStringLiteral("No data"));
     const QStringList cells = allCells(table);
@@ -284,6 +304,7 @@ void AnalysisMenuTest::windowFollowsTheZoom()
     window.formview->ui->qwtPlot->replot();
     // The window looks again once a second.
     QTRY_COMPARE_WITH_TIMEOUT(int(analysis->statistics().record.usedSamples), 601, 5000);
+    QCOMPARE(int(analysis->statistics().spectrumSamples), 512);
     QVERIFY(std::fabs(analysis->statistics().spectral.hm0 / std::sqrt(2.0) - 1) < 0.02);
     window.formview->ui->qwtPlot->setAxisScale(QwtPlot::xBottom, 100, 200);
     window.formview->ui->qwtPlot->replot();
@@ -320,9 +341,9 @@ void AnalysisMenuTest::saves_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("start");
     QTest::newRow("table") << "table"
-                           << "t.csv" << QByteArray("parameter,value,unit,note\r\n");
+                           << "t.csv" << QByteArray("# program: Ondrel Wave Viewer");
     QTest::newRow("spectrum") << "spectrum"
-                              << "s.csv" << QByteArray("frequency_hz,density_m2_per_hz\r\n");
+                              << "s.csv" << QByteArray("# program: Ondrel Wave Viewer");
     QTest::newRow("spectrum png") << "image"
                                   << "s.png" << QByteArray("\x89PNG");
     QTest::newRow("spectrum svg") << "image"
@@ -376,10 +397,40 @@ void AnalysisMenuTest::saves()
     } else if (name.endsWith(QLatin1String(".svg"))) {
         QVERIFY(content.contains("<svg"));
     } else if (what == QLatin1String("table")) {
+        QVERIFY(content.contains("\r\nparameter,value,unit,note\r\n"));
         QVERIFY(content.contains("\r\nHm0,1.41"));
         QVERIFY(content.contains("\r\nTp,6,s,\r\n") || content.contains("\r\nTp,5.99"));
+        // The band in full precision, units in ASCII.
+        QVERIFY(content.contains("\r\nf_low,0.03125,Hz,"));
+        QVERIFY(content.contains("\r\nm0,0.12"));
+        QVERIFY(content.contains(",m^2,"));
+        QVERIFY(content.contains("\r\nTz,"));
+        QVERIFY(content.contains("zero down-crossing"));
     } else {
-        QCOMPARE(content.count('\n'), 1 + 129);
+        const QList<QByteArray> lines = content.split('\n');
+        int header = -1;
+        for (int i = 0; i < lines.size(); ++i)
+            if (lines[i].startsWith("frequency_Hz,")) {
+                header = i;
+                break;
+            }
+        QVERIFY(header > 0);
+        QCOMPARE(lines[header], QByteArray("frequency_Hz,density_m2_per_Hz,density_low90_m2_per_Hz,"
+                                           "density_high90_m2_per_Hz,in_band\r"));
+        QCOMPARE(content.count('\n'), header + 1 + 129);
+    }
+    // Everything the CSV files say about themselves is ASCII and commented.
+    if (name.endsWith(QLatin1String(".csv"))) {
+        for (const QByteArray &line : content.split('\n')) {
+            for (char c : line)
+                QVERIFY2(uchar(c) < 128, line.constData());
+        }
+        for (const char *key :
+             {"# sensor_factory_number:", "# time_start_utc:", "# duration_s:",
+              "# sample_rate_hz: 2", "# window_samples: 256", "# overlap_percent: 50",
+              "# segments: 15", "# band_low_hz: 0.03125", "# band_high_hz: 1",
+              "# wave_filter: zero-phase", "# crossing: zero down-crossing"})
+            QVERIFY2(content.contains(key), key);
     }
 }
 
@@ -404,6 +455,276 @@ void AnalysisMenuTest::saveFailureIsTold()
     menu->statisticsWindow->saveTable();
     QCOMPARE(asked.size(), 2);
     QVERIFY(boxes.seen().isEmpty());
+}
+
+// The status line says what was saved in the language chosen now, also
+// after a switch (not the old language's words).
+void AnalysisMenuTest::statusFollowsTheLanguage()
+{
+    writeConfig("Chinese\n2");
+    ModalAnswerer boxes;
+    MainWindow window;
+    auto *menu = window.findChild<AnalysisMenu *>();
+    AnalysisWindow *analysis = menu->statisticsWindow;
+    auto *status = analysis->findChild<QLabel *>(QStringLiteral("analysisStatus"));
+    showFile(window.formview, QTime(12, 0, 0), seasynth::sine(0.5, 6, 2048, 0.5));
+    analysis->refresh();
+    QTemporaryDir folder;
+    answer = folder.filePath(QStringLiteral("t.csv"));
+    analysis->saveTable();
+    const QString path = QDir::toNativeSeparators(answer);
+    QCOMPARE(status->text(), QStringLiteral("已保存 ") + path);
+    window.on_actionEnglish_triggered();
+    QCOMPARE(status->text(), QStringLiteral("Saved ") + path);
+    QCOMPARE(analysis->findChild<QGroupBox *>()->title(), QStringLiteral("Analysis on the PC"));
+    window.on_actionzhongwen_triggered();
+    QCOMPARE(status->text(), QStringLiteral("已保存 ") + path);
+}
+
+void AnalysisMenuTest::dayLogEntries()
+{
+    const QByteArray log =
+        "2026-12-18_10-10-00$UDWCR,1.20,7.5,0.80,7.1,1.00,7.3,0.55,6.2,226,91*3A\r\n"
+        "2026-12-18_10-20-01$UDWRS,2.2,8.5\nsecond line*00"
+        "2026-12-18_10-30-00junk2026-12-18_10-40-00$UDWCR,0.5,5*11";
+    const QVector<DayLogResults::Entry> entries = DayLogResults::parse(log);
+    QCOMPARE(entries.size(), 3);
+    QCOMPARE(entries[0].written, QDateTime(QDate(2026, 12, 18), QTime(10, 10, 0)));
+    QCOMPARE(
+        DayLogResults::values(entries[0].sentence),
+        (QStringList{"1.20", "7.5", "0.80", "7.1", "1.00", "7.3", "0.55", "6.2", "226", "91"}));
+    // A line break inside an entry stays in it; text without a sentence after
+    // a stamp belongs to the entry before.
+    QVERIFY(entries[1].sentence.contains(QStringLiteral("second line")));
+    QVERIFY(entries[1].sentence.endsWith(QStringLiteral("junk")));
+    QCOMPARE(entries[2].written.time(), QTime(10, 40, 0));
+}
+
+void AnalysisMenuTest::fileShowsItsDayLogResults_data()
+{
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<bool>("withLog");
+    QTest::newRow("English, with log") << true << true;
+    QTest::newRow("Chinese, with log") << false << true;
+    QTest::newRow("English, no log") << true << false;
+}
+
+// A record file written at 10:20:00 whose first sample was at 10:00:00: its
+// day log's results from 10:00 to 10:20 are shown, the live sensor's last
+// result is not; without a log, nothing is.
+void AnalysisMenuTest::fileShowsItsDayLogResults()
+{
+    QFETCH(bool, english);
+    QFETCH(bool, withLog);
+    writeConfig(english ? "English\n2" : "Chinese\n2");
+    ModalAnswerer boxes;
+    MainWindow window;
+    auto *menu = window.findChild<AnalysisMenu *>();
+    AnalysisWindow *analysis = menu->statisticsWindow;
+    auto *sensor = analysis->findChild<QTableWidget *>(QStringLiteral("sensorTable"));
+    senser_data.Res_Third_Height = QStringLiteral("9.99"); // the live sensor's, not the file's
+
+    QTemporaryDir root;
+    QDir().mkpath(root.filePath(QStringLiteral("2026-12-18")));
+    const QString record = root.filePath(QStringLiteral("2026-12-18/2026-12-18_10-20-00.txt"));
+    {
+        QFile file(record);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("10:0:0.0;\r\n-0.5,7.5,226,220;");
+    }
+    if (withLog) {
+        QFile log(root.filePath(QStringLiteral("2026-12-18/2026-12-18log.txt")));
+        QVERIFY(log.open(QIODevice::WriteOnly));
+        log.write("2026-12-18_09-50-00$UDWCR,3.0,9,2.0,8,2.5,8.5,1.5,7,90,50*00"
+                  "2026-12-18_10-10-00$UDWCR,1.20,7.5,0.80,7.1,1.00,7.3,0.55,6.2,226,91*3A"
+                  "2026-12-18_10-20-01$UDWCR,1.40,7.9,0.90,7.2,1.10,7.4,0.60,6.4,230,88*3B"
+                  "2026-12-18_10-40-00$UDWCR,3.0,9,2.0,8,2.5,8.5,1.5,7,90,50*00");
+    }
+    showFile(window.formview, QTime(10, 0, 0), seasynth::sine(0.5, 6, 2400, 0.5));
+    AnalysisMenu::recordFilesShown(&window, {record});
+    analysis->show();
+    analysis->refresh();
+    QStringList cells = allCells(sensor);
+    QVERIFY(!cells.contains(QStringLiteral("9.99")));
+    if (!withLog) {
+        QCOMPARE(sensor->rowCount(), 0);
+        QVERIFY(
+            analysis->findChildren<QGroupBox *>().at(1)->title().contains(QStringLiteral("none")));
+        analysis->hide();
+        return;
+    }
+    QCOMPARE(sensor->columnCount(), 3);
+    QCOMPARE(sensor->horizontalHeaderItem(1)->text(), QStringLiteral("10:10:00"));
+    QCOMPARE(sensor->horizontalHeaderItem(2)->text(), QStringLiteral("10:20:01"));
+    const QString third =
+        english ? QStringLiteral("Highest third H1/3 (m)") : QStringLiteral("1/3大波波高 H1/3 (m)");
+    QCOMPARE(cell(sensor, third, 1), QStringLiteral("0.80"));
+    QCOMPARE(cell(sensor, third, 2), QStringLiteral("0.90"));
+    const QString heading = english ? QStringLiteral("Main heading") : QStringLiteral("主波向");
+    QCOMPARE(cell(sensor, heading, 1), QStringLiteral("SE (226°)"));
+    QVERIFY(!cells.join(' ').contains(QStringLiteral("3.0")));
+    analysis->hide();
+}
+
+void AnalysisMenuTest::peakLabelStaysInTheCanvas_data()
+{
+    QTest::addColumn<double>("period");
+    QTest::newRow("peak at the left, touching the top") << 20.0;
+    QTest::newRow("peak in the middle") << 2.0;
+    QTest::newRow("peak near the right edge") << 1.1;
+}
+
+// Wherever the peak lies, the "Tp = ..." label is drawn inside the canvas.
+void AnalysisMenuTest::peakLabelStaysInTheCanvas()
+{
+    QFETCH(double, period);
+    writeConfig("English\n2");
+    ModalAnswerer boxes;
+    MainWindow window;
+    AnalysisWindow *analysis = window.findChild<AnalysisMenu *>()->statisticsWindow;
+    showFile(window.formview, QTime(12, 0, 0), seasynth::sine(0.5, period, 2048, 0.5));
+    analysis->resize(900, 600);
+    analysis->show();
+    analysis->refresh();
+    QwtPlot *plot = analysis->spectrumPlot();
+    QwtPlotMarker *peak = analysis->peakMarker();
+    QVERIFY(peak->isVisible());
+    QTRY_VERIFY(plot->canvas()->width() > 100);
+    analysis->refresh();
+    const QwtScaleMap x = plot->canvasMap(QwtPlot::xBottom);
+    const QwtScaleMap y = plot->canvasMap(QwtPlot::yLeft);
+    const QPointF at(x.transform(peak->xValue()), y.transform(peak->yValue()));
+    const QSizeF size = peak->label().textSize(plot->canvas()->font());
+    const Qt::Alignment align = peak->labelAlignment();
+    const double spacing = peak->spacing() + 5; // the symbol's half size
+    const double left = align & Qt::AlignLeft ? at.x() - spacing - size.width() : at.x() + spacing;
+    const double top = align & Qt::AlignTop ? at.y() - spacing - size.height() : at.y() + spacing;
+    const QRectF label(left, top, size.width(), size.height());
+    const QRectF canvas = plot->canvas()->contentsRect();
+    QVERIFY2(canvas.contains(label), qPrintable(QStringLiteral("label %1,%2 %3x%4 canvas %5x%6")
+                                                    .arg(label.x())
+                                                    .arg(label.y())
+                                                    .arg(label.width())
+                                                    .arg(label.height())
+                                                    .arg(canvas.width())
+                                                    .arg(canvas.height())));
+    analysis->hide();
+}
+
+// The 90 % band of the density: off by default, two curves around the
+// spectrum when switched on.
+void AnalysisMenuTest::confidenceBand()
+{
+    writeConfig("English\n2");
+    ModalAnswerer boxes;
+    MainWindow window;
+    AnalysisWindow *analysis = window.findChild<AnalysisMenu *>()->statisticsWindow;
+    showFile(window.formview, QTime(12, 0, 0), seasynth::sine(0.5, 6, 2048, 0.5));
+    analysis->refresh();
+    auto *box = analysis->findChild<QCheckBox *>(QStringLiteral("showConfidence"));
+    QVERIFY(box != nullptr);
+    QVERIFY(!box->isChecked());
+    QCOMPARE(box->text(), QStringLiteral("90 % confidence band"));
+    const auto visibleCurves = [analysis]() {
+        int n = 0;
+        for (QwtPlotItem *item : analysis->spectrumPlot()->itemList(QwtPlotItem::Rtti_PlotCurve))
+            n += item->isVisible() && static_cast<QwtPlotCurve *>(item)->dataSize() > 0;
+        return n;
+    };
+    QCOMPARE(visibleCurves(), 1);
+    box->setChecked(true);
+    QCOMPARE(visibleCurves(), 3);
+    const wave::SpectralParameters &p = analysis->statistics().spectral;
+    QVERIFY(p.densityLow < 1 && p.densityHigh > 1);
+}
+
+void AnalysisMenuTest::plotPicturesCarryTheirLabels_data()
+{
+    QTest::addColumn<QByteArray>("config");
+    QTest::addColumn<bool>("upper");
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QStringList>("texts");
+    const QStringList upperEn{"Height/m",
+                              "Cycle/s",
+                              "Height (m, left axis)",
+                              "Period (s, right axis)",
+                              "Time (hh:mm:ss)",
+                              "Time range: 12:00:00.000 – 12:16:39.500"};
+    const QStringList lowerZh{"波浪方向",     "实时/°",          "统计/方位", "实时波向 (°)",
+                              "逐波波向 (°)", "时间 (时:分:秒)", "时间范围："};
+    QTest::newRow("upper, English, SVG") << QByteArray("English\n2") << true << "svg" << upperEn;
+    QTest::newRow("upper, English, PNG") << QByteArray("English\n2") << true << "png" << upperEn;
+    QTest::newRow("lower, Chinese, SVG") << QByteArray("Chinese\n2") << false << "svg" << lowerZh;
+    QTest::newRow("lower, Chinese, PNG") << QByteArray("Chinese\n2") << false << "png" << lowerZh;
+}
+
+// File > Save Plot Image: the picture carries the plot's title, both axis
+// titles with units, the legend and the time range the plot shows. In the
+// SVG they are text elements; the PNG is the plot with the labels around it.
+void AnalysisMenuTest::plotPicturesCarryTheirLabels()
+{
+    QFETCH(QByteArray, config);
+    QFETCH(bool, upper);
+    QFETCH(QString, suffix);
+    QFETCH(QStringList, texts);
+    writeConfig(config);
+    ModalAnswerer boxes;
+    MainWindow window;
+    auto *menu = window.findChild<AnalysisMenu *>();
+    showFile(window.formview, QTime(12, 0, 0), seasynth::sine(0.5, 6, 2000, 0.5));
+    QwtPlot *plot = upper ? window.formview->ui->qwtPlot : window.formview->ui->qwtPlot_2;
+    plot->setAxisScale(QwtPlot::xBottom, 0, 999.5);
+    plot->replot();
+    QTemporaryDir folder;
+    answer = folder.filePath(QStringLiteral("picture.") + suffix);
+    (upper ? menu->upperImageAction : menu->lowerImageAction)->trigger();
+    QVERIFY(boxes.seen().isEmpty());
+    QFile file(answer);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray content = file.readAll();
+    const QSize plotSize = plot->size().expandedTo(QSize(800, 500));
+    if (suffix == QLatin1String("svg")) {
+        const QString svg = QString::fromUtf8(content);
+        QVERIFY(svg.startsWith(QStringLiteral("<?xml")));
+        for (const QString &text : texts)
+            QVERIFY2(svg.contains(QLatin1Char('>') + text.toHtmlEscaped()), qPrintable(text));
+        // The title is the page's label over the plot.
+        QVERIFY(svg.contains(QStringLiteral("font-weight=\"bold\">") +
+                             (upper ? window.formview->ui->label_16 : window.formview->ui->label_15)
+                                 ->text()
+                                 .simplified()
+                                 .toHtmlEscaped()));
+        // The plot's own drawing is nested at the plot's place, and the whole
+        // is well-formed XML.
+        QVERIFY(svg.contains(QStringLiteral(" x=\"28\" y=\"36\" width=\"%1\" height=\"%2\"")
+                                 .arg(plotSize.width())
+                                 .arg(plotSize.height())));
+        QXmlStreamReader xml(content);
+        int textElements = 0;
+        while (!xml.atEnd())
+            if (xml.readNext() == QXmlStreamReader::StartElement &&
+                xml.name() == QLatin1String("text"))
+                ++textElements;
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        QVERIFY(textElements >= 6);
+    } else {
+        const QImage image = QImage::fromData(content, "PNG");
+        QVERIFY(image.width() > plotSize.width() && image.height() > plotSize.height());
+        // Text in the bands around the plot: the title above, the axis
+        // titles left and right, the legend and the range below.
+        const auto dark = [&image](const QRect &band) {
+            int n = 0;
+            for (int yy = band.top(); yy <= band.bottom(); ++yy)
+                for (int xx = band.left(); xx <= band.right(); ++xx)
+                    n += qGray(image.pixel(xx, yy)) < 128;
+            return n;
+        };
+        const int side = (image.width() - plotSize.width()) / 2;
+        QVERIFY(dark(QRect(0, 0, image.width(), 30)) > 20);
+        QVERIFY(dark(QRect(0, 40, side - 2, image.height() - 120)) > 20);
+        QVERIFY(dark(QRect(image.width() - side + 2, 40, side - 3, image.height() - 120)) > 20);
+        QVERIFY(dark(QRect(0, image.height() - 75, image.width(), 74)) > 60);
+    }
 }
 
 ODV_TEST_MAIN(AnalysisMenuTest)

@@ -84,20 +84,32 @@ void TestHeaveRecord::split_data()
                             << shortOnes;
     };
     row("even", Builder().run(300), 1, {300}, 0, 0, 0, 0);
+    // One missing sample in 201 (0.5 %) is filled in.
     row("one sample missing is filled", Builder().run(100).skip(0.5).run(100), 1, {201}, 0, 1, 0,
+        0);
+    // One in 81 (1.2 %) is above the limit: nothing is filled, the step splits.
+    row("one missing above 1 % splits", Builder().run(40).skip(0.5).run(40), 1, {40, 40}, 1, 0, 0,
         0);
     row("two samples missing split", Builder().run(100).skip(1.0).run(100), 1, {100, 100}, 1, 0, 0,
         0);
     row("a pause of a minute", Builder().run(100).skip(60).run(50), 1, {100, 50}, 1, 0, 0, 0);
-    row("one NaN is filled", Builder().run(10).bad(1).run(10), 1, {21}, 0, 1, 1, 0);
+    // A value that is not a number ends a stretch; it is not filled.
+    row("one NaN splits", Builder().run(10).bad(1).run(10), 1, {10, 10}, 1, 0, 1, 0);
     row("two NaN split", Builder().run(10).bad(2).run(10), 1, {10, 10}, 1, 0, 2, 0);
     row("NaN at both ends", Builder().bad(3).run(10).bad(3), 1, {10}, 0, 0, 6, 0);
     row("stamp repeats", Builder().run(10).stamp(1000 + 4.5).run(5), 1, {10, 6}, 1, 0, 0, 0);
     row("stamp goes back", Builder().run(10).stamp(990).run(5), 1, {10, 6}, 1, 0, 0, 0);
-    row("stamp a quarter late still fits", Builder().run(10).stamp(1000 + 4.5 + 0.6).run(5), 1,
-        {16}, 0, 0, 0, 0);
-    row("stamp half a sample off splits", Builder().run(10).stamp(1000 + 4.5 + 0.75).run(5), 1,
-        {10, 6}, 1, 0, 0, 0);
+    // Up to 0.75 s is the next sample; 1.0 s +- 0.1 s one missing (filled
+    // while rare); anything else splits.
+    row("0.75 s is the next sample", Builder().run(10).stamp(1000 + 4.5 + 0.75).run(5), 1, {16}, 0,
+        0, 0, 0);
+    row("0.8 s splits", Builder().run(10).stamp(1000 + 4.5 + 0.8).run(5), 1, {10, 6}, 1, 0, 0, 0);
+    row("1.1 s is one missing", Builder().run(150).stamp(1000 + 74.5 + 1.1).run(50), 1, {202}, 0, 1,
+        0, 0);
+    row("1.15 s splits", Builder().run(150).stamp(1000 + 74.5 + 1.15).run(50), 1, {150, 51}, 1, 0,
+        0, 0);
+    row("0.9 s is one missing", Builder().run(150).stamp(1000 + 74.5 + 0.9).run(50), 1, {202}, 0, 1,
+        0, 0);
     row("short stretches left out", Builder().run(300).skip(10).run(100).skip(10).run(256), 256,
         {300, 256}, 2, 0, 0, 1);
     row("all short", Builder().run(100).skip(10).run(100), 256, {}, 1, 0, 0, 2);
@@ -144,19 +156,37 @@ void TestHeaveRecord::filledValuesLieBetweenNeighbours()
     const QVector<double> height{1, 2, 4, 5, Nan, 9};
     wave::RecordOptions options;
     options.minStretch = 1;
+    options.maxFilledShare = 1; // no limit here
     const wave::HeaveRecord r = wave::splitRecord(time.constData(), height.constData(), 6, options);
     QCOMPARE(r.stretches.size(), std::size_t(2));
     QCOMPARE(r.stretches[0].heave, (std::vector<double>{1, 2, 3, 4, 5}));
     QCOMPARE(r.stretches[0].start, 0.0);
-    // The NaN at 2.5 s and the jump from 2.0 to 3.5 s (two missing) split.
+    // Where each sample came from: the filled one from none.
+    QCOMPARE(r.stretches[0].source,
+             (std::vector<std::uint32_t>{0, 1, wave::HeaveStretch::Filled, 2, 3}));
+    // The NaN at 2.5 s splits.
     QCOMPARE(r.stretches[1].heave, (std::vector<double>{9}));
     QCOMPARE(r.stretches[1].start, 3.5);
     QCOMPARE(r.spanSeconds, 4.0);
+    // The same with the 1 % limit: one missing in six is too many.
+    const wave::HeaveRecord limited =
+        wave::splitRecord(time.constData(), height.constData(), 6, [] {
+            wave::RecordOptions o;
+            o.minStretch = 1;
+            return o;
+        }());
+    QVERIFY(limited.fillRefused);
+    QCOMPARE(int(limited.filled), 0);
+    QCOMPARE(limited.stretches.size(), std::size_t(3));
+    QCOMPARE(int(limited.missing), 1);
+    QCOMPARE(int(limited.badValues), 1);
+    QVERIFY(std::fabs(limited.missingShare() - 2.0 / 7) < 1e-12);
 }
 
 // A record of two 10-minute stretches with a pause in between, and a
-// 1-minute piece after another pause: the analysis uses the two long
-// stretches, says how much that is, and the pauses do not show up as waves.
+// 1-minute piece after another pause: the spectrum uses the two long
+// stretches (their whole windows: 1152 s of 1200 s), the waves every
+// stretch; the pauses do not show up as waves.
 void TestHeaveRecord::analysisUsesOnlyGapFreeStretches()
 {
     QVector<double> t, h;
@@ -171,21 +201,27 @@ void TestHeaveRecord::analysisUsesOnlyGapFreeStretches()
     add(2 * 1200 * 0.5 + 900, 120, -3); // a minute after another pause
     const wave::WaveStatistics r =
         wave::analyseHeave(t.constData(), h.constData(), std::size_t(t.size()));
-    QCOMPARE(r.record.stretches.size(), std::size_t(2));
-    QCOMPARE(r.record.usedSamples, std::size_t(2400));
-    QCOMPARE(r.record.usedSeconds, 1200.0);
+    QCOMPARE(r.record.stretches.size(), std::size_t(3));
+    QCOMPARE(r.record.usedSamples, std::size_t(2520));
     QCOMPARE(r.record.gaps, std::size_t(2));
-    QCOMPARE(r.record.shortStretches, std::size_t(1));
+    QCOMPARE(r.record.shortStretches, std::size_t(0));
     QCOMPARE(r.record.spanSeconds, t.last() - t.first() + 0.5);
     QCOMPARE(r.spectralShortfall, wave::Shortfall::None);
+    // 2 x 8 Welch windows of 256 samples in 1200 samples each: 1152 s used
+    // of each 1200 s.
+    QCOMPARE(r.spectrum.segments, 2 * ((1200 - 256) / 128 + 1));
+    QCOMPARE(r.spectrumSamples, std::size_t(2 * 2304 / 2));
+    QCOMPARE(r.spectrumSeconds, 1152.0);
+    // The waves: from the first to the last down-crossing of each stretch,
+    // 74 + 74 + 6 waves of 8 s.
+    QCOMPARE(r.counts.waves, 74 + 74 + 6);
+    QVERIFY(std::fabs(r.wavesSeconds - 154 * 8) < 0.5);
     // The level step between the stretches is not a wave: every wave is the
-    // sine's, 2 m high (less what 2 Hz sampling misses) and 8 s long.
-    QVERIFY2(r.counts.hMax <= 2.001, qPrintable(QString::number(r.counts.hMax)));
-    QVERIFY(r.counts.hMean > 1.95);
+    // sine's, 2 m high and 8 s long.
+    QVERIFY2(r.counts.hMax <= 2.008, qPrintable(QString::number(r.counts.hMax)));
+    QVERIFY(r.counts.hMean > 1.99);
     QVERIFY(std::fabs(r.counts.tz - 8) < 0.01);
     QVERIFY(std::fabs(r.spectral.hm0 / (2 * std::sqrt(2.0)) - 1) < 0.01);
-    // 2 x 9 Welch windows of 256 samples in 1200 samples each.
-    QCOMPARE(r.spectrum.segments, 2 * ((1200 - 256) / 128 + 1));
 }
 
 ODV_TEST_MAIN(TestHeaveRecord)

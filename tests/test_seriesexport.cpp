@@ -6,6 +6,8 @@
 #include "testenv.h"
 
 #include "analysismenu.h"
+#include "analysiswindow.h"
+#include "seasynthesis.h"
 #include "csvtext.h"
 #include "datafolder.h"
 #include "filechooser.h"
@@ -77,6 +79,8 @@ private slots:
     void recordFile_data();
     void recordFile();
     void liveSeries();
+    void netcdf_data();
+    void netcdf();
 
 private:
     QString answer;
@@ -258,6 +262,153 @@ void SeriesExportTest::liveSeries()
     QVERIFY2(std::llabs(previous.msecsTo(after)) < 5000,
              qPrintable(previous.toString(Qt::ISODateWithMs)));
     realtime_display_flag = 0;
+}
+
+namespace
+{
+
+// Debian's Python with its netCDF4 module (python3-netcdf4); another Python
+// first on the PATH may lack it.
+QString netcdfPython()
+{
+    for (const QString &candidate :
+         {QStringLiteral("/usr/bin/python3"), QStandardPaths::findExecutable("python3")}) {
+        if (candidate.isEmpty() || !QFile::exists(candidate))
+            continue;
+        QProcess probe;
+        probe.start(candidate, {QStringLiteral("-c"), QStringLiteral("import netCDF4")});
+        if (probe.waitForFinished(30000) && probe.exitStatus() == QProcess::NormalExit &&
+            probe.exitCode() == 0)
+            return candidate;
+    }
+    return QString();
+}
+
+QString run(const QString &program, const QStringList &arguments, int *exitCode)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000)) {
+        *exitCode = -1;
+        return QString();
+    }
+    *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
+}
+
+} // namespace
+
+// NetCDF exports, read back by the standard tools: ncdump (netcdf-bin) sees
+// CF variables with units and standard names, and Python's netCDF4 reads the
+// values and the time axis as dates.
+void SeriesExportTest::netcdf_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QStringList>("inHeader"); // ncdump -h
+    QTest::newRow("series") << "series"
+                            << QStringList{"double time(time)",
+                                           "time:units = \"seconds since ",
+                                           "time:standard_name = \"time\"",
+                                           "heave:units = \"m\"",
+                                           "wave_from_direction:standard_name = "
+                                           "\"sea_surface_wave_from_direction\"",
+                                           ":Conventions = \"CF-1.8\"",
+                                           ":sensor_factory_number = \"30133001\""};
+    QTest::newRow("spectrum")
+        << "spectrum"
+        << QStringList{"double frequency(frequency)",
+                       "frequency:standard_name = \"sea_surface_wave_frequency\"",
+                       "variance_spectral_density:standard_name = "
+                       "\"sea_surface_wave_variance_spectral_density\"",
+                       "variance_spectral_density:units = \"m2 s\"",
+                       "Hm0:standard_name = \"sea_surface_wave_significant_height\"",
+                       "Tp:standard_name = "
+                       "\"sea_surface_wave_period_at_variance_spectral_density_maximum\"",
+                       "variance_spectral_density_upper_90",
+                       ":band_low_hz = 0.03125",
+                       ":crossing_convention = \"zero down-crossing\""};
+}
+
+void SeriesExportTest::netcdf()
+{
+    QFETCH(QString, what);
+    QFETCH(QStringList, inHeader);
+    const QString ncdump = QStandardPaths::findExecutable(QStringLiteral("ncdump"));
+    const QString python = netcdfPython();
+    if (ncdump.isEmpty() || python.isEmpty())
+        QSKIP("ncdump (netcdf-bin) or Python's netCDF4 (python3-netcdf4) is not installed");
+
+    ModalAnswerer boxes;
+    MainWindow window;
+    auto *menu = window.findChild<AnalysisMenu *>();
+    window.findChild<QObject *>(QStringLiteral("textEdit_FID"))
+        ->setProperty("plainText", QStringLiteral("30133001"));
+    View *view = window.formview;
+    // 20 minutes of an 8 s, 1 m sine from a record file started at 10:00.
+    const std::size_t n = 2400;
+    const auto h = seasynth::sine(1.0, 8, n, 0.5);
+    view->FilePlot_Start(QDateTime(QDate::currentDate(), QTime(0, 0)));
+    for (std::size_t i = 0; i < n; ++i) {
+        const double x = 36000 + double(i) * 0.5;
+        view->File_Series->Time_Series.append(x);
+        view->File_Series->Cycle_Series.append(8);
+        view->File_Series->Height_Series.append(h[i]);
+        view->File_Series->RtDir_Series.append(100);
+        view->File_Series->MainDir_Series.append(226);
+    }
+    view->FilePlot_Show();
+
+    QTemporaryDir folder;
+    answer = folder.filePath(what + QStringLiteral(".nc"));
+    if (what == QLatin1String("series")) {
+        menu->exportWholeAction->trigger();
+    } else {
+        menu->statisticsWindow->refresh();
+        menu->statisticsWindow->saveSpectrum();
+    }
+    QVERIFY2(boxes.seen().isEmpty(), qPrintable(boxes.seen().value(0).text));
+    QVERIFY(QFile::exists(answer));
+    QVERIFY(!QFile::exists(answer + QStringLiteral(".part")));
+
+    int code = 0;
+    const QString header = run(ncdump, {QStringLiteral("-h"), answer}, &code);
+    QCOMPARE(code, 0);
+    for (const QString &expected : inHeader)
+        QVERIFY2(header.contains(expected), qPrintable(expected + QStringLiteral("\n") + header));
+
+    const QString script =
+        what == QLatin1String("series")
+            ? QStringLiteral("import netCDF4, sys\n"
+                             "d = netCDF4.Dataset(sys.argv[1])\n"
+                             "t = d['time']\n"
+                             "dates = netCDF4.num2date(t[:], t.units, t.calendar)\n"
+                             "print(len(t), d['heave'].units, float(d['heave'][0]), "
+                             "float(d['heave'][:].max()),\n"
+                             "      dates[1] - dates[0], float(d['wave_from_direction'][5]))\n")
+            : QStringLiteral("import netCDF4, sys\n"
+                             "d = netCDF4.Dataset(sys.argv[1])\n"
+                             "print(float(d['Hm0'][...]), d['Hm0'].units, float(d['Tp'][...]),\n"
+                             "      len(d['frequency']), float(d['frequency'][1]),\n"
+                             "      bool((d['variance_spectral_density_lower_90'][:] <= "
+                             "d['variance_spectral_density'][:]).all()))\n");
+    const QString out = run(python, {QStringLiteral("-c"), script, answer}, &code).trimmed();
+    QVERIFY2(code == 0, qPrintable(out));
+    const QStringList f = out.split(QLatin1Char(' '));
+    if (what == QLatin1String("series")) {
+        QCOMPARE(f.value(0), QStringLiteral("2400"));
+        QCOMPARE(f.value(1), QStringLiteral("m"));
+        QVERIFY(std::fabs(f.value(2).toDouble() - h[0]) < 1e-9);
+        QVERIFY(std::fabs(f.value(3).toDouble() - 1.0) < 0.01);
+        QCOMPARE(f.value(4), QStringLiteral("0:00:00.500000"));
+        QCOMPARE(f.value(5).toDouble(), 226.0);
+    } else {
+        QVERIFY2(std::fabs(f.value(0).toDouble() - 2 * std::sqrt(2.0)) < 0.03, qPrintable(out));
+        QCOMPARE(f.value(1), QStringLiteral("m"));
+        QVERIFY(std::fabs(f.value(2).toDouble() - 8) < 0.05);
+        QCOMPARE(f.value(3), QStringLiteral("129"));
+        QCOMPARE(f.value(4).toDouble(), 1.0 / 128);
+        QCOMPARE(f.value(5), QStringLiteral("True"));
+    }
 }
 
 ODV_TEST_MAIN(SeriesExportTest)

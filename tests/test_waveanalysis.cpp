@@ -4,7 +4,12 @@
 #include "testenv.h"
 
 #include "seasynthesis.h"
+#include "chisquare.h"
+#include "highpass.h"
+#include "statisticstable.h"
 #include "wavestatistics.h"
+
+#include <random>
 
 #include <cmath>
 #include <limits>
@@ -113,6 +118,22 @@ private slots:
     void spectrumHoldsTheVariance();
     void notEnoughData_data();
     void notEnoughData();
+
+    void gapPatterns_data();
+    void gapPatterns();
+    void crestRefinement_data();
+    void crestRefinement();
+    void spectralShape_data();
+    void spectralShape();
+    void chiSquareQuantiles_data();
+    void chiSquareQuantiles();
+    void hm0IntervalCoversTheTruth();
+    void swellAtTheBandEdge();
+    void slowContentDoesNotMoveTheWaves();
+    void circularStatistics_data();
+    void circularStatistics();
+    void directionsFromTheSensor();
+    void qualityCounts();
 };
 
 void TestWaveAnalysis::sine_data()
@@ -151,8 +172,13 @@ void TestWaveAnalysis::sine()
 
     // Crests between samples are missed by at most 1 - cos(pi dt / T).
     const double sampling = 1 - std::cos(Pi * Dt / period);
-    QVERIFY(r.counts.hMax <= 2 * amplitude * 1.0001);
+    // The parabola through each crest's three samples brings the heights
+    // within a hundredth; the high-pass's fade at the ends lets a long
+    // swell's waves there come out up to 1.5 % high.
+    QVERIFY2(r.counts.hMax <= 2 * amplitude * (period > 15 ? 1.015 : 1.004),
+             qPrintable(QString::number(r.counts.hMax)));
     QVERIFY(r.counts.hMean >= 2 * amplitude * (1 - 2 * sampling) - 1e-9);
+    QVERIFY(r.counts.hMean >= 2 * amplitude * 0.99);
     QVERIFY(std::fabs(r.counts.tz / period - 1) < 0.005);
     QVERIFY(std::fabs(r.counts.tHMax / period - 1) < 0.01);
     const int expected = int(Record * Dt / period);
@@ -227,7 +253,8 @@ void TestWaveAnalysis::jonswap()
     // Hm0 comes from Welch's weighted windows, H1/3 from every wave with the
     // same weight: in a Gaussian sea the two part by up to Hm0's own spread.
     const double slack = phases == Phases::RandomPhases ? 0 : spread;
-    QVERIFY2(ratio >= 0.9 * (1 - slack) && ratio <= 1.0 * (1 + slack),
+    // (Refined crests and troughs: up to 2 % above the plain samples' 1.0.)
+    QVERIFY2(ratio >= 0.9 * (1 - slack) && ratio <= 1.02 * (1 + slack),
              qPrintable(QString::number(ratio)));
     // The order every wave record keeps.
     QVERIFY(r.counts.hMax >= r.counts.hTenth && r.counts.hTenth >= r.counts.hThird &&
@@ -302,14 +329,15 @@ void TestWaveAnalysis::notEnoughData_data()
     QTest::newRow("all NaN") << t << QVector<double>(t.size(), nan) << S::NoData << S::NoData;
     QTest::newRow("all infinite") << t << QVector<double>(t.size(), -inf) << S::NoData << S::NoData;
     QTest::newRow("stamps NaN") << QVector<double>(t.size(), nan) << sea << S::NoData << S::NoData;
-    QTest::newRow("one minute") << t.mid(0, 120) << sea.mid(0, 120) << S::TooShort << S::TooShort;
+    // The waves need no whole window: 15 and 31 waves of 8 s.
+    QTest::newRow("two minutes") << t.mid(0, 240) << sea.mid(0, 240) << S::TooShort << S::None;
     QTest::newRow("just under a window")
-        << t.mid(0, 255) << sea.mid(0, 255) << S::TooShort << S::TooShort;
+        << t.mid(0, 255) << sea.mid(0, 255) << S::TooShort << S::None;
 
     QVector<double> jumping = t;
     for (int i = 0; i < jumping.size(); ++i)
         jumping[i] = i * 10.0; // a pause after every sample
-    QTest::newRow("stamps jump") << jumping << sea << S::TooShort << S::TooShort;
+    QTest::newRow("stamps jump") << jumping << sea << S::TooMuchMissing << S::TooMuchMissing;
     QVector<double> same(t.size(), 42.0);
     QTest::newRow("stamps stand still") << same << sea << S::TooShort << S::TooShort;
     QVector<double> backwards = t;
@@ -318,12 +346,12 @@ void TestWaveAnalysis::notEnoughData_data()
     QVector<double> everyOther = sea;
     for (int i = 0; i < everyOther.size(); i += 2)
         everyOther[i] = nan;
-    // Every other sample missing is filled in; the sine survives.
-    QTest::newRow("every other NaN") << t << everyOther << S::None << S::None;
+    // Half the record is not filled in from the other half.
+    QTest::newRow("every other NaN") << t << everyOther << S::TooMuchMissing << S::TooMuchMissing;
     QVector<double> pairs = sea;
     for (int i = 0; i < pairs.size(); i += 4)
         pairs[i] = pairs[i + 1] = inf;
-    QTest::newRow("pairs of inf") << t << pairs << S::TooShort << S::TooShort;
+    QTest::newRow("pairs of inf") << t << pairs << S::TooMuchMissing << S::TooMuchMissing;
 
     QVector<double> huge = sea;
     for (double &v : huge)
@@ -333,8 +361,8 @@ void TestWaveAnalysis::notEnoughData_data()
     for (double &v : farStamps)
         v += 1e300;
     QTest::newRow("stamps near the limit") << farStamps << sea << S::TooShort << S::TooShort;
-    // Short waves on a long record: the spectrum works, too few crossings.
-    QTest::newRow("three waves") << t << vec(seasynth::sine(1.0, 400, Record, Dt)) << S::None
+    // One minute: 7 waves of 8 s, too few; no window either.
+    QTest::newRow("seven waves") << t.mid(0, 120) << sea.mid(0, 120) << S::TooShort
                                  << S::TooFewWaves;
 }
 
@@ -354,6 +382,466 @@ void TestWaveAnalysis::notEnoughData()
     QCOMPARE(r.counts.valid, waves == wave::Shortfall::None);
     if (spectral != wave::Shortfall::OutOfRange)
         QVERIFY(allFinite(r));
+}
+
+// Gap patterns: single missing samples (one-second steps) are filled while
+// they stay within 1 % of the record; more, and nothing is filled. Longer
+// steps split; the waves are counted on every stretch whatever its length.
+void TestWaveAnalysis::gapPatterns_data()
+{
+    QTest::addColumn<int>("every");   // a gap after every this many samples
+    QTest::addColumn<double>("step"); // seconds the gap's step takes
+    QTest::addColumn<wave::Shortfall>("spectral");
+    QTest::addColumn<wave::Shortfall>("waves");
+    QTest::addColumn<int>("filled");
+    QTest::addColumn<double>("missingPercent");
+    using S = wave::Shortfall;
+    // 1 of 100 missing: 1 %, filled.
+    QTest::newRow("one missing every 50 s") << 99 << 1.0 << S::None << S::None << 20 << 1.0;
+    // 1 of 40: 2.5 %, too many to fill; 19.5 s stretches hold whole waves.
+    QTest::newRow("one missing every 20 s")
+        << 39 << 1.0 << S::TooMuchMissing << S::None << 0 << 2.5;
+    // Every other sample missing: nothing to analyse, and said why.
+    QTest::newRow("every other sample missing")
+        << 1 << 1.0 << S::TooMuchMissing << S::TooMuchMissing << 0 << 50.0;
+    // Two missing every 100 s: stretches too short for a window, waves fine.
+    QTest::newRow("two missing every 100 s") << 198 << 1.5 << S::TooShort << S::None << 0 << 1.0;
+    // A step of 1.1 s is still one missing sample, 1.15 s is not.
+    QTest::newRow("1.1 s steps, rare") << 399 << 1.1 << S::None << S::None << 5 << 0.25;
+    QTest::newRow("1.15 s steps, rare") << 399 << 1.15 << S::None << S::None << 0 << 0.25;
+    // 0.75 s is no gap at all; 0.8 s splits without anything missing.
+    QTest::newRow("0.75 s steps") << 99 << 0.75 << S::None << S::None << 0 << 0.0;
+}
+
+void TestWaveAnalysis::gapPatterns()
+{
+    QFETCH(int, every);
+    QFETCH(double, step);
+    QFETCH(wave::Shortfall, spectral);
+    QFETCH(wave::Shortfall, waves);
+    QFETCH(int, filled);
+    QFETCH(double, missingPercent);
+    // 2000 samples of an 8 s sine, taken at their true times.
+    std::vector<double> t, h;
+    double now = 0;
+    for (int i = 0; i < 2000; ++i) {
+        t.push_back(now);
+        h.push_back(std::sin(2 * Pi * now / 8 + 0.3));
+        now += (i + 1) % every == 0 ? step : Dt;
+    }
+    const wave::WaveStatistics r = wave::analyseHeave(t, h);
+    QCOMPARE(r.spectralShortfall, spectral);
+    QCOMPARE(r.wavesShortfall, waves);
+    QCOMPARE(int(r.record.filled), filled);
+    QVERIFY2(std::fabs(100 * r.record.missingShare() - missingPercent) < 0.1,
+             qPrintable(QString::number(100 * r.record.missingShare())));
+    using S = wave::Shortfall;
+    if (waves == S::None && step >= 1) {
+        // Every wave is the sine's (crests refined): the fill and the splits
+        // make none.
+        QVERIFY2(r.counts.hMax < 2.01 && r.counts.hMean > 1.98,
+                 qPrintable(QStringLiteral("%1 %2").arg(r.counts.hMax).arg(r.counts.hMean)));
+        QVERIFY(std::fabs(r.counts.tz - 8) < 0.05);
+    }
+    if (spectral == S::None)
+        QVERIFY(std::fabs(r.spectral.hm0 / (2 * std::sqrt(2.0)) - 1) < 0.01);
+    // The table says why in the row of the part that has no numbers.
+    const StatisticsTable::Texts texts = StatisticsTable::texts(true);
+    const QVector<StatisticsTable::Row> rows = StatisticsTable::rows(r, texts);
+    QString all;
+    for (const StatisticsTable::Row &row : rows)
+        all += row.value + QLatin1Char('\n');
+    QCOMPARE(all.contains(QStringLiteral("too much missing data")),
+             spectral == S::TooMuchMissing || waves == S::TooMuchMissing);
+}
+
+// At 2 Hz a sample seldom falls on a crest: the plain samples miss up to
+// 1 - cos(pi dt / T) of the height; the parabola through the crest's three
+// samples keeps H1/3 within 0.4 %.
+void TestWaveAnalysis::crestRefinement_data()
+{
+    QTest::addColumn<double>("period");
+    QTest::newRow("4.1 s") << 4.1;
+    QTest::newRow("5 s") << 5.0;
+    QTest::newRow("6.3 s") << 6.3;
+    QTest::newRow("8 s") << 8.0;
+    QTest::newRow("11 s") << 11.0;
+}
+
+void TestWaveAnalysis::crestRefinement()
+{
+    QFETCH(double, period);
+    const double a = 1.25;
+    const auto t = seasynth::stamps(Record, Dt);
+    const auto h = seasynth::sine(a, period, Record, Dt, 0.1);
+    const wave::WaveStatistics r = wave::analyseHeave(t, h);
+    QCOMPARE(r.wavesShortfall, wave::Shortfall::None);
+    const double limit = period < 5 ? 0.01 : 0.004;
+    QVERIFY2(std::fabs(r.counts.hThird / (2 * a) - 1) < limit,
+             qPrintable(QString::number(r.counts.hThird)));
+    QVERIFY(std::fabs(r.counts.hRms / (2 * a) - 1) < limit);
+    // A single crest near a stretch's end may sit up to 1.5 % high, where
+    // the high-pass fades in.
+    QVERIFY(std::fabs(r.counts.crestMax / a - 1) < 0.015);
+    QVERIFY(std::fabs(r.counts.troughMin / -a - 1) < 0.015);
+    // The parabola itself: exact on a parabola, the middle value on a line.
+    QCOMPARE(wave::parabolaPeak(3, 4, 4), 4.125);
+    QCOMPARE(wave::parabolaPeak(3, 4, 3), 4.0);
+    QCOMPARE(wave::parabolaPeak(1, 2, 3), 2.0);
+}
+
+// Spectral shape against the moments of the sea the record was made from:
+// a single line, two lines, and JONSWAP seas (amplitudes from the spectrum,
+// random phases) whose moments are summed over the same band.
+void TestWaveAnalysis::spectralShape_data()
+{
+    QTest::addColumn<QVector<double>>("amplitudes");
+    QTest::addColumn<QVector<double>>("periods");
+    QTest::addColumn<double>("jonswapHm0"); // 0: the lines above
+    QTest::addColumn<double>("jonswapTp");
+    QTest::addColumn<double>("gamma");
+    QTest::newRow("one line 8 s") << QVector<double>{1.0} << QVector<double>{8.0} << 0.0 << 0.0
+                                  << 0.0;
+    QTest::newRow("two lines 10 s + 5 s")
+        << QVector<double>{1.0, 0.5} << QVector<double>{10.0, 5.0} << 0.0 << 0.0 << 0.0;
+    QTest::newRow("two lines 16 s + 6.4 s")
+        << QVector<double>{0.6, 0.8} << QVector<double>{16.0, 6.4} << 0.0 << 0.0 << 0.0;
+    QTest::newRow("JONSWAP 2 m 9 s gamma 3.3")
+        << QVector<double>() << QVector<double>() << 2.0 << 9.0 << 3.3;
+    QTest::newRow("JONSWAP 1 m 6 s gamma 1 (Pierson-Moskowitz)")
+        << QVector<double>() << QVector<double>() << 1.0 << 6.0 << 1.0;
+    QTest::newRow("JONSWAP 3 m 12 s gamma 7")
+        << QVector<double>() << QVector<double>() << 3.0 << 12.0 << 7.0;
+}
+
+void TestWaveAnalysis::spectralShape()
+{
+    QFETCH(QVector<double>, amplitudes);
+    QFETCH(QVector<double>, periods);
+    QFETCH(double, jonswapHm0);
+    QFETCH(double, jonswapTp);
+    QFETCH(double, gamma);
+    const std::size_t n = 4 * Record; // 68 minutes: 63 windows
+    const auto t = seasynth::stamps(n, Dt);
+    std::vector<double> h(n, 0.0);
+    double m[5] = {0, 0, 0, 0, 0}; // m0, m1, m2, m4 (index 3 unused), qp sum
+    double qpSum = 0;
+    double fp = 0;
+    if (jonswapHm0 > 0) {
+        const seasynth::Sea sea = seasynth::jonswapSea(jonswapHm0, jonswapTp, n * Dt, Dt, gamma);
+        h = seasynth::synthesise(sea, n, Dt, 5, Phases::RandomPhases);
+        for (std::size_t k = 0; k < sea.frequency.size(); ++k) {
+            const double f = sea.frequency[k], e = sea.density[k] * sea.binWidth;
+            if (f < 0.03 || f > 1.0)
+                continue;
+            m[0] += e;
+            m[1] += e * f;
+            m[2] += e * f * f;
+            m[4] += e * f * f * f * f;
+            qpSum += f * sea.density[k] * sea.density[k] * sea.binWidth;
+        }
+        fp = 1 / jonswapTp;
+    } else {
+        double top = 0;
+        for (int i = 0; i < amplitudes.size(); ++i) {
+            const auto line = seasynth::sine(amplitudes[i], periods[i], n, Dt, 0.3 + i);
+            for (std::size_t j = 0; j < n; ++j)
+                h[j] += line[j];
+            const double e = amplitudes[i] * amplitudes[i] / 2, f = 1 / periods[i];
+            m[0] += e;
+            m[1] += e * f;
+            m[2] += e * f * f;
+            m[4] += e * f * f * f * f;
+            if (e > top) {
+                top = e;
+                fp = f;
+            }
+        }
+    }
+    const wave::WaveStatistics r = wave::analyseHeave(t, h);
+    QCOMPARE(r.spectralShortfall, wave::Shortfall::None);
+    const wave::SpectralParameters &p = r.spectral;
+    const double tc = std::sqrt(m[2] / m[4]);
+    const double nu = std::sqrt(m[0] * m[2] / (m[1] * m[1]) - 1);
+    const double eps = std::sqrt(1 - m[2] * m[2] / (m[0] * m[4]));
+    const auto near = [](double got, double want, double tolerance) {
+        return std::fabs(got - want) <= tolerance;
+    };
+    // A line's peak within a tenth of a bin; a sea's (smoothed by the
+    // window and flat-topped when gamma is 1) within a bin.
+    QVERIFY2(near(p.peakFrequency, fp, (jonswapHm0 > 0 ? 1.0 : 0.1) * r.spectrum.binWidth),
+             qPrintable(QString::number(p.peakFrequency)));
+    QVERIFY2(near(p.tc / tc, 1, 0.02), qPrintable(QStringLiteral("Tc %1 %2").arg(p.tc).arg(tc)));
+    if (amplitudes.size() != 1)
+        QVERIFY2(near(p.epsilon, eps, 0.03),
+                 qPrintable(QStringLiteral("eps %1 %2").arg(p.epsilon).arg(eps)));
+    if (amplitudes.size() == 1) {
+        // One line: no width but the window's leakage.
+        QVERIFY2(p.width < 0.05, qPrintable(QString::number(p.width)));
+        // The window's side lobes reach up to 1 Hz, and m4 weighs them by f^4.
+        QVERIFY2(p.epsilon < 0.1, qPrintable(QString::number(p.epsilon)));
+    } else {
+        QVERIFY2(near(p.width / nu, 1, 0.03),
+                 qPrintable(QStringLiteral("nu %1 %2").arg(p.width).arg(nu)));
+    }
+    if (jonswapHm0 > 0) {
+        // Goda's Qp: about 2 for Pierson-Moskowitz, more the peakier the sea;
+        // the Hann window smooths the peak, so the estimate stays below the
+        // sea's own, by less than a fifth at this resolution.
+        const double qp = 2 * qpSum / (m[0] * m[0]);
+        QVERIFY2(p.qp <= qp * 1.02 && p.qp >= qp * 0.8,
+                 qPrintable(QStringLiteral("Qp %1 %2").arg(p.qp).arg(qp)));
+        QVERIFY(p.qp > 1.5);
+    }
+    QVERIFY(!p.peakAtEdge);
+    QVERIFY(!p.edgePiling);
+}
+
+// Quantiles against printed tables (Abramowitz and Stegun, table 26.8).
+void TestWaveAnalysis::chiSquareQuantiles_data()
+{
+    QTest::addColumn<double>("p");
+    QTest::addColumn<double>("dof");
+    QTest::addColumn<double>("x");
+    QTest::newRow("0.05, 2") << 0.05 << 2.0 << 0.102587;
+    QTest::newRow("0.95, 2") << 0.95 << 2.0 << 5.99146;
+    QTest::newRow("0.05, 10") << 0.05 << 10.0 << 3.94030;
+    QTest::newRow("0.95, 10") << 0.95 << 10.0 << 18.3070;
+    QTest::newRow("0.05, 30") << 0.05 << 30.0 << 18.4927;
+    QTest::newRow("0.95, 30") << 0.95 << 30.0 << 43.7730;
+    QTest::newRow("0.5, 1") << 0.5 << 1.0 << 0.454936;
+    QTest::newRow("0.95, 100") << 0.95 << 100.0 << 124.342;
+}
+
+void TestWaveAnalysis::chiSquareQuantiles()
+{
+    QFETCH(double, p);
+    QFETCH(double, dof);
+    QFETCH(double, x);
+    const double got = wave::chiSquareQuantile(p, dof);
+    QVERIFY2(std::fabs(got / x - 1) < 2e-5, qPrintable(QString::number(got, 'g', 10)));
+    QVERIFY(std::fabs(wave::chiSquareCdf(got, dof) - p) < 1e-9);
+    QVERIFY(std::isnan(wave::chiSquareQuantile(0, dof)));
+    QVERIFY(std::isnan(wave::chiSquareQuantile(p, 0)));
+}
+
+// The 90 % interval of Hm0 holds the true Hm0 in about 90 % of Gaussian
+// seas (200 records: 90 % +- 2 standard deviations of a binomial share is
+// 86 to 94 %; a little wider for the approximation of m0's degrees of
+// freedom). The density limits are the chi-square ones of the spectrum's
+// degrees of freedom.
+void TestWaveAnalysis::hm0IntervalCoversTheTruth()
+{
+    const seasynth::Sea sea = seasynth::jonswapSea(2.0, 9, Record * Dt, Dt);
+    const auto t = seasynth::stamps(Record, Dt);
+    int inside = 0, below = 0;
+    const int records = 200;
+    for (int seed = 1; seed <= records; ++seed) {
+        const auto h = seasynth::synthesise(sea, Record, Dt, std::uint64_t(seed) * 7919,
+                                            Phases::RandomCoefficients);
+        const wave::WaveStatistics r = wave::analyseHeave(t, h);
+        const wave::SpectralParameters &p = r.spectral;
+        QVERIFY(p.hm0Low < p.hm0 && p.hm0 < p.hm0High);
+        QVERIFY(p.tpLow <= p.tp && p.tp <= p.tpHigh);
+        if (p.hm0Low <= 2.0 && 2.0 <= p.hm0High)
+            ++inside;
+        else if (p.hm0High < 2.0)
+            ++below;
+        if (seed == 1) {
+            const double nu = r.spectrum.degreesOfFreedom;
+            QVERIFY(std::fabs(p.densityLow - nu / wave::chiSquareQuantile(0.95, nu)) < 1e-12);
+            QVERIFY(std::fabs(p.densityHigh - nu / wave::chiSquareQuantile(0.05, nu)) < 1e-12);
+            QVERIFY(p.densityLow < 1 && p.densityHigh > 1);
+        }
+    }
+    QVERIFY2(inside >= int(0.84 * records) && inside <= int(0.97 * records),
+             qPrintable(
+                 QStringLiteral("%1 of %2 inside, %3 below").arg(inside).arg(records).arg(below)));
+}
+
+// A 40 s swell lies below the band's 0.03 Hz: the peak sits in the band's
+// first bin (Tp = 32 s is the band edge, not a period) and the energy piles
+// there. Both are flagged, in the table's Tp and its quality line.
+void TestWaveAnalysis::swellAtTheBandEdge()
+{
+    const auto t = seasynth::stamps(Record, Dt);
+    const auto h = seasynth::sine(1.0, 40, Record, Dt);
+    const wave::WaveStatistics r = wave::analyseHeave(t, h);
+    QCOMPARE(r.spectralShortfall, wave::Shortfall::None);
+    QVERIFY(r.spectral.peakAtEdge);
+    QVERIFY(r.spectral.edgePiling);
+    QCOMPARE(r.spectral.peakBin, 4);
+    QVERIFY(r.spectral.lowEdgeShare > 0.5);
+    // A sea inside the band raises neither flag.
+    const wave::WaveStatistics inside = wave::analyseHeave(t, seasynth::sine(1.0, 20, Record, Dt));
+    QVERIFY(!inside.spectral.peakAtEdge && !inside.spectral.edgePiling);
+
+    for (bool english : {true, false}) {
+        const StatisticsTable::Texts texts = StatisticsTable::texts(english);
+        const QVector<StatisticsTable::Row> rows = StatisticsTable::rows(r, texts);
+        QString tp, quality;
+        for (const StatisticsTable::Row &row : rows) {
+            if (row.key == QLatin1String("Tp"))
+                tp = row.value;
+            if (row.key == QLatin1String("quality"))
+                quality = row.value;
+        }
+        QVERIFY2(tp.contains(texts.flagPeakEdge), qPrintable(tp));
+        QVERIFY(quality.contains(texts.flagPeakEdge));
+        QVERIFY(quality.contains(texts.flagEdgePiling));
+        QVERIFY(!texts.flagPeakEdge.isEmpty());
+    }
+}
+
+// Slow content below the band (a 100 s and a 250 s swell of 0.4 m) leaves
+// Hm0 as it was; counted on the high-passed series the waves stay as they
+// were too, counted on the raw series they do not.
+void TestWaveAnalysis::slowContentDoesNotMoveTheWaves()
+{
+    const std::size_t n = 4 * Record;
+    const seasynth::Sea sea = seasynth::jonswapSea(1.5, 8, n * Dt, Dt);
+    const auto clean = seasynth::synthesise(sea, n, Dt, 3, Phases::RandomPhases);
+    const auto slowA = seasynth::sine(0.4, 100, n, Dt, 1.0);
+    const auto slowB = seasynth::sine(0.4, 250, n, Dt, 2.0);
+    std::vector<double> slow(clean);
+    for (std::size_t i = 0; i < n; ++i)
+        slow[i] += slowA[i] + slowB[i];
+    const auto t = seasynth::stamps(n, Dt);
+    const wave::WaveStatistics a = wave::analyseHeave(t, clean);
+    const wave::WaveStatistics b = wave::analyseHeave(t, slow);
+    QVERIFY(std::fabs(b.spectral.hm0 / a.spectral.hm0 - 1) < 0.005);
+    QVERIFY(b.wavesHighPassed);
+    QCOMPARE(b.highPassCutoff, 0.03);
+    QVERIFY2(std::abs(b.counts.waves - a.counts.waves) <= a.counts.waves / 200 + 1,
+             qPrintable(QStringLiteral("%1 %2").arg(b.counts.waves).arg(a.counts.waves)));
+    QVERIFY(std::fabs(b.counts.tz / a.counts.tz - 1) < 0.005);
+    QVERIFY(std::fabs(b.counts.hThird / a.counts.hThird - 1) < 0.01);
+
+    wave::AnalysisOptions raw;
+    raw.highPassWaves = false;
+    const wave::WaveStatistics c = wave::analyseHeave(t.data(), slow.data(), n, raw);
+    QVERIFY2(std::fabs(c.counts.tz / a.counts.tz - 1) > 0.01,
+             qPrintable(QStringLiteral("%1 %2").arg(c.counts.tz).arg(a.counts.tz)));
+
+    // The filter's gain: half at the cut-off, all but nothing at 0.125 Hz.
+    QVERIFY(std::fabs(wave::highPassGain(0.03, Dt, 0.03) - 0.5) < 1e-9);
+    QVERIFY(wave::highPassGain(0.125, Dt, 0.03) > 0.99999);
+    QVERIFY(wave::highPassGain(0.01, Dt, 0.03) < 1e-3);
+}
+
+void TestWaveAnalysis::circularStatistics_data()
+{
+    QTest::addColumn<QVector<double>>("degrees");
+    QTest::addColumn<QVector<double>>("weights");
+    QTest::addColumn<double>("mean");
+    QTest::addColumn<double>("spread");
+    const double s10 = std::sqrt(-2 * std::log(std::cos(10 * Pi / 180))) * 180 / Pi;
+    QTest::newRow("350 and 10: north, not south")
+        << QVector<double>{350, 10} << QVector<double>() << 0.0 << s10;
+    QTest::newRow("one direction")
+        << QVector<double>{226, 226, 226} << QVector<double>() << 226.0 << 0.0;
+    QTest::newRow("weighted 3:1 between 0 and 90")
+        << QVector<double>{0, 90} << QVector<double>{3, 1} << std::atan2(1.0, 3.0) * 180 / Pi
+        << std::sqrt(-2 * std::log(std::sqrt(10.0) / 4)) * 180 / Pi;
+    QTest::newRow("NaN left out") << QVector<double>{100, std::nan(""), 120} << QVector<double>()
+                                  << 110.0 << s10;
+}
+
+void TestWaveAnalysis::circularStatistics()
+{
+    QFETCH(QVector<double>, degrees);
+    QFETCH(QVector<double>, weights);
+    QFETCH(double, mean);
+    QFETCH(double, spread);
+    const wave::CircularStatistics c =
+        wave::circularStatistics(std::vector<double>(degrees.begin(), degrees.end()),
+                                 std::vector<double>(weights.begin(), weights.end()));
+    QVERIFY(c.valid);
+    const double off = std::remainder(c.mean - mean, 360.0);
+    QVERIFY2(std::fabs(off) < 1e-9, qPrintable(QString::number(c.mean)));
+    QVERIFY2(std::fabs(c.spread - spread) < 1e-6, qPrintable(QString::number(c.spread)));
+
+    // Opposite directions have no mean.
+    QVERIFY(!wave::circularStatistics({0, 180}).valid);
+}
+
+// A wrapped normal spread of known width around 350°: the sensor's per-wave
+// directions (one value per wave, repeated on every sample of it) give the
+// mean and the spread; the real-time direction, higher for the higher waves,
+// gives a height-weighted mean and the highest third's direction.
+void TestWaveAnalysis::directionsFromTheSensor()
+{
+    const std::size_t n = 4 * Record;
+    const auto t = seasynth::stamps(n, Dt);
+    const seasynth::Sea sea = seasynth::jonswapSea(1.5, 8, n * Dt, Dt);
+    const auto h = seasynth::synthesise(sea, n, Dt, 9, Phases::RandomPhases);
+    std::mt19937_64 rng(4);
+    std::normal_distribution<double> spread(0, 20);
+    std::vector<double> direction(n), period(n), realtime(n);
+    double current = 350, length = 8;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i % 16 == 0) { // a new wave every 8 s
+            current = std::fmod(350 + spread(rng) + 360, 360);
+            length = 7 + double(i % 32) / 16;
+        }
+        direction[i] = current;
+        period[i] = length;
+        realtime[i] = std::fmod(10 + 30 * std::fabs(h[i]) + 360, 360); // higher, more east
+    }
+    wave::HeaveInput in;
+    in.time = t.data();
+    in.height = h.data();
+    in.direction = direction.data();
+    in.period = period.data();
+    in.rtDirection = realtime.data();
+    in.count = n;
+    const wave::WaveStatistics r = wave::analyseHeave(in);
+    const wave::DirectionStatistics &d = r.directions;
+    QCOMPARE(d.sensorWaves, int(n / 16));
+    QVERIFY(d.waveDirection.valid);
+    // 512 waves: the mean within 3 standard errors (20° / sqrt(512) = 0.9°).
+    QVERIFY2(std::fabs(std::remainder(d.waveDirection.mean - 350, 360.0)) < 2.7,
+             qPrintable(QString::number(d.waveDirection.mean)));
+    QVERIFY2(std::fabs(d.waveDirection.spread - 20) < 2,
+             qPrintable(QString::number(d.waveDirection.spread)));
+    QVERIFY(d.realtimeWeighted.valid && d.highestThird.valid);
+    QVERIFY(d.realtimeWeighted.mean > 10 && d.realtimeWeighted.mean < 60);
+    QVERIFY(d.highestThird.mean > d.realtimeWeighted.mean);
+
+    // A sensor without a real-time direction sends zeros: no direction.
+    std::fill(realtime.begin(), realtime.end(), 0.0);
+    const wave::WaveStatistics z = wave::analyseHeave(in);
+    QVERIFY(!z.directions.realtimeWeighted.valid);
+    QVERIFY(z.directions.waveDirection.valid);
+    // The table names the sector as the program does elsewhere.
+    QCOMPARE(StatisticsTable::direction(226), QStringLiteral("SE (226°)"));
+}
+
+// Spikes (beyond six standard deviations) and flat runs (ten equal values)
+// are counted and raise the quality line's flags.
+void TestWaveAnalysis::qualityCounts()
+{
+    const auto t = seasynth::stamps(Record, Dt);
+    const seasynth::Sea sea = seasynth::jonswapSea(1.5, 8, Record * Dt, Dt);
+    auto h = seasynth::synthesise(sea, Record, Dt, 2, Phases::RandomPhases);
+    const wave::WaveStatistics clean = wave::analyseHeave(t, h);
+    QCOMPARE(int(clean.quality.spikes), 0);
+    QCOMPARE(int(clean.quality.flatRuns), 0);
+    h[500] = 9.5;
+    h[1500] = -9.0;
+    for (int i = 800; i < 815; ++i)
+        h[std::size_t(i)] = h[800];
+    const wave::WaveStatistics r = wave::analyseHeave(t, h);
+    QCOMPARE(int(r.quality.spikes), 2);
+    QCOMPARE(int(r.quality.flatRuns), 1);
+    QCOMPARE(int(r.quality.flatSamples), 15);
+    const StatisticsTable::Texts texts = StatisticsTable::texts(true);
+    for (const StatisticsTable::Row &row : StatisticsTable::rows(r, texts))
+        if (row.key == QLatin1String("quality")) {
+            QVERIFY2(row.value.contains(QStringLiteral("2 spikes")), qPrintable(row.value));
+            QVERIFY(row.value.contains(QStringLiteral("1 flat runs")));
+            QVERIFY(row.note.endsWith(QStringLiteral("spikes flat_runs")));
+        }
 }
 
 ODV_TEST_MAIN(TestWaveAnalysis)

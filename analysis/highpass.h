@@ -1,0 +1,29 @@
+#pragma once
+
+// The zero-phase high-pass filter the waves are counted through, so that
+// the zero crossings see the band the spectrum's moments see. The stretch
+// less its zero-phase low-pass: a fourth-order Butterworth low-pass run
+// forward and then backward (eighth order in effect, no phase shift), taken
+// off the values. The gain is (f/fc)^8 / (1 + (f/fc)^8): half at the cut-off
+// frequency fc, 99.6 % at twice fc, 99.998 % at four times.
+//
+// The low-pass runs over the stretch extended at both ends by its mirror
+// image, starting in the state a level at the first value would leave. Near
+// an end it sees one side only and holds a little of the waves there, so it
+// is faded in over two periods of the cut-off frequency from each end: the
+// waves there keep their height (a sine's within 0.3 %, an 18 s swell's within 1.5 %).
+
+#include <vector>
+
+namespace wave
+{
+
+// Filters `values` (evenly spaced, `sampleInterval` seconds apart) in place.
+// A cut-off at or below zero, or at or above the Nyquist frequency, leaves
+// them as they are.
+void highPassZeroPhase(std::vector<double> &values, double sampleInterval, double cutoff);
+
+// The filter's gain at frequency f.
+double highPassGain(double f, double sampleInterval, double cutoff);
+
+} // namespace wave
