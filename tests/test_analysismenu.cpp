@@ -56,7 +56,7 @@ void writeConfig(const QByteArray &content)
 // heights with their true sign, 0.5 s apart from `start`.
 void showFile(View *view, const QTime &start, const std::vector<double> &heights)
 {
-    view->FilePlot_Start(QDateTime(QDate::currentDate(), start));
+    view->FilePlot_Start(QDateTime(QDate::currentDate(), start), false);
     for (std::size_t i = 0; i < heights.size(); ++i) {
         const double x = double(i) * 0.5;
         view->File_Series->Time_Series.append(x);

@@ -397,7 +397,8 @@ void SeriesExportTest::netcdf()
     if (what == QLatin1String("series")) {
         QCOMPARE(f.value(0), QStringLiteral("2400"));
         QCOMPARE(f.value(1), QStringLiteral("m"));
-        QVERIFY(std::fabs(f.value(2).toDouble() - h[0]) < 1e-9);
+        // The series hold measured values in single precision.
+        QVERIFY(std::fabs(f.value(2).toDouble() - double(float(h[0]))) < 1e-9);
         QVERIFY(std::fabs(f.value(3).toDouble() - 1.0) < 0.01);
         QCOMPARE(f.value(4), QStringLiteral("0:00:00.500000"));
         QCOMPARE(f.value(5).toDouble(), 226.0);
