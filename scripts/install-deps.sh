@@ -8,7 +8,7 @@ packages=(
     qtbase5-dev libqt5serialport5-dev libqwt-qt5-dev qttools5-dev qttools5-dev-tools
     libkissfft-dev
     clang libclang-rt-14-dev
-    xvfb xauth fonts-noto-cjk fonts-liberation2 imagemagick poppler-utils
+    xvfb xauth xdotool fonts-noto-cjk fonts-liberation2 imagemagick poppler-utils
     libbenchmark-dev
 )
 
