@@ -17,7 +17,9 @@
 #     at the sync of opening and the live frames reach the pages; the script
 #     answers the sync box and switches tabs with xdotool;
 #   - RSS growth per sample after the first minute of streaming (observation
-#     page shown; two samples a second);
+#     page shown; two samples a second), and the CPU over the same time (in
+#     the first minute the time axis' autoscale moves on every few seconds,
+#     and each move redraws the plots whole);
 #   - the X server's CPU while the observation page streams.
 # CPU is the sum of the run times of all threads of the process
 # (/proc/PID/task/*/schedstat, in nanoseconds) over the wall time measured.
@@ -307,18 +309,21 @@ if [ "$heading" != "0,46,89" ] || [ "$heading_before" = "$heading" ]; then
     echo "warning: the observation page does not seem to be shown (pixel $heading)" >&2
 fi
 read -r view_cpu xvfb_cpu < <(cpu_percent2 "$viewer" "$xvfb" "$page")
-echo "Streaming, observation page shown, ${page} s: $view_cpu % of a core (X server: $xvfb_cpu %)"
+echo "Streaming, observation page shown, ${page} s in the first minute: $view_cpu % of a core" \
+    "(X server: $xvfb_cpu %)"
 
 # RSS after the first minute of streaming, and at its end.
 wait_until=$((stream_start + 60))
 while [ "$(date +%s)" -lt "$wait_until" ]; do sleep 1; done
 rss0=$(rss_kb "$viewer")
 t0=$(now_ns)
-sleep "$rss"
+read -r later_cpu later_xvfb < <(cpu_percent2 "$viewer" "$xvfb" "$rss")
 rss1=$(rss_kb "$viewer")
 t1=$(now_ns)
 per_sample=$(awk -v r="$(((rss1 - rss0) * 1024))" -v t="$((t1 - t0))" \
     'BEGIN { printf "%.0f", r / (t / 1e9 * 2) }')
+echo "Streaming, observation page shown, the ${rss} s after the first minute: $later_cpu % of a core" \
+    "(X server: $later_xvfb %)"
 echo "RSS, observation page streaming: $((rss0 / 1024)) MB after 60 s, $((rss1 / 1024)) MB ${rss} s later:" \
     "$per_sample B per sample"
 if ! grep -q . "$work/sim.out" || ! kill -0 "$sim" 2>/dev/null; then
@@ -331,6 +336,7 @@ echo "Load average at the end: $(load)"
 echo
 echo "Measure                         now        goal"
 printf '%-31s %-10s %s\n' "Streaming, observation page" "$view_cpu %" "<= 1.0 %"
+printf '%-31s %-10s %s\n' "  after the first minute" "$later_cpu %" "<= 1.0 %"
 printf '%-31s %-10s %s\n' "Streaming, settings page" "$settings_cpu %" ""
 printf '%-31s %-10s %s\n' "Start-up vs empty window" "$startup_ratio x" "<= 1.3 x"
 printf '%-31s %-10s %s\n' "Idle, port closed" "$idle_cpu %" "<= 0.3 %"
