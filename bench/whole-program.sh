@@ -82,9 +82,10 @@ if [ "$do_build" = 1 ]; then
     # Other builds share the machine: three jobs at most.
     ninja -C "$build" -j3 wave-viewer odv-sim odv-empty-window >/dev/null
 fi
-viewer_bin=$PWD/$build/wave-viewer
-sim_bin=$PWD/$build/odv-sim
-empty_bin=$PWD/$build/bench/odv-empty-window
+build=$(cd "$build" && pwd)
+viewer_bin=$build/wave-viewer
+sim_bin=$build/odv-sim
+empty_bin=$build/bench/odv-empty-window
 for file in "$viewer_bin" "$sim_bin" "$empty_bin"; do
     [ -x "$file" ] || { echo "$file is missing" >&2; exit 1; }
 done
