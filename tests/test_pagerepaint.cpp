@@ -20,6 +20,8 @@
 
 #include <memory>
 
+#include <qwt_plot_canvas.h>
+
 namespace
 {
 
@@ -106,6 +108,9 @@ private slots:
         page->resize(1202, 760);
         page->show();
         QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        // No text box with the focus: its cursor would blink.
+        if (QWidget *focused = QApplication::focusWidget())
+            focused->clearFocus();
         statusTick();
     }
     void cleanup() { page.reset(); }
@@ -196,6 +201,39 @@ private slots:
         QCOMPARE(ui->label_2->text(), QStringLiteral("采样间隔倒计时"));
         QCOMPARE(ui->textEdit_Time->toPlainText(), QStringLiteral("9:5:3   20/8/22"));
         QCOMPARE(ui->textEdit_Cycle->toPlainText(), QStringLiteral("12.3"));
+    }
+
+    // The plots' canvases paint straight into the window (no pixmap of their
+    // own, made anew at every redraw): the window shows the same pixels as
+    // through the canvas' own pixmap.
+    void canvasesPaintAsThroughTheirPixmap()
+    {
+        for (int i = 0; i < 20; ++i) {
+            senser_data.Realtime_Height = qint16(300 * i % 1700 - 800);
+            senser_data.Realtime_Direction = float(1000 * i % 36000);
+            statusTick();
+        }
+        const QList<QwtPlotCanvas *> canvases = page->findChildren<QwtPlotCanvas *>();
+        QCOMPARE(canvases.size(), 2);
+        for (QwtPlotCanvas *canvas : canvases)
+            QVERIFY(!canvas->testPaintAttribute(QwtPlotCanvas::BackingStore));
+        const auto showWith = [&](bool pixmap) {
+            for (QwtPlotCanvas *canvas : canvases) {
+                canvas->setPaintAttribute(QwtPlotCanvas::BackingStore, pixmap);
+                canvas->replot();
+            }
+            settle();
+            const QImage window = shown(page.get());
+            QList<QImage> pictures;
+            for (QwtPlotCanvas *canvas : canvases)
+                pictures << window.copy(
+                    QRect(canvas->mapTo(page.get(), QPoint(0, 0)), canvas->size()));
+            return pictures;
+        };
+        const QList<QImage> direct = showWith(false);
+        const QList<QImage> throughPixmap = showWith(true);
+        QVERIFY(direct.first().width() > 300 && direct.first().height() > 100);
+        QCOMPARE(direct, throughPixmap);
     }
 
     // The dial repaints only the square around its ball; what the window then
