@@ -26,7 +26,8 @@
 #
 # Options:
 #   --long           idle and each page 120 s, RSS 600 s after the first
-#                    minute, 9 start-up runs of each program
+#                    minute, 9 start-up runs of each program (the first
+#                    observation-page figure then lies past the first minute)
 #   --idle S         idle measurement, seconds (default 20)
 #   --page S         streaming measurement per page, seconds (default 20)
 #   --rss S          streaming after the first minute for the RSS growth (default 30)
@@ -310,6 +311,7 @@ if [ "$heading" != "0,46,89" ] || [ "$heading_before" = "$heading" ]; then
     echo "warning: the observation page does not seem to be shown (pixel $heading)" >&2
 fi
 read -r view_cpu xvfb_cpu < <(cpu_percent2 "$viewer" "$xvfb" "$page")
+# With the default durations this lies in the first minute of streaming.
 echo "Streaming, observation page shown, ${page} s in the first minute: $view_cpu % of a core" \
     "(X server: $xvfb_cpu %)"
 
