@@ -3,6 +3,7 @@
 #include "fontsubstitutes.h"
 #include "languageoverride.h"
 #include "mainwindow.h"
+#include "rasteronly.h"
 #include "resourceinit.h"
 #include "screenfit.h"
 #include "setting.h"
@@ -43,6 +44,7 @@ int main(int argc, char *argv[])
         QCoreApplication core(argc, argv);
         return printAndQuit(parseCommandLine(QCoreApplication::arguments()));
     }
+    leaveOutUnusedOpenGl();
 
     // The application object takes Qt's own options (-platform and the like)
     // out of the arguments before the viewer's are read.

@@ -23,7 +23,7 @@ packages=(
     fonts-noto-cjk fonts-liberation2 fonts-dejavu-core
     # Manual checks (pdftotext, pdfinfo, pdfimages), the export check
     # (python3), the virtual screen with a window manager and screenshots.
-    poppler-utils python3 xvfb xauth openbox imagemagick
+    poppler-utils python3 xvfb xauth openbox imagemagick xdotool
     # Package: cpack's DEB generator needs file and dpkg-shlibdeps; man
     # pages by help2man; lintian checks the package.
     file dpkg-dev help2man lintian man-db
@@ -38,7 +38,7 @@ programs=(
     clang++:clang
     file:file dpkg-deb:dpkg dpkg-shlibdeps:dpkg-dev help2man:help2man lintian:lintian
     man:man-db pdftotext:poppler-utils pdfinfo:poppler-utils pdfimages:poppler-utils
-    python3:python3 xvfb-run:xvfb Xvfb:xvfb xauth:xauth openbox:openbox import:imagemagick
+    python3:python3 xvfb-run:xvfb Xvfb:xvfb xauth:xauth openbox:openbox import:imagemagick xdotool:xdotool
     strace:strace ncdump:netcdf-bin
 )
 

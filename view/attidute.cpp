@@ -22,6 +22,19 @@ attidute::~attidute()
     delete ui;
 }
 
+namespace
+{
+
+// The dial's centre, and the radius within which roll and pitch change what
+// is drawn: the ball (65 px and its 1 px rim), the rim ticks (60 to 65 px with
+// a 3 px square pen, so at most 67.2 px out) and the pitch labels. The outer
+// ring (75 px) and the inner disc (70 px) never change.
+constexpr int CentreX = 140;
+constexpr int CentreY = 75;
+constexpr int MovingRadius = 68;
+
+} // namespace
+
 // Called on every gated tick of the observation page. The dial is repainted
 // only when a whole-degree value changed; the comparison is made on 8 bits, so
 // values 256 degrees apart count as equal.
@@ -35,7 +48,11 @@ void attidute::SlotFunction_Attidute()
 
     Last_Roll = quint8(roll);
     Last_Pitch = quint8(pitch);
-    update();
+    // Only the square around the ball: the page behind the dial and the parts
+    // that never change are painted again there only, the same pixels a whole
+    // repaint would give.
+    update(CentreX - MovingRadius, CentreY - MovingRadius, 2 * MovingRadius + 1,
+           2 * MovingRadius + 1);
 }
 
 void attidute::paintEvent(QPaintEvent *event)
@@ -45,7 +62,7 @@ void attidute::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    painter.translate(140, 75);
+    painter.translate(CentreX, CentreY);
 
     const QPen ringPen(QBrush(Qt::gray, Qt::SolidPattern), 1, Qt::DashDotLine, Qt::RoundCap,
                        Qt::RoundJoin);

@@ -4,6 +4,7 @@
 #include "attidute.h"
 #include "livesample.h"
 #include "obsresult.h"
+#include "quietupdate.h"
 #include "sampleseries.h"
 #include "senserdata.h"
 #include "statusrules.h"
@@ -90,8 +91,7 @@ void View::takeQueuedSamples()
 // the record roll-over.
 void View::statusStep()
 {
-    ui->textEdit_Time->clear();
-    ui->textEdit_Time->append(StatusRules::clockLine(senser_data));
+    QuietUpdate::setTextIfChanged(ui->textEdit_Time, StatusRules::clockLine(senser_data));
 
     StatusRules::CycleCounters counters{Same_Cycle_Count, Wave_Count, Last_Cycle, Interval_Count,
                                         Interval_Percent};
@@ -104,31 +104,33 @@ void View::statusStep()
     Interval_Percent = counters.Interval_Percent;
 
     if (bar.look == StatusRules::BarLook::Update) {
-        ui->label_2->clear();
-        ui->label_2->setText(language_flag == 1 ? tr("Update Progress") : tr("数据更新倒计时"));
-        ui->progressBar->setStyleSheet(
+        QuietUpdate::setTextIfChanged(ui->label_2, language_flag == 1 ? tr("Update Progress")
+                                                                      : tr("数据更新倒计时"));
+        QuietUpdate::setStyleSheetIfChanged(
+            ui->progressBar,
             QStringLiteral("QProgressBar::chunk { background-color: rgb( 80,255,60) }"));
-        ui->progressBar->setInvertedAppearance(false);
-        ui->progressBar->setAlignment(Qt::AlignCenter);
+        QuietUpdate::setInvertedAppearanceIfChanged(ui->progressBar, false);
+        QuietUpdate::setAlignmentIfChanged(ui->progressBar, Qt::AlignCenter);
     } else if (bar.look == StatusRules::BarLook::Interval) {
-        ui->label_2->clear();
-        ui->label_2->setText(language_flag == 1 ? tr("Interval Time Progress")
-                                                : tr("采样间隔倒计时"));
-        ui->progressBar->setStyleSheet(
+        QuietUpdate::setTextIfChanged(ui->label_2, language_flag == 1 ? tr("Interval Time Progress")
+                                                                      : tr("采样间隔倒计时"));
+        QuietUpdate::setStyleSheetIfChanged(
+            ui->progressBar,
             QStringLiteral("QProgressBar::chunk { background-color: rgb( 255,255,0) }"));
-        ui->progressBar->setInvertedAppearance(true);
+        QuietUpdate::setInvertedAppearanceIfChanged(ui->progressBar, true);
     }
     if (bar.setValue)
         ui->progressBar->setValue(bar.value);
     if (bar.look == StatusRules::BarLook::Interval)
-        ui->progressBar->setAlignment(Qt::AlignCenter);
+        QuietUpdate::setAlignmentIfChanged(ui->progressBar, Qt::AlignCenter);
 
-    ui->label_Comm->setStyleSheet(
-        StatusRules::lampStyle(StatusRules::commLamp(frame_data_flowing)));
+    QuietUpdate::setStyleSheetIfChanged(
+        ui->label_Comm, StatusRules::lampStyle(StatusRules::commLamp(frame_data_flowing)));
     const StatusRules::Lamp gps = StatusRules::gpsLamp(senser_data.Status_Byte);
     if (gps != StatusRules::Lamp::Unchanged)
-        ui->label_GPS->setStyleSheet(StatusRules::lampStyle(gps));
-    ui->label_Reserve->setStyleSheet(
+        QuietUpdate::setStyleSheetIfChanged(ui->label_GPS, StatusRules::lampStyle(gps));
+    QuietUpdate::setStyleSheetIfChanged(
+        ui->label_Reserve,
         StatusRules::lampStyle(StatusRules::reserveLamp(senser_data.Status_Byte)));
     Lamps_Lit = true;
 
@@ -190,10 +192,7 @@ void View::Data_Show()
     const QString cycle = StatusRules::threeDigits(d.Wave_Period / 1000.0);
     const QString heading = ObsResult::directionSector(d.Wave_Direction);
 
-    ui->textEdit_Height->clear();
-    ui->textEdit_Cycle->clear();
-    ui->textEdit_heading->clear();
-    ui->textEdit_Height->append(height);
-    ui->textEdit_Cycle->append(cycle);
-    ui->textEdit_heading->append(heading);
+    QuietUpdate::setTextIfChanged(ui->textEdit_Height, height);
+    QuietUpdate::setTextIfChanged(ui->textEdit_Cycle, cycle);
+    QuietUpdate::setTextIfChanged(ui->textEdit_heading, heading);
 }

@@ -39,6 +39,12 @@ void addPannerMagnifierGrid(QwtPlot *plot)
     magnifier->setAxisEnabled(QwtPlot::xBottom, true);
 
     plot->setAxisAutoScale(QwtPlot::xBottom, true);
+    // The canvas paints straight into the window. With a pixmap of its own it
+    // would make a new one at every redraw, twice a second, and the fresh
+    // memory (page faults, the heap given back and taken again) cost more than
+    // the drawing; the curves keep their pictures themselves.
+    if (auto *canvas = qobject_cast<QwtPlotCanvas *>(plot->canvas()))
+        canvas->setPaintAttribute(QwtPlotCanvas::BackingStore, false);
 
     auto *grid = new QwtPlotGrid;
     grid->enableX(true);
