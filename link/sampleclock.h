@@ -68,8 +68,8 @@ public:
 
 private:
     bool running = false;
-    qint64 last = 0;           // stamp of the previous sample
+    qint64 last = 0; // stamp of the previous sample
     qint64 lateness[LagWindow] = {};
-    int latenessCount = 0;     // entries of `lateness` in use
+    int latenessCount = 0; // entries of `lateness` in use
     int latenessNext = 0;
 };

@@ -71,8 +71,8 @@ void Output::queue(const std::string &bytes, double now, bool cut, const std::st
     std::size_t start = 0;
     cuts.insert(bytes.size());
     for (std::size_t end : cuts) {
-        pieces.push_back({due, bytes.substr(start, end - start),
-                          end == bytes.size() ? note : std::string()});
+        pieces.push_back(
+            {due, bytes.substr(start, end - start), end == bytes.size() ? note : std::string()});
         start = end;
         due += pause;
     }

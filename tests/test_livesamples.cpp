@@ -108,7 +108,8 @@ QVector<RecordFile> readRecordFiles(const QString &folder)
             QStringList lines = QString::fromLatin1(file.readAll()).split('\n');
             RecordFile record;
             // "h:m:s.ms;" with the milliseconds as a whole number ("7.42" is 42 ms).
-            const QStringList header = lines.takeFirst().chopped(1).split(QRegularExpression("[:.]"));
+            const QStringList header =
+                lines.takeFirst().chopped(1).split(QRegularExpression("[:.]"));
             if (header.size() == 4)
                 record.start = QTime(header[0].toInt(), header[1].toInt(), header[2].toInt(),
                                      header[3].toInt());
@@ -122,12 +123,10 @@ QVector<RecordFile> readRecordFiles(const QString &folder)
 }
 
 // Stops the simulator (it writes nothing more) and waits until `done`.
-template <typename Done>
-bool holdStill(Sim &sim, Done done);
+template <typename Done> bool holdStill(Sim &sim, Done done);
 
 // Waits until `done` holds, up to `ms`.
-template <typename Done>
-bool waitUntil(Done done, int ms)
+template <typename Done> bool waitUntil(Done done, int ms)
 {
     QElapsedTimer clock;
     clock.start();
@@ -139,8 +138,7 @@ bool waitUntil(Done done, int ms)
     return true;
 }
 
-template <typename Done>
-bool holdStill(Sim &sim, Done done)
+template <typename Done> bool holdStill(Sim &sim, Done done)
 {
     ::kill(pid_t(sim.process.processId()), SIGSTOP);
     return waitUntil(done, 8000);
@@ -165,8 +163,8 @@ private slots:
         FieldSettings::setReconnect(true);
         QTemporaryDir dir;
         const QString log = dir.filePath(QStringLiteral("frames.log"));
-        const QStringList options = {"--seed", "5", "--delay-ms", "40", "--no-results",
-                                     "--frame-log", log};
+        const QStringList options = {"--seed",       "5",           "--delay-ms", "40",
+                                     "--no-results", "--frame-log", log};
         auto sim = std::make_unique<Sim>();
         QVERIFY(sim->start("steady", options));
 
@@ -257,12 +255,14 @@ private slots:
                     ++next;
                 }
                 QVERIFY(next < sent.size());
-                QVERIFY2(std::llabs(at - sent[next].ms) <= 100,
-                         qPrintable(QStringLiteral("line %1: %2 ms off").arg(line).arg(at - sent[next].ms)));
+                QVERIFY2(
+                    std::llabs(at - sent[next].ms) <= 100,
+                    qPrintable(
+                        QStringLiteral("line %1: %2 ms off").arg(line).arg(at - sent[next].ms)));
                 const Sent &s = sent[next];
-                QCOMPARE(file.lines[line], RecordFormat::dataLine(float(-s.height), float(s.cycle),
-                                                                  float(s.heading),
-                                                                  float(s.rtHeading)));
+                QCOMPARE(file.lines[line],
+                         RecordFormat::dataLine(float(-s.height), float(s.cycle), float(s.heading),
+                                                float(s.rtHeading)));
                 ++next;
             }
         }

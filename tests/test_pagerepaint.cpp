@@ -5,6 +5,8 @@
 
 #include "testenv.h"
 
+#include "livefeed.h"
+
 #include "attidute.h"
 #include "senserdata.h"
 #include "ui_view.h"
@@ -91,7 +93,7 @@ private:
     void statusTick()
     {
         for (int i = 0; i < 2; ++i) {
-            frame_data_flowing = 1;
+            queueLiveFrame();
             QTimerEvent event(page->Timer_ID);
             QCoreApplication::sendEvent(page.get(), &event);
         }
@@ -102,6 +104,7 @@ private slots:
     void init()
     {
         resetSharedState();
+        restartLiveFeed();
         streamingSensor();
         page = std::make_unique<View>();
         page->killTimer(page->Timer_ID);

@@ -93,7 +93,6 @@ private:
     QTimer timer;
 };
 
-
 // Live values whose record line tells which data step wrote it: the height
 // field reads -n/1000.
 void liveValuesFor(int n)
@@ -727,8 +726,8 @@ private slots:
         const SampleColumn *columns[4] = {&live.Cycle_Series, &live.Height_Series,
                                           &live.RtDir_Series, &live.MainDir_Series};
         const LiveSeries &file = *page->File_Series;
-        const SampleColumn *read[4] = {&file.Cycle_Series, &file.Height_Series,
-                                       &file.RtDir_Series, &file.MainDir_Series};
+        const SampleColumn *read[4] = {&file.Cycle_Series, &file.Height_Series, &file.RtDir_Series,
+                                       &file.MainDir_Series};
         for (int k = 0; k < 4; ++k) {
             QCOMPARE(read[k]->size(), 5);
             for (int i = 0; i < 5; ++i) {

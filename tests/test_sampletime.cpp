@@ -67,13 +67,15 @@ private slots:
         QTest::addColumn<QString>("stamps");
         QTest::newRow("on time") << steady(0, 4) << "|0 500 1000 1500";
         QTest::newRow("jittered by a USB adapter")
-            << QVector<Read>{{0}, {530}, {980}, {1560}, {2010}, {2495}} << "|0 500 1000 1500 2000 2500";
+            << QVector<Read>{{0}, {530}, {980}, {1560}, {2010}, {2495}}
+            << "|0 500 1000 1500 2000 2500";
         QTest::newRow("one read 300 ms late (a long repaint)")
             << QVector<Read>{{0}, {500}, {1300}, {1500}, {2000}} << "|0 500 1000 1500 2000";
         // The program stood still for 2.6 s: six frames waited and came in one
         // read; they keep their places, and so does the next.
         QTest::newRow("burst of queued frames")
-            << QVector<Read>{{0}, {500}, {3600, "gggggg"}, {4010}} << "|0 500 1000 1500 2000 2500 3000 3500 4000";
+            << QVector<Read>{{0}, {500}, {3600, "gggggg"}, {4010}}
+            << "|0 500 1000 1500 2000 2500 3000 3500 4000";
         // The program stood still while frames came: most came in one read,
         // the last a moment later in another.
         QTest::newRow("burst split over two reads")
@@ -165,8 +167,8 @@ private slots:
         QTest::newRow("whole seconds") << day << tenSeconds << 36370.0 << "10:06:10";
         QTest::newRow("half seconds do not repeat")
             << day << QList<double>{3.0, 3.5, 4.0} << 3.5 << "00:00:03.5";
-        QTest::newRow("0.05 s steps") << day << QList<double>{3.0, 3.05, 3.1} << 3.05
-                                      << "00:00:03.05";
+        QTest::newRow("0.05 s steps")
+            << day << QList<double>{3.0, 3.05, 3.1} << 3.05 << "00:00:03.05";
         QTest::newRow("origin not at midnight")
             << QDateTime(QDate(2026, 12, 18), QTime(14, 3, 27, 125)) << QList<double>{61, 61.5, 62}
             << 61.5 << "14:04:28.6";
@@ -174,10 +176,10 @@ private slots:
         QTest::newRow("first tick of two days carries its date")
             << day << overMidnight << 86000.0 << "23:53:20\n2026-12-18";
         QTest::newRow("tick on the same day") << day << overMidnight << 86200.0 << "23:56:40";
-        QTest::newRow("first tick of the new day") << day << overMidnight << 86400.0
-                                                   << "00:00:00\n2026-12-19";
-        QTest::newRow("a week later") << day << QList<double>{604800, 604810} << 604800.0
-                                      << "00:00:00";
+        QTest::newRow("first tick of the new day")
+            << day << overMidnight << 86400.0 << "00:00:00\n2026-12-19";
+        QTest::newRow("a week later")
+            << day << QList<double>{604800, 604810} << 604800.0 << "00:00:00";
         QTest::newRow("not a number") << day << tenSeconds << double(NAN) << "";
         QTest::newRow("huge") << day << tenSeconds << 1e300 << "";
         QTest::newRow("invalid origin") << QDateTime() << tenSeconds << 10.0 << "";

@@ -10,7 +10,7 @@
 namespace SampleCadence
 {
 
-constexpr double Period = 0.5;  // seconds between two live frames
+constexpr double Period = 0.5;   // seconds between two live frames
 constexpr double GapStep = 0.75; // a longer step between samples is a gap
 
 // Whether a sample at `x` starts a new stretch after one at `previousX`

@@ -67,7 +67,8 @@ QDateTime TimeScaleDraw::at(double value) const
 
 QwtText TimeScaleDraw::label(double value) const
 {
-    return QwtText(TimeLabels::tickLabel(Base_Time, value, scaleDiv().ticks(QwtScaleDiv::MajorTick)));
+    return QwtText(
+        TimeLabels::tickLabel(Base_Time, value, scaleDiv().ticks(QwtScaleDiv::MajorTick)));
 }
 
 QString clockText(const QTime &now)

@@ -28,13 +28,12 @@ void TimeZoomer::wholeRange()
 QwtText TimeZoomer::trackerTextF(const QPointF &position) const
 {
     const QwtPlot *p = plot();
-    const auto *draw =
-        p ? dynamic_cast<const TimeScaleDraw *>(p->axisScaleDraw(xAxis())) : nullptr;
+    const auto *draw = p ? dynamic_cast<const TimeScaleDraw *>(p->axisScaleDraw(xAxis())) : nullptr;
     const QDateTime at = draw ? draw->at(position.x()) : QDateTime();
     if (!at.isValid())
         return QwtPlotZoomer::trackerTextF(position);
-    QwtText text(QStringLiteral("%1, %2")
-                     .arg(TimeLabels::clockLabel(at.time(), 1), QString::number(position.y(), 'f', 2)));
+    QwtText text(QStringLiteral("%1, %2").arg(TimeLabels::clockLabel(at.time(), 1),
+                                              QString::number(position.y(), 'f', 2)));
     text.setBackgroundBrush(QBrush(QColor(255, 255, 255, 200)));
     return text;
 }

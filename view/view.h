@@ -13,7 +13,8 @@
 
 #include <memory>
 
-namespace Ui {
+namespace Ui
+{
 class View;
 }
 class QwtPlot;
@@ -136,7 +137,7 @@ private:
     bool Record_Trouble_Due = false;       // a showRecordTrouble() is scheduled
     qint64 Record_Last_Ms = 0;             // time of the last recorded sample, 0: none
 
-    QDateTime Time_Origin;     // what x = 0 stands for on both plots
+    QDateTime Time_Origin; // what x = 0 stands for on both plots
     bool Time_Origin_Dated = true;
     TimeZoomer *Zoomer = nullptr;
     bool Rt_Heading_Known = false; // the live series holds real-time directions

@@ -225,8 +225,8 @@ void View::FilePlot_Show()
                  {RtDir_Curve, file->RtDir_Series, 3, ui->qwtPlot_2},
                  {MainDir_Curve, file->MainDir_Series, 4, ui->qwtPlot_2}};
     for (const auto &item : shown) {
-        item.curve->setData(new SourceSeriesData(std::make_shared<FilePairSource>(
-            file, file->Time_Series, item.values, item.pairId)));
+        item.curve->setData(new SourceSeriesData(
+            std::make_shared<FilePairSource>(file, file->Time_Series, item.values, item.pairId)));
         item.curve->attach(item.plot);
     }
     ui->qwtPlot->setAxisAutoScale(QwtPlot::xBottom, true);

@@ -167,7 +167,8 @@ void View::checkRecordRollover()
     if (Record_Start_Flag != 1)
         return;
     if (senser_data.Record_Count >= senser_data.DataRecord_Times) {
-        qCDebug(odvDebug) << "record times" << senser_data.Record_Count << senser_data.DataRecord_Times;
+        qCDebug(odvDebug) << "record times" << senser_data.Record_Count
+                          << senser_data.DataRecord_Times;
         rollRecordFile();
         senser_data.Record_Count = 0;
     }
