@@ -66,9 +66,13 @@ HeaveRecord splitRecord(const double *time, const double *height, std::size_t co
                 ++record.missing;
                 break;
             case Step::Break:
-                // A long pause counts its missing samples; a step back counts none.
+                // A long pause counts its missing samples; a step back counts
+                // none. Absurd pauses (damaged time stamps) count as 10^15
+                // samples at most, and the count stops at 10^18.
                 if (steps > 1 && std::isfinite(steps))
-                    record.missing += std::size_t(std::max(0.0, std::round(steps) - 1));
+                    record.missing = std::min<std::size_t>(
+                        record.missing + std::size_t(std::min(std::round(steps) - 1, 1e15)),
+                        std::size_t(1000000000000000000ULL));
                 break;
             case Step::Next:
                 break;

@@ -113,6 +113,8 @@ void TestHeaveRecord::split_data()
     row("short stretches left out", Builder().run(300).skip(10).run(100).skip(10).run(256), 256,
         {300, 256}, 2, 0, 0, 1);
     row("all short", Builder().run(100).skip(10).run(100), 256, {}, 1, 0, 0, 2);
+    // A damaged stamp: a pause of 10^20 s splits like any other.
+    row("absurd pause", Builder().run(10).stamp(1e20), 1, {10, 1}, 1, 0, 0, 0);
     row("empty", Builder(), 1, {}, 0, 0, 0, 0);
 }
 
@@ -137,7 +139,7 @@ void TestHeaveRecord::split()
         got.append(int(s.heave.size()));
         used += s.heave.size();
     }
-    QCOMPARE(got, lengths);
+    QVERIFY2(got == lengths, qPrintable(QStringLiteral("%1 stretches, first %2").arg(got.size()).arg(got.value(0))));
     QCOMPARE(int(r.gaps), gaps);
     QCOMPARE(int(r.filled), filled);
     QCOMPARE(int(r.badValues), badValues);
