@@ -5,6 +5,8 @@
 
 #include "testenv.h"
 
+#include "simprocess.h"
+
 #include "captureformat.h"
 #include "fieldlink.h"
 #include "fieldmenu.h"
@@ -38,28 +40,6 @@ const QString OpenLabel = QStringLiteral("打开串口");
 const QString CloseLabel = QStringLiteral("关闭串口");
 const QString SyncDone = QStringLiteral("同步成功");
 const QString SyncFailed = QStringLiteral("传感器同步失败，检查通信连接是否正常");
-
-// An odv-sim process publishing its port under `name`.
-struct Sim {
-    QProcess process;
-    QString link;
-
-    bool start(const QString &name, const QStringList &options)
-    {
-        link = TestEnvironment::runtimeDir() + "/odv-sim/" + name;
-        process.start(qEnvironmentVariable("ODV_SIM"), QStringList{"--name", name} + options);
-        return process.waitForStarted() && process.waitForReadyRead(5000) &&
-               QFileInfo(link).isSymLink();
-    }
-    void stop()
-    {
-        if (process.state() == QProcess::NotRunning)
-            return;
-        process.terminate();
-        process.waitForFinished(5000);
-    }
-    ~Sim() { stop(); }
-};
 
 const QStringList Sensor = {"--seed", "11", "--delay-ms", "40", "--no-results"};
 

@@ -5,6 +5,8 @@
 
 #include "testenv.h"
 
+#include "simprocess.h"
+
 #include "fieldsettings.h"
 #include "mainwindow.h"
 #include "modal.h"
@@ -33,27 +35,6 @@ namespace
 {
 
 const QString SyncDone = QStringLiteral("同步成功");
-
-struct Sim {
-    QProcess process;
-    QString link;
-
-    bool start(const QString &name, const QStringList &options)
-    {
-        link = TestEnvironment::runtimeDir() + "/odv-sim/" + name;
-        process.start(qEnvironmentVariable("ODV_SIM"), QStringList{"--name", name} + options);
-        return process.waitForStarted() && process.waitForReadyRead(5000) &&
-               QFileInfo(link).isSymLink();
-    }
-    ~Sim()
-    {
-        if (process.state() == QProcess::NotRunning)
-            return;
-        ::kill(pid_t(process.processId()), SIGCONT);
-        process.terminate();
-        process.waitForFinished(5000);
-    }
-};
 
 // A frame the simulator wrote: when its last byte went out, and what the
 // page makes of it.
