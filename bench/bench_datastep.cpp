@@ -41,9 +41,34 @@ void setLiveValues(quint32 i)
     senser_data.Wave_Height = quint16(9779 + i % 500);
 }
 
-void paint(QwtPlot *plot, QImage &image)
+// The page under measurement: its timer stopped, both plots 1500 x 420 and
+// painted into images of that size.
+struct MeasuredPage {
+    View view;
+    QImage upper{1500, 420, QImage::Format_RGB32};
+    QImage lower{1500, 420, QImage::Format_RGB32};
+
+    MeasuredPage()
+    {
+        view.killTimer(view.Timer_ID);
+        view.ui->qwtPlot->resize(1500, 420);
+        view.ui->qwtPlot_2->resize(1500, 420);
+    }
+    void paint()
+    {
+        view.ui->qwtPlot->render(&upper);
+        view.ui->qwtPlot_2->render(&lower);
+    }
+};
+
+// The values senser_data holds, appended to the five series at time t.
+void appendValues(LiveSeries &series, double t)
 {
-    plot->render(&image);
+    series.Time_Series.append(t);
+    series.Cycle_Series.append(senser_data.Wave_Period / 1000.0);
+    series.Height_Series.append(senser_data.Realtime_Height / 1000.0);
+    series.RtDir_Series.append(senser_data.Realtime_Direction / 100.0);
+    series.MainDir_Series.append(senser_data.Wave_Direction / 100.0);
 }
 
 // What the curves keep between redraws, whatever the samples (`perSample`
@@ -80,12 +105,8 @@ void dataStep(benchmark::State &state, bool newScale, int perTick = 1)
     senser_data.Work_State = 1;
     senser_data.Obs_Mode = 2;
 
-    View view;
-    view.killTimer(view.Timer_ID);
-    view.ui->qwtPlot->resize(1500, 420);
-    view.ui->qwtPlot_2->resize(1500, 420);
-    QImage upper(1500, 420, QImage::Format_RGB32);
-    QImage lower(1500, 420, QImage::Format_RGB32);
+    MeasuredPage page;
+    View &view = page.view;
 
     // A restart with the first sample, as switching the display on does; then
     // the samples as the data steps would have appended them.
@@ -100,11 +121,7 @@ void dataStep(benchmark::State &state, bool newScale, int perTick = 1)
     const double x0 = live.Time_Series[0];
     for (quint32 i = 1; i < n; ++i) {
         setLiveValues(i);
-        live.Cycle_Series.append(senser_data.Wave_Period / 1000.0);
-        live.Height_Series.append(senser_data.Realtime_Height / 1000.0);
-        live.RtDir_Series.append(senser_data.Realtime_Direction / 100.0);
-        live.MainDir_Series.append(senser_data.Wave_Direction / 100.0);
-        live.Time_Series.append(x0 + i * 0.5);
+        appendValues(live, x0 + i * 0.5);
     }
 
     // One step outside the measurement: the curves' caches take in the
@@ -114,8 +131,7 @@ void dataStep(benchmark::State &state, bool newScale, int perTick = 1)
         for (int k = 0; k < perTick; ++k)
             queueSample(i++, firstMs);
         QCoreApplication::sendEvent(&view, &event);
-        paint(view.ui->qwtPlot, upper);
-        paint(view.ui->qwtPlot_2, lower);
+        page.paint();
     };
     step();
 
@@ -146,11 +162,7 @@ std::shared_ptr<LiveSeries> weekOfFiles(quint32 n)
         if (i > 0)
             t += i % 49999 == 0 ? 31.0 : i % 77773 == 0 ? 1.0 : i % 300007 == 0 ? 3600.0 : 0.5;
         setLiveValues(i);
-        files->Time_Series.append(t);
-        files->Cycle_Series.append(senser_data.Wave_Period / 1000.0);
-        files->Height_Series.append(senser_data.Realtime_Height / 1000.0);
-        files->RtDir_Series.append(senser_data.Realtime_Direction / 100.0);
-        files->MainDir_Series.append(senser_data.Wave_Direction / 100.0);
+        appendValues(*files, t);
     }
     return files;
 }
@@ -159,12 +171,8 @@ void BM_FileNewScale(benchmark::State &state)
 {
     const quint32 n = quint32(state.range(0));
     resetSharedState();
-    View view;
-    view.killTimer(view.Timer_ID);
-    view.ui->qwtPlot->resize(1500, 420);
-    view.ui->qwtPlot_2->resize(1500, 420);
-    QImage upper(1500, 420, QImage::Format_RGB32);
-    QImage lower(1500, 420, QImage::Format_RGB32);
+    MeasuredPage page;
+    View &view = page.view;
 
     const auto files = weekOfFiles(n);
     const struct {
@@ -186,8 +194,7 @@ void BM_FileNewScale(benchmark::State &state)
     auto draw = [&]() {
         for (QwtPlot *plot : {view.ui->qwtPlot, view.ui->qwtPlot_2})
             plot->replot();
-        paint(view.ui->qwtPlot, upper);
-        paint(view.ui->qwtPlot_2, lower);
+        page.paint();
     };
     draw();
     bool wider = false;
