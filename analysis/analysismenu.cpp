@@ -3,14 +3,12 @@
 #include "analysiswindow.h"
 #include "datafolder.h"
 #include "filechooser.h"
-#include "mainwindow.h"
 #include "messagebox.h"
 #include "netcdfexport.h"
 #include "plotpicture.h"
 #include "senserdata.h"
 #include "savedfile.h"
 #include "seriesexport.h"
-#include "ui_mainwindow.h"
 #include "viewcurves.h"
 
 #include <QCoreApplication>
@@ -21,18 +19,15 @@
 #include <cmath>
 #include <QDir>
 #include <QMenu>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QStatusBar>
 
-AnalysisMenu *AnalysisMenu::install(MainWindow *window)
-{
-    return new AnalysisMenu(window);
-}
-
-AnalysisMenu::AnalysisMenu(MainWindow *window) : QObject(window), window(window)
+AnalysisMenu::AnalysisMenu(QMainWindow *window, QMenu *fileMenu, View *view)
+    : QObject(window), window(window), view(view)
 {
     setObjectName(QStringLiteral("analysisMenu"));
-    QMenu *file = window->ui->menu_2;
+    QMenu *file = fileMenu;
     exportMenu = file->addMenu(QString());
     exportMenu->setObjectName(QStringLiteral("menuExport"));
     exportWholeAction = exportMenu->addAction(QString(), this, &AnalysisMenu::exportWhole);
@@ -52,13 +47,10 @@ AnalysisMenu::AnalysisMenu(MainWindow *window) : QObject(window), window(window)
     statisticsAction = analysisMenu->addAction(QString(), this, &AnalysisMenu::showStatistics);
     statisticsAction->setObjectName(QStringLiteral("actionWaveStatistics"));
 
-    statisticsWindow = new AnalysisWindow(window->formview, window);
+    statisticsWindow = new AnalysisWindow(view, window);
     statisticsWindow->hide();
     statisticsWindow->setSourceInfo([this]() { return source(); });
 
-    // The language switch re-applies the pages' texts while its translator
-    // is installed; these texts go along.
-    connect(window, &MainWindow::Signal_formview, this, &AnalysisMenu::retranslate);
     retranslate();
 }
 
@@ -95,7 +87,7 @@ StatisticsTable::Source AnalysisMenu::source() const
     return s;
 }
 
-void AnalysisMenu::recordFilesShown(MainWindow *window, const QStringList &paths)
+void AnalysisMenu::recordFilesShown(QWidget *window, const QStringList &paths)
 {
     if (auto *menu = window->findChild<AnalysisMenu *>())
         menu->statisticsWindow->setRecordFiles(paths);
@@ -120,12 +112,12 @@ void AnalysisMenu::exportShown()
 
 void AnalysisMenu::saveUpperPlot()
 {
-    savePlot(ViewCurves::upperPlot(*window->formview), QStringLiteral("upper-plot"));
+    savePlot(ViewCurves::upperPlot(*view), QStringLiteral("upper-plot"));
 }
 
 void AnalysisMenu::saveLowerPlot()
 {
-    savePlot(ViewCurves::lowerPlot(*window->formview), QStringLiteral("lower-plot"));
+    savePlot(ViewCurves::lowerPlot(*view), QStringLiteral("lower-plot"));
 }
 
 namespace
@@ -155,8 +147,8 @@ void AnalysisMenu::exportSeries(bool whole)
     QString reason;
     bool ok = false;
     if (QFileInfo(path).suffix().toLower() == QLatin1String("nc")) {
-        const ShownSeries::Samples samples = SeriesExport::samples(*window->formview, range);
-        const CsvText::TimeBase base = ViewCurves::timeBase(*window->formview, now);
+        const ShownSeries::Samples samples = SeriesExport::samples(*view, range);
+        const CsvText::TimeBase base = ViewCurves::timeBase(*view, now);
         StatisticsTable::Source info = source();
         info.kind = samples.kind == ShownSeries::Kind::File ? QStringLiteral("record file")
                                                             : QStringLiteral("live data");
@@ -166,7 +158,7 @@ void AnalysisMenu::exportSeries(bool whole)
         }
         ok = NetcdfExport::writeSeries(path, samples, base, info, &reason);
     } else {
-        const QByteArray content = SeriesExport::compose(*window->formview, range, now);
+        const QByteArray content = SeriesExport::compose(*view, range, now);
         ok = SavedFile::write(path, content, &reason);
     }
     report(ok, path, reason);
@@ -182,9 +174,9 @@ void AnalysisMenu::savePlot(QwtPlot *plot, const QString &name)
                                 {QStringLiteral("png"), QStringLiteral("svg")});
     if (path.isEmpty())
         return;
-    const bool upper = plot == ViewCurves::upperPlot(*window->formview);
-    const PlotPicture::Labels labels = ViewCurves::plotLabels(
-        *window->formview, upper, language_flag == 1, QDateTime::currentDateTime());
+    const bool upper = plot == ViewCurves::upperPlot(*view);
+    const PlotPicture::Labels labels =
+        ViewCurves::plotLabels(*view, upper, language_flag == 1, QDateTime::currentDateTime());
     QString reason;
     const bool ok = PlotPicture::save(plot, labels, path, &reason);
     report(ok, path, reason);

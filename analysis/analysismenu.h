@@ -11,7 +11,8 @@
 #include <QStringList>
 
 class AnalysisWindow;
-class MainWindow;
+class QMainWindow;
+class View;
 class QAction;
 class QMenu;
 class QwtPlot;
@@ -21,13 +22,16 @@ class AnalysisMenu : public QObject
     Q_OBJECT
 
 public:
-    // Builds the menus and the (hidden) window; call while the main window's
-    // translator is installed, so they come up in its language.
-    static AnalysisMenu *install(MainWindow *window);
+    // Builds the menus (the export and picture entries at the end of
+    // `fileMenu`, the Analysis menu at the end of the window's menu bar) and
+    // the (hidden) statistics window over `view`'s series; make it while the
+    // main window's translator is installed, so they come up in its language,
+    // and call retranslate() at each language switch.
+    AnalysisMenu(QMainWindow *window, QMenu *fileMenu, View *view);
 
     // File > Open drew these record files: the statistics window shows the
     // sensor's results from their day logs while the plots show them.
-    static void recordFilesShown(MainWindow *window, const QStringList &paths);
+    static void recordFilesShown(QWidget *window, const QStringList &paths);
 
     // The program's version and the sensor's numbers, for the exports.
     StatisticsTable::Source source() const;
@@ -51,11 +55,11 @@ public slots:
     void saveLowerPlot();
 
 private:
-    explicit AnalysisMenu(MainWindow *window);
     void exportSeries(bool whole);
     void savePlot(QwtPlot *plot, const QString &name);
     void report(bool ok, const QString &path, const QString &reason);
 
-    MainWindow *window;
+    QMainWindow *window;
+    View *view;
     QString exportCaption, imageCaption, cannotSave, saved;
 };

@@ -1,6 +1,5 @@
 #include "viewcurves.h"
 
-#include "ui_view.h"
 #include "view.h"
 
 #include <qwt_plot.h>
@@ -24,17 +23,17 @@ ShownSeries::Curves curves(const View &view)
 
 QwtPlot *upperPlot(const View &view)
 {
-    return view.ui->qwtPlot;
+    return view.upperPlot();
 }
 
 QwtPlot *lowerPlot(const View &view)
 {
-    return view.ui->qwtPlot_2;
+    return view.lowerPlot();
 }
 
 void upperPlotRange(const View &view, double *from, double *to)
 {
-    const QwtInterval interval = view.ui->qwtPlot->axisScaleDiv(QwtPlot::xBottom).interval();
+    const QwtInterval interval = view.upperPlot()->axisScaleDiv(QwtPlot::xBottom).interval();
     *from = std::min(interval.minValue(), interval.maxValue());
     *to = std::max(interval.minValue(), interval.maxValue());
 }
@@ -65,23 +64,20 @@ PlotPicture::Labels plotLabels(const View &view, bool upper, bool english, const
         return e;
     };
     PlotPicture::Labels labels;
-    const Ui::View &ui = *view.ui;
+    const View::PlotCaptions captions = view.plotCaptions(upper);
+    labels.title = captions.title.simplified();
+    labels.leftAxis = captions.leftAxis.simplified();
+    labels.rightAxis = captions.rightAxis.simplified();
     if (upper) {
-        labels.title = ui.label_16->text().simplified();
-        labels.leftAxis = ui.label_9->text().simplified();
-        labels.rightAxis = ui.label_10->text().simplified();
         labels.legend = {entry(view.Height_Curve, pick("浪高 (m，左轴)", "Height (m, left axis)")),
                          entry(view.Cycle_Curve, pick("周期 (s，右轴)", "Period (s, right axis)"))};
     } else {
-        labels.title = ui.label_15->text().simplified();
-        labels.leftAxis = ui.label_12->text().simplified();
-        labels.rightAxis = ui.label_11->text().simplified();
         labels.legend = {
             entry(view.RtDir_Curve, pick("实时波向 (°)", "Real-time direction (°)")),
             entry(view.MainDir_Curve, pick("逐波波向 (°)", "Direction of the last wave (°)"))};
     }
     labels.bottomAxis = pick("时间 (时:分:秒)", "Time (hh:mm:ss)");
-    const QwtPlot *plot = upper ? ui.qwtPlot : ui.qwtPlot_2;
+    const QwtPlot *plot = upper ? view.upperPlot() : view.lowerPlot();
     const QwtInterval shown = plot->axisScaleDiv(QwtPlot::xBottom).interval();
     const CsvText::TimeBase base = timeBase(view, now);
     const QString from = CsvText::time(base, std::min(shown.minValue(), shown.maxValue()));

@@ -72,7 +72,10 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     connect(this, &MainWindow::Signal_formrecord, formrecord, &record::Slot_Formrecord_Function);
 
     // Analysis menu, export and plot pictures, in the configured language.
-    AnalysisMenu::install(this);
+    auto *analysisMenu = new AnalysisMenu(this, ui->menu_2, formview);
+    // The language switch re-applies the pages' texts while its translator
+    // is installed; these texts go along.
+    connect(this, &MainWindow::Signal_formview, analysisMenu, &AnalysisMenu::retranslate);
 
     // File > Capture Line... and Option > Reconnect Automatically.
     auto *fieldMenu = new FieldMenu(ui->menu_2, ui->menu, formsetting->Field_Link, this);

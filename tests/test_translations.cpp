@@ -5,6 +5,7 @@
 #include "testenv.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QSet>
 #include <QTranslator>
@@ -481,15 +482,25 @@ void TestTranslations::everyFormTextIsCovered_data()
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("comment");
 
-    const QString formsPath = QFINDTESTDATA("../forms");
-    QVERIFY2(!formsPath.isEmpty(), "forms folder not found");
-    const QStringList names = QDir(formsPath).entryList({QStringLiteral("*.ui")}, QDir::Files);
-    QVERIFY(!names.isEmpty());
+    // Each form lies beside its class.
+    const QString mainForm = QFINDTESTDATA("../app/mainwindow.ui");
+    QVERIFY2(!mainForm.isEmpty(), "source folder not found");
+    const QDir source(QDir::cleanPath(QFileInfo(mainForm).absolutePath() + QStringLiteral("/..")));
+    QStringList forms;
+    for (const QString &folder : source.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (folder.startsWith(QLatin1String("build")) || folder == QLatin1String("tests"))
+            continue;
+        const QDir dir(source.filePath(folder));
+        for (const QString &name : dir.entryList({QStringLiteral("*.ui")}, QDir::Files))
+            forms.append(dir.filePath(name));
+    }
+    QVERIFY(!forms.isEmpty());
 
     QSet<QString> seen;
-    for (const QString &name : names) {
+    for (const QString &form : forms) {
+        const QString name = QFileInfo(form).fileName();
         QString error;
-        const QList<FormText> texts = readFormTexts(QDir(formsPath).filePath(name), &error);
+        const QList<FormText> texts = readFormTexts(form, &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         for (const FormText &text : texts) {
             const QString key =

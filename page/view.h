@@ -45,6 +45,16 @@ public:
     QDateTime timeOrigin() const { return Time_Origin; }
     bool timeOriginDated() const { return Time_Origin_Dated; }
 
+    // view_plot.cpp: the upper plot (height and period) and the lower plot
+    // (directions), and the captions the page shows with each as they read
+    // now (for pictures of a plot).
+    struct PlotCaptions {
+        QString title, leftAxis, rightAxis;
+    };
+    QwtPlot *upperPlot() const;
+    QwtPlot *lowerPlot() const;
+    PlotCaptions plotCaptions(bool upper) const;
+
     // Takes the live samples queued so far at once (before an opened file
     // replaces the live plots, so none of them is lost to the recording).
     void takeQueuedSamples();

@@ -240,3 +240,20 @@ void View::FilePlot_Show()
     // Zooming back ends at the whole file.
     Zoomer->wholeRange();
 }
+
+QwtPlot *View::upperPlot() const
+{
+    return ui->qwtPlot;
+}
+
+QwtPlot *View::lowerPlot() const
+{
+    return ui->qwtPlot_2;
+}
+
+View::PlotCaptions View::plotCaptions(bool upper) const
+{
+    if (upper)
+        return {ui->label_16->text(), ui->label_9->text(), ui->label_10->text()};
+    return {ui->label_15->text(), ui->label_12->text(), ui->label_11->text()};
+}
