@@ -9,6 +9,7 @@
 #include "senserdata.h"
 #include "savedfile.h"
 #include "seriesexport.h"
+#include "texts.h"
 #include "viewcurves.h"
 
 #include <QCoreApplication>
@@ -176,7 +177,7 @@ void AnalysisMenu::savePlot(QwtPlot *plot, const QString &name)
         return;
     const bool upper = plot == ViewCurves::upperPlot(*view);
     const PlotPicture::Labels labels =
-        ViewCurves::plotLabels(*view, upper, language_flag == 1, QDateTime::currentDateTime());
+        ViewCurves::plotLabels(*view, upper, Texts::english(), QDateTime::currentDateTime());
     QString reason;
     const bool ok = PlotPicture::save(plot, labels, path, &reason);
     report(ok, path, reason);

@@ -1,6 +1,6 @@
 #include "analysiswindow.h"
 
-#include "senserdata.h"
+#include "texts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -128,7 +128,7 @@ AnalysisWindow::AnalysisWindow(View *view, QWidget *parent)
 
 void AnalysisWindow::retranslate()
 {
-    const bool english = language_flag == 1;
+    const bool english = ::Texts::english();
     const auto pick = [english](const char *chinese, const char *inEnglish) {
         return QString::fromUtf8(english ? inEnglish : chinese);
     };

@@ -1,10 +1,11 @@
 #include "savedfile.h"
 
+#include "safewrite.h"
+
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
-#include <QSaveFile>
 
 #include <qwt_plot.h>
 #include <qwt_plot_renderer.h>
@@ -14,23 +15,7 @@ namespace SavedFile
 
 bool write(const QString &path, const QByteArray &content, QString *reason)
 {
-    // Unbuffered, so that a short write (a full disk) shows in what write()
-    // returns: a buffered save file can commit a cut-short file as success.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        *reason = file.errorString();
-        return false;
-    }
-    if (file.write(content) != content.size()) {
-        *reason = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        *reason = file.errorString();
-        return false;
-    }
-    return true;
+    return SafeWrite::replaceWhole(path, content, reason);
 }
 
 bool savePlot(QwtPlot *plot, const QString &path, QString *reason)

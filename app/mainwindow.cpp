@@ -8,6 +8,7 @@
 #include "record.h"
 #include "senserdata.h"
 #include "setting.h"
+#include "texts.h"
 #include "ui_mainwindow.h"
 #include "usermanual.h"
 #include "view.h"
@@ -49,13 +50,10 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
 
     setWindowTitle(QStringLiteral("Ondrel Wave Viewer"));
     ui->tabWidget->setStyleSheet(QStringLiteral("font: 10pt 'Arial Unicode MS';"));
-    if (language_flag == 1) {
-        ui->tabWidget->insertTab(0, formsetting, tr("Config/Observation"));
-        ui->tabWidget->insertTab(1, formview, tr("Dynamic Waveform"));
-    } else {
-        ui->tabWidget->insertTab(0, formsetting, tr("设置/常规观测"));
-        ui->tabWidget->insertTab(1, formview, tr("动态波形"));
-    }
+    ui->tabWidget->insertTab(
+        0, formsetting, Texts::translated("MainWindow", "设置/常规观测", "Config/Observation"));
+    ui->tabWidget->insertTab(1, formview,
+                             Texts::translated("MainWindow", "动态波形", "Dynamic Waveform"));
     ui->tabWidget->setCurrentIndex(0);
 
     formabout = new about();

@@ -12,6 +12,7 @@
 #include "sampleseries.h"
 #include "senserdata.h"
 #include "setting.h"
+#include "texts.h"
 #include "view.h"
 
 #include <QDebug>
@@ -27,11 +28,6 @@ namespace
 
 // The folder the last opened file was in, for the next File > Open.
 QString lastOpenFolder;
-
-QString pick(const QString &chinese, const QString &english)
-{
-    return language_flag == 1 ? english : chinese;
-}
 
 // The folder File > Open starts in: where the last opened file was, else the
 // record folder.
@@ -52,15 +48,13 @@ QString refusals(const RecordFileSet &set)
             continue;
         const QString name = QDir::toNativeSeparators(file.path);
         if (file.read)
-            lines << pick(QStringLiteral("%1 不是记录文件（%2）：读取 %3 行，跳过 %4 行。"),
-                          QStringLiteral("%1 is not a record file (%2): %3 lines read, %4 "
-                                         "skipped."))
+            lines << Texts::pick("%1 不是记录文件（%2）：读取 %3 行，跳过 %4 行。",
+                                 "%1 is not a record file (%2): %3 lines read, %4 skipped.")
                          .arg(name, file.refused)
                          .arg(file.lines + 1)
                          .arg(file.skipped + (file.start.isValid() ? 0 : 1));
         else
-            lines << pick(QStringLiteral("无法打开文件 %1：%2"),
-                          QStringLiteral("Cannot open the file %1: %2"))
+            lines << Texts::pick("无法打开文件 %1：%2", "Cannot open the file %1: %2")
                          .arg(name, file.refused);
     }
     return lines.join(QLatin1Char('\n'));
@@ -70,10 +64,9 @@ QString refusals(const RecordFileSet &set)
 
 void MainWindow::on_actiondakai_triggered()
 {
-    const bool english = language_flag == 1;
-    const QStringList names = QFileDialog::getOpenFileNames(
-        this, english ? QStringLiteral("Open File") : QStringLiteral("打开文件"), openFolder(),
-        english ? QStringLiteral("Text Files(*.txt)") : QStringLiteral("文本文件(*.txt)"));
+    const QStringList names =
+        QFileDialog::getOpenFileNames(this, Texts::pick("打开文件", "Open File"), openFolder(),
+                                      Texts::pick("文本文件(*.txt)", "Text Files(*.txt)"));
     if (names.isEmpty())
         return;
     lastOpenFolder = QFileInfo(names.first()).absolutePath();
@@ -86,9 +79,8 @@ void openRecordFiles(MainWindow *window, const QStringList &names)
     // A long read shows its progress after half a second and can be
     // abandoned; the plots keep what they show until every file is read.
     QProgressDialog progress(
-        pick(QStringLiteral("正在读取 %1").arg(QDir::toNativeSeparators(names.first())),
-             QStringLiteral("Reading %1").arg(QDir::toNativeSeparators(names.first()))),
-        pick(QStringLiteral("取消"), QStringLiteral("Cancel")), 0, 1000, window);
+        Texts::pick("正在读取 %1", "Reading %1").arg(QDir::toNativeSeparators(names.first())),
+        Texts::pick("取消", "Cancel"), 0, 1000, window);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
     progress.setValue(0);
@@ -123,15 +115,15 @@ void openRecordFiles(MainWindow *window, const QStringList &names)
 
     const quint32 skipped = set.skipped();
     window->statusBar()->showMessage(
-        skipped == 0 ? QString()
-                     : pick(QStringLiteral("已跳过 %1 行（不是记录数据）"),
-                            QStringLiteral("%1 lines skipped (not record lines)"))
-                           .arg(skipped));
+        skipped == 0
+            ? QString()
+            : Texts::pick("已跳过 %1 行（不是记录数据）", "%1 lines skipped (not record lines)")
+                  .arg(skipped));
     QStringList warnings;
     if (set.cutShort)
-        warnings << pick(QStringLiteral("一次最多载入 %1 行数据：只显示前 %1 行。"),
-                         QStringLiteral("At most %1 lines are loaded at once: only the first %1 "
-                                        "lines are shown."))
+        warnings << Texts::pick("一次最多载入 %1 行数据：只显示前 %1 行。",
+                                "At most %1 lines are loaded at once: only the first %1 "
+                                "lines are shown.")
                         .arg(RecordFile::MaxLoadedLines);
     if (!refused.isEmpty())
         warnings << refused;

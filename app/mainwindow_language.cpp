@@ -12,6 +12,7 @@
 #include "recordcount.h"
 #include "senserdata.h"
 #include "setting.h"
+#include "texts.h"
 #include "ui_mainwindow.h"
 #include "view.h"
 #include "debuglog.h"
@@ -41,8 +42,9 @@ void MainWindow::loadLanguage(QTranslator &translator)
         // A stored count the record window would refuse is not taken.
         senser_data.DataRecord_Times = RecordCount::fromStored(content.count);
         if (senser_data.DataRecord_Times != content.count)
-            qCDebug(odvDebug) << "record count" << content.count << "in the configuration file is no count,"
-                     << senser_data.DataRecord_Times << "used";
+            qCDebug(odvDebug) << "record count" << content.count
+                              << "in the configuration file is no count,"
+                              << senser_data.DataRecord_Times << "used";
     } else if (existed)
         // There but unreadable (no permission, a folder in its place): the
         // start goes on in Chinese, and the operator is told why.
@@ -68,7 +70,7 @@ void MainWindow::loadLanguage(QTranslator &translator)
         ui->actionzhongwen->setCheckable(true);
         ui->actionzhongwen->setChecked(true);
     }
-    QtCatalogue::follow(language_flag == 0);
+    QtCatalogue::follow(!Texts::english());
 }
 
 void MainWindow::on_actionEnglish_triggered()
@@ -119,13 +121,8 @@ void MainWindow::Form_Update()
             ui->tabWidget->removeTab(at);
         ui->tabWidget->insertTab(index, page, label);
     };
-    if (language_flag == 0) {
-        place(0, formsetting, tr("设置/通信"));
-        place(1, formview, tr("动态波形"));
-    } else {
-        place(0, formsetting, tr("Config/Observation"));
-        place(1, formview, tr("Dynamic Waveform"));
-    }
+    place(0, formsetting, Texts::translated("MainWindow", "设置/通信", "Config/Observation"));
+    place(1, formview, Texts::translated("MainWindow", "动态波形", "Dynamic Waveform"));
     emit Signal_formsetting();
     emit Signal_formview();
     emit Signal_formrecord();
@@ -155,7 +152,7 @@ void MainWindow::warnAboutConfig(const char *chinese, const char *english)
     // while a language switch has its translator installed.
     const QString path = QDir::toNativeSeparators(LanguageConfig::filePath());
     QTimer::singleShot(0, this, [this, chinese, english, path] {
-        const QString text = QString::fromUtf8(language_flag == 1 ? english : chinese).arg(path);
+        const QString text = Texts::pick(chinese, english).arg(path);
         MessageBox::information(this, QStringLiteral("Warning"), text);
     });
 }

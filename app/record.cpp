@@ -3,6 +3,7 @@
 #include "messagebox.h"
 #include "recordcount.h"
 #include "senserdata.h"
+#include "texts.h"
 #include "ui_record.h"
 #include "debuglog.h"
 
@@ -38,7 +39,7 @@ void record::on_pushButton_clicked()
         qCDebug(odvDebug) << "record count refused" << ui->textEdit->toPlainText();
         MessageBox::information(
             this, QStringLiteral("Warning"),
-            RecordCount::refusal(language_flag == 1, senser_data.DataRecord_Times));
+            RecordCount::refusal(Texts::english(), senser_data.DataRecord_Times));
         return;
     }
     senser_data.DataRecord_Times = entry.count;

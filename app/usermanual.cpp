@@ -1,7 +1,7 @@
 #include "usermanual.h"
 
 #include "messagebox.h"
-#include "senserdata.h"
+#include "texts.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -27,11 +27,9 @@ QString lastLine(const QByteArray &output)
 
 void warnNotShown(QWidget *parent, const QString &file, const QString &reason)
 {
-    const bool english = language_flag == 1;
-    QString text =
-        english ? QStringLiteral("No program to show PDF files was found. The user manual is:\n%1")
-                : QStringLiteral("没有找到可以打开 PDF 文件的程序。使用说明在：\n%1");
-    text = text.arg(QDir::toNativeSeparators(file));
+    QString text = Texts::pick("没有找到可以打开 PDF 文件的程序。使用说明在：\n%1",
+                               "No program to show PDF files was found. The user manual is:\n%1")
+                       .arg(QDir::toNativeSeparators(file));
     if (!reason.isEmpty())
         text += QStringLiteral("\n\n") + reason;
     MessageBox::warning(parent, QStringLiteral("Warning"), text);
@@ -94,10 +92,9 @@ bool open(const QString &file, QWidget *parent, const Opener &opener)
 {
     if (!QFileInfo(file).isFile()) {
         const QString shown = QDir::toNativeSeparators(file);
-        MessageBox::warning(parent, QStringLiteral("Warning"),
-                            language_flag == 1
-                                ? QStringLiteral("The user manual was not found:\n%1").arg(shown)
-                                : QStringLiteral("找不到使用说明：\n%1").arg(shown));
+        MessageBox::warning(
+            parent, QStringLiteral("Warning"),
+            Texts::pick("找不到使用说明：\n%1", "The user manual was not found:\n%1").arg(shown));
         return false;
     }
     // A viewer that gives up later is reported after the handler that saw

@@ -25,12 +25,12 @@ bool writeAll(QIODevice &file, const QByteArray &bytes, QString *reason, bool *s
 }
 
 bool replaceWhole(const QString &path, const QByteArray &content, QString *reason,
-                  QIODevice::OpenMode extra)
+                  QIODevice::OpenMode extra, bool *shortWrite)
 {
     QSaveFile file(path);
     if (!open(file, extra, reason))
         return false;
-    if (!writeAll(file, content, reason)) {
+    if (!writeAll(file, content, reason, shortWrite)) {
         file.cancelWriting();
         return false;
     }

@@ -22,8 +22,9 @@ bool writeAll(QIODevice &file, const QByteArray &bytes, QString *reason,
               bool *shortWrite = nullptr);
 
 // Makes `path` hold exactly `content`: the whole new file appears under its
-// name or, on failure, an existing file of that name is left as it was.
+// name or, on failure, an existing file of that name is left as it was;
+// `shortWrite` as for writeAll.
 bool replaceWhole(const QString &path, const QByteArray &content, QString *reason,
-                  QIODevice::OpenMode extra = {});
+                  QIODevice::OpenMode extra = {}, bool *shortWrite = nullptr);
 
 } // namespace SafeWrite

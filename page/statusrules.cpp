@@ -1,5 +1,6 @@
 #include "statusrules.h"
 
+#include "looks.h"
 #include "senserdata.h"
 
 namespace StatusRules
@@ -97,11 +98,11 @@ QString lampStyle(Lamp lamp)
 {
     switch (lamp) {
     case Lamp::Red:
-        return QStringLiteral("QLabel{image: url(:/LED_red.png);}");
+        return Looks::redLamp();
     case Lamp::Green:
-        return QStringLiteral("QLabel{image: url(:/LED_green.png);}");
+        return Looks::greenLamp();
     case Lamp::Warning:
-        return QStringLiteral("QLabel{image: url(:/warning.png);}");
+        return Looks::warningLamp();
     case Lamp::Unchanged:
         break;
     }

@@ -8,6 +8,7 @@
 #include "sampleseries.h"
 #include "senserdata.h"
 #include "statusrules.h"
+#include "texts.h"
 
 #include <QTimerEvent>
 
@@ -104,16 +105,16 @@ void View::statusStep()
     Interval_Percent = counters.Interval_Percent;
 
     if (bar.look == StatusRules::BarLook::Update) {
-        QuietUpdate::setTextIfChanged(ui->label_2, language_flag == 1 ? tr("Update Progress")
-                                                                      : tr("数据更新倒计时"));
+        QuietUpdate::setTextIfChanged(
+            ui->label_2, Texts::translated("View", "数据更新倒计时", "Update Progress"));
         QuietUpdate::setStyleSheetIfChanged(
             ui->progressBar,
             QStringLiteral("QProgressBar::chunk { background-color: rgb( 80,255,60) }"));
         QuietUpdate::setInvertedAppearanceIfChanged(ui->progressBar, false);
         QuietUpdate::setAlignmentIfChanged(ui->progressBar, Qt::AlignCenter);
     } else if (bar.look == StatusRules::BarLook::Interval) {
-        QuietUpdate::setTextIfChanged(ui->label_2, language_flag == 1 ? tr("Interval Time Progress")
-                                                                      : tr("采样间隔倒计时"));
+        QuietUpdate::setTextIfChanged(
+            ui->label_2, Texts::translated("View", "采样间隔倒计时", "Interval Time Progress"));
         QuietUpdate::setStyleSheetIfChanged(
             ui->progressBar,
             QStringLiteral("QProgressBar::chunk { background-color: rgb( 255,255,0) }"));

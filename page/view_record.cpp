@@ -10,12 +10,14 @@
 
 #include "datafolder.h"
 #include "livesample.h"
+#include "looks.h"
 #include "messagebox.h"
 #include "recordformat.h"
 #include "recordkeeper.h"
 #include "recordrecovery.h"
 #include "sampleclock.h"
 #include "senserdata.h"
+#include "texts.h"
 #include "unsavedrecords.h"
 
 #include <QDebug>
@@ -23,14 +25,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QTimer>
-
-namespace
-{
-QString pick(const char *chinese, const char *english)
-{
-    return QString::fromUtf8(language_flag == 1 ? english : chinese);
-}
-} // namespace
 
 RecordKeeper *View::recordKeeper()
 {
@@ -41,26 +35,21 @@ RecordKeeper *View::recordKeeper()
 
 void View::on_pushButton_Save_clicked()
 {
-    const QString chosen = QFileDialog::getExistingDirectory(
-        this,
-        language_flag == 1 ? QStringLiteral("Select Record Path") : QStringLiteral("选择记录路径"),
-        QStringLiteral("./"), QFileDialog::ShowDirsOnly);
+    const QString chosen =
+        QFileDialog::getExistingDirectory(this, Texts::pick("选择记录路径", "Select Record Path"),
+                                          QStringLiteral("./"), QFileDialog::ShowDirsOnly);
     // A cancelled dialog keeps the folder the records go to.
     if (!chosen.isEmpty())
         record_folder = chosen;
     qCDebug(odvDebug) << "save file path" << record_folder;
 
-    if (!chosen.isEmpty()) {
-        if (language_flag == 1)
-            MessageBox::information(this, QStringLiteral("FILE Dir"),
-                                    QStringLiteral("Selected Successfully"));
-        else
-            MessageBox::information(this, QStringLiteral("保存路径"), QStringLiteral("选择成功"));
-    } else if (language_flag == 1) {
-        MessageBox::warning(this, tr("warring"), tr("You did not select any dir path."));
-    } else {
-        MessageBox::warning(this, tr("警告"), tr("请选择路径"));
-    }
+    if (!chosen.isEmpty())
+        MessageBox::information(this, Texts::pick("保存路径", "FILE Dir"),
+                                Texts::pick("选择成功", "Selected Successfully"));
+    else
+        MessageBox::warning(
+            this, Texts::translated("View", "警告", "warring"),
+            Texts::translated("View", "请选择路径", "You did not select any dir path."));
 }
 
 void View::on_pushButton_Start_clicked()
@@ -68,22 +57,19 @@ void View::on_pushButton_Start_clicked()
     qCDebug(odvDebug) << "Record_Start_Flag" << Record_Start_Flag;
 
     if (realtime_display_flag != 1) {
-        if (language_flag == 1)
-            MessageBox::information(this, tr("warring"), tr("push'Dynamic Wave Display'button"),
-                                    QMessageBox::Yes);
-        else
-            MessageBox::information(this, tr("警告"), tr("打开“动态波形显示”功能"),
-                                    QMessageBox::Yes);
+        MessageBox::information(
+            this, Texts::translated("View", "警告", "warring"),
+            Texts::translated("View", "打开“动态波形显示”功能", "push'Dynamic Wave Display'button"),
+            QMessageBox::Yes);
         return;
     }
 
     if (Record_Start_Flag == 1) {
         finishRecording();
         showRecordTrouble();
-        if (language_flag == 1)
-            MessageBox::information(this, tr("message"), tr("Stop record data"), QMessageBox::Yes);
-        else
-            MessageBox::information(this, tr("信息"), tr("关闭数据记录"), QMessageBox::Yes);
+        MessageBox::information(this, Texts::translated("View", "信息", "message"),
+                                Texts::translated("View", "关闭数据记录", "Stop record data"),
+                                QMessageBox::Yes);
         return;
     }
 
@@ -93,11 +79,10 @@ void View::on_pushButton_Start_clicked()
     Record_Start_Flag = 1;
     Record_Head_Flag = 1;
     senser_data.Record_Enable = 1;
-    ui->pushButton_Start->setStyleSheet(QStringLiteral("border-image: url(:/open.png);"));
-    if (language_flag == 1)
-        MessageBox::information(this, tr("message"), tr("start record data"), QMessageBox::Yes);
-    else
-        MessageBox::information(this, tr("信息"), tr("启动数据记录"), QMessageBox::Yes);
+    ui->pushButton_Start->setStyleSheet(Looks::openFace());
+    MessageBox::information(this, Texts::translated("View", "信息", "message"),
+                            Texts::translated("View", "启动数据记录", "start record data"),
+                            QMessageBox::Yes);
 }
 
 void View::finishRecording()
@@ -115,7 +100,7 @@ void View::finishRecording()
     Record_Start_Flag = 0;
     senser_data.Record_Count = 0;
     senser_data.Record_Enable = 0;
-    ui->pushButton_Start->setStyleSheet(QStringLiteral("border-image: url(:/close.png);"));
+    ui->pushButton_Start->setStyleSheet(Looks::closeFace());
 }
 
 void View::appendRecordLines(const LiveSample &sample)
@@ -254,15 +239,15 @@ void View::recoverRecordJournals()
         written << QDir::toNativeSeparators(path);
     if (!written.isEmpty())
         MessageBox::information(
-            this, pick("信息", "message"),
-            pick("上次的数据记录没有正常结束，记录的数据已保存到：\n%1",
-                 "A recording did not end normally; what it recorded was saved to:\n%1")
+            this, Texts::pick("信息", "message"),
+            Texts::pick("上次的数据记录没有正常结束，记录的数据已保存到：\n%1",
+                        "A recording did not end normally; what it recorded was saved to:\n%1")
                 .arg(written.join(QLatin1Char('\n'))));
     for (const WriteOutcome &failure : report.failures)
         MessageBox::warning(
             this, QStringLiteral("Warning"),
-            pick("无法写入 %1：%2\n未完成的数据记录保留在记录日志中，下次启动时再试。",
-                 "Cannot write %1: %2\nThe unfinished recording stays in its journal and is "
-                 "tried again at the next start.")
+            Texts::pick("无法写入 %1：%2\n未完成的数据记录保留在记录日志中，下次启动时再试。",
+                        "Cannot write %1: %2\nThe unfinished recording stays in its journal and is "
+                        "tried again at the next start.")
                 .arg(QDir::toNativeSeparators(failure.path), writeProblem(failure)));
 }

@@ -1,7 +1,7 @@
 #include "recordfilereader.h"
 
 #include "sampleseries.h"
-#include "senserdata.h"
+#include "texts.h"
 
 #include <QFileInfo>
 
@@ -178,19 +178,17 @@ QDate dayOfFolder(const QString &path)
 
 QString refusal(const QString &path)
 {
-    const bool english = language_flag == 1;
     const QFileInfo info(path);
     if (!info.exists())
-        return english ? QStringLiteral("the file does not exist") : QStringLiteral("文件不存在");
+        return Texts::pick("文件不存在", "the file does not exist");
     if (info.isDir())
-        return english ? QStringLiteral("it is a folder") : QStringLiteral("这是一个文件夹");
+        return Texts::pick("这是一个文件夹", "it is a folder");
     // Stat only: a FIFO or a device is never opened, so it cannot block.
     if (!info.isFile())
-        return english ? QStringLiteral("it is not a regular file (a device, a pipe or a socket)")
-                       : QStringLiteral("这不是普通文件（设备、管道或套接字）");
+        return Texts::pick("这不是普通文件（设备、管道或套接字）",
+                           "it is not a regular file (a device, a pipe or a socket)");
     if (!info.isReadable())
-        return english ? QStringLiteral("no permission to read it")
-                       : QStringLiteral("没有读取权限");
+        return Texts::pick("没有读取权限", "no permission to read it");
     return QString();
 }
 
@@ -222,8 +220,7 @@ bool RecordFileReader::open(const QString &path, QString *reason)
     file.setFileName(path);
     if (why.isEmpty() && !file.open(QIODevice::ReadOnly)) {
         if (file.error() == QFileDevice::PermissionsError)
-            why = language_flag == 1 ? QStringLiteral("no permission to read it")
-                                     : QStringLiteral("没有读取权限");
+            why = Texts::pick("没有读取权限", "no permission to read it");
         else
             why = file.errorString();
     }
@@ -373,7 +370,7 @@ void appendAll(LiveSeries &to, const LiveSeries &from)
 void RecordFileSet::load(const QStringList &paths, const QDate &today,
                          const std::function<bool(qint64, qint64)> &progress)
 {
-    const bool english = language_flag == 1;
+    const bool english = Texts::english();
     files.clear();
     series.reset();
     cutShort = false;

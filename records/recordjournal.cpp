@@ -2,12 +2,12 @@
 
 #include "filesync.h"
 #include "recordwriter.h"
+#include "safewrite.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSaveFile>
 
 namespace
 {
@@ -120,10 +120,8 @@ bool RecordJournal::openIn(const QString &where)
     noFolder = !QDir().mkpath(folder);
     if (noFolder)
         return false;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
-        problem = file.errorString();
+    if (!SafeWrite::open(file, QIODevice::Append, &problem))
         return false;
-    }
     // The lock tells a later start that this journal is in use; it counts as
     // left behind only once this process has gone.
     lock = std::make_unique<QLockFile>(file.fileName() + QStringLiteral(".lock"));
@@ -202,17 +200,16 @@ bool RecordJournal::rewrite(const QString &where, const QByteArray &whole)
     } else {
         // Replaced as a whole, so a crash meanwhile leaves the old or the new
         // content, never a mix.
-        QSaveFile fresh(file.fileName());
-        WriteOutcome outcome;
-        ok = fresh.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
-             writeAllOf(fresh, whole, outcome) && fresh.commit();
+        QString reason;
+        bool cut = false;
+        ok = SafeWrite::replaceWhole(file.fileName(), whole, &reason, {}, &cut);
         if (!ok) {
-            problem = outcome.reason.isEmpty() ? fresh.errorString() : outcome.reason;
-            shortWrite = outcome.shortWrite;
-            fresh.cancelWriting();
+            problem = reason;
+            shortWrite = cut;
         }
         file.close();
-        ok = file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered) && ok;
+        QString reopened; // a failure here shows in wrote()
+        ok = SafeWrite::open(file, QIODevice::Append, &reopened) && ok;
     }
     if (ok && !previous.isEmpty()) {
         // The recording moved to another folder; the old journal is not needed.

@@ -3,25 +3,18 @@
 #include "datafolder.h"
 #include "recordformat.h"
 #include "recordrecovery.h"
-#include "senserdata.h"
+#include "texts.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-namespace
-{
-QString pick(const char *chinese, const char *english)
-{
-    return QString::fromUtf8(language_flag == 1 ? english : chinese);
-}
-} // namespace
-
 QString writeProblem(const WriteOutcome &outcome)
 {
     if (outcome.folderProblem)
-        return pick("无法创建文件夹", "the folder cannot be created");
+        return Texts::pick("无法创建文件夹", "the folder cannot be created");
     if (outcome.shortWrite)
-        return pick("磁盘已满或文件超出大小限制", "the disk is full or the file is too large");
+        return Texts::pick("磁盘已满或文件超出大小限制",
+                           "the disk is full or the file is too large");
     return outcome.reason;
 }
 
@@ -113,16 +106,17 @@ void RecordKeeper::noteWrite(WriteTrouble::Target target, const WriteOutcome &ou
     switch (trouble.note(target, outcome.ok)) {
     case WriteTrouble::Change::Began: {
         const QString reason = outcome.folderProblem
-                                   ? pick("无法创建文件夹", "the folder cannot be created")
+                                   ? Texts::pick("无法创建文件夹", "the folder cannot be created")
                                    : outcome.reason;
-        messages << pick("无法写入 %1：%2\n已记录的数据保留在内存中，稍后会再次写入。",
-                         "Cannot write %1: %2\nThe recorded data is kept in memory and will be "
-                         "written again later.")
+        messages << Texts::pick(
+                        "无法写入 %1：%2\n已记录的数据保留在内存中，稍后会再次写入。",
+                        "Cannot write %1: %2\nThe recorded data is kept in memory and will be "
+                        "written again later.")
                         .arg(QDir::toNativeSeparators(outcome.path), reason);
         break;
     }
     case WriteTrouble::Change::Ended:
-        messages << pick("数据又可以正常写入了：%1", "Writing works again: %1")
+        messages << Texts::pick("数据又可以正常写入了：%1", "Writing works again: %1")
                         .arg(QDir::toNativeSeparators(outcome.path));
         break;
     case WriteTrouble::Change::None:

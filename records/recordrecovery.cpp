@@ -1,13 +1,13 @@
 #include "recordrecovery.h"
 
 #include "recordjournal.h"
+#include "safewrite.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSaveFile>
 
 namespace
 {
@@ -29,7 +29,8 @@ bool holds(const QString &path, const QByteArray &content)
 void noteInJournal(const QString &journalPath, const QString &path)
 {
     QFile journal(journalPath);
-    if (!journal.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+    QString reason;
+    if (!SafeWrite::open(journal, QIODevice::Append, &reason))
         return;
     journal.write(JournalFormat::publishNote(path).toUtf8() + '\n');
     journal.close();
@@ -104,9 +105,8 @@ void recoverOne(const QString &folder, const QString &journalPath, RecoveryRepor
     }
     // Only what is not in a record file yet stays in the journal.
     if (rest != content) {
-        QSaveFile remaining(journalPath);
-        if (remaining.open(QIODevice::WriteOnly) && remaining.write(rest) == rest.size())
-            remaining.commit();
+        QString reason;
+        SafeWrite::replaceWhole(journalPath, rest, &reason);
     }
     report.kept << journalPath;
 }
@@ -158,8 +158,6 @@ void keepJournalFolders(const QString &listPath, const QStringList &folders)
         return;
     }
     QDir().mkpath(QFileInfo(listPath).absolutePath());
-    QSaveFile list(listPath);
-    const QByteArray bytes = folders.join(QLatin1Char('\n')).toUtf8() + '\n';
-    if (list.open(QIODevice::WriteOnly) && list.write(bytes) == bytes.size())
-        list.commit();
+    QString reason;
+    SafeWrite::replaceWhole(listPath, folders.join(QLatin1Char('\n')).toUtf8() + '\n', &reason);
 }

@@ -1,6 +1,7 @@
 #include "recordwriter.h"
 
 #include "recordformat.h"
+#include "safewrite.h"
 #include "debuglog.h"
 
 #include <QDebug>
@@ -11,12 +12,9 @@
 
 bool writeAllOf(QIODevice &file, const QByteArray &bytes, WriteOutcome &outcome)
 {
-    const qint64 written = file.write(bytes);
-    if (written == bytes.size())
+    if (SafeWrite::writeAll(file, bytes, &outcome.reason, &outcome.shortWrite))
         return true;
     outcome.ok = false;
-    outcome.reason = file.errorString();
-    outcome.shortWrite = written >= 0;
     return false;
 }
 
@@ -55,9 +53,8 @@ WriteOutcome writeRecordBytes(const QString &folder, const QDateTime &when,
     // Unbuffered, so that a short write shows at once: a buffered save file
     // can report success for a file the disk had no room for.
     QSaveFile file(outcome.path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Unbuffered)) {
+    if (!SafeWrite::open(file, QIODevice::Text, &outcome.reason)) {
         outcome.ok = false;
-        outcome.reason = file.errorString();
         return outcome;
     }
     if (!writeAllOf(file, content, outcome)) {
@@ -80,9 +77,8 @@ WriteOutcome appendToLog(const QString &path, const QByteArray &bytes)
     WriteOutcome outcome;
     outcome.path = path;
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+    if (!SafeWrite::open(file, QIODevice::Append, &outcome.reason)) {
         outcome.ok = false;
-        outcome.reason = file.errorString();
         return outcome;
     }
     const qint64 before = file.size();

@@ -1,7 +1,7 @@
 #include "unsavedrecords.h"
 
 #include "recordkeeper.h"
-#include "senserdata.h"
+#include "texts.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -9,20 +9,12 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-namespace
-{
-QString pick(const char *chinese, const char *english)
-{
-    return QString::fromUtf8(language_flag == 1 ? english : chinese);
-}
-} // namespace
-
 QString unsavedRecordsText(int lines, const QString &reason)
 {
-    return pick("有 %1 行记录数据没有保存到记录文件（%2）。\n"
-                "请另选文件夹、重试，或丢弃这些数据。",
-                "%1 recorded lines are not saved in a record file (%2).\n"
-                "Choose another folder, try again, or discard them.")
+    return Texts::pick("有 %1 行记录数据没有保存到记录文件（%2）。\n"
+                       "请另选文件夹、重试，或丢弃这些数据。",
+                       "%1 recorded lines are not saved in a record file (%2).\n"
+                       "Choose another folder, try again, or discard them.")
         .arg(lines)
         .arg(reason);
 }
@@ -35,9 +27,9 @@ bool settleUnsavedRecords(QWidget *parent, RecordKeeper *keeper, const QString &
         QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"),
                         unsavedRecordsText(keeper->unsavedLines(), reason),
                         QMessageBox::Open | QMessageBox::Retry | QMessageBox::Discard, parent);
-        box.button(QMessageBox::Open)->setText(pick("另选文件夹…", "Another Folder…"));
-        box.button(QMessageBox::Retry)->setText(pick("重试", "Try Again"));
-        box.button(QMessageBox::Discard)->setText(pick("丢弃", "Discard"));
+        box.button(QMessageBox::Open)->setText(Texts::pick("另选文件夹…", "Another Folder…"));
+        box.button(QMessageBox::Retry)->setText(Texts::pick("重试", "Try Again"));
+        box.button(QMessageBox::Discard)->setText(Texts::pick("丢弃", "Discard"));
         box.setDefaultButton(QMessageBox::Retry);
         box.setEscapeButton(QMessageBox::Retry); // closing the box drops nothing
         box.exec();
@@ -50,8 +42,8 @@ bool settleUnsavedRecords(QWidget *parent, RecordKeeper *keeper, const QString &
         if (answer == QMessageBox::Open) {
             target = chooseFolder ? chooseFolder()
                                   : QFileDialog::getExistingDirectory(
-                                        parent, pick("选择保存路径", "Select Record Path"), folder,
-                                        QFileDialog::ShowDirsOnly);
+                                        parent, Texts::pick("选择保存路径", "Select Record Path"),
+                                        folder, QFileDialog::ShowDirsOnly);
             if (target.isEmpty())
                 continue;
         }

@@ -2,21 +2,11 @@
 
 #include "messagebox.h"
 #include "senserdata.h"
+#include "texts.h"
 #include "ui_magcali.h"
 #include "debuglog.h"
 
 #include <QDebug>
-
-namespace
-{
-
-// The window has no catalogue entries; its texts are chosen here.
-QString pick(const char *chinese, const char *english)
-{
-    return language_flag == 1 ? QString::fromUtf8(english) : QString::fromUtf8(chinese);
-}
-
-} // namespace
 
 Magcali::Magcali(QWidget *parent) : QWidget(parent), ui(new Ui::Magcali)
 {
@@ -41,17 +31,18 @@ void Magcali::Slot_FormCali_Function()
         // 1.67 % a second reaches 100 at the 60th second; later values lie
         // beyond the bar's range and leave it full.
         ui->progressBar->setValue(int(magcali_count * 1.67));
-        ui->label_5->setText(pick("开始校准，转动传感器", "Cailbrate Start,Rotate ODV Device"));
+        ui->label_5->setText(
+            Texts::pick("开始校准，转动传感器", "Cailbrate Start,Rotate ODV Device"));
         ui->pushButton->setEnabled(false);
         break;
     case 2:
         qCDebug(odvDebug) << "magcali_step 2";
-        ui->label_5->setText(pick("校准成功", "Cailbrate Successfully"));
+        ui->label_5->setText(Texts::pick("校准成功", "Cailbrate Successfully"));
         ui->pushButton->setEnabled(true);
         break;
     case 3:
         qCDebug(odvDebug) << "magcali_step 3";
-        ui->label_5->setText(pick("校准失败", "Cailbrate Failed"));
+        ui->label_5->setText(Texts::pick("校准失败", "Cailbrate Failed"));
         ui->pushButton->setEnabled(true);
         break;
     default:
@@ -63,7 +54,7 @@ void Magcali::on_pushButton_clicked()
 {
     const QMessageBox::StandardButton answer =
         MessageBox::question(this, QStringLiteral("Warring"),
-                             pick("是否关闭当前页面?", "close Mag-Calibtatation Window?"),
+                             Texts::pick("是否关闭当前页面?", "close Mag-Calibtatation Window?"),
                              QMessageBox::Yes | QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;

@@ -6,6 +6,7 @@
 
 #include "recordformat.h"
 #include "recordwriter.h"
+#include "safewrite.h"
 #include "writetrouble.h"
 
 #include <QDir>
@@ -25,7 +26,6 @@ QByteArray readAll(const QString &path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
-
 
 const QDateTime When(QDate(2026, 3, 9), QTime(14, 3, 27, 125));
 } // namespace
@@ -259,6 +259,58 @@ private slots:
         QVERIFY(appendLogEntries(dir.path(), entries).ok);
         QCOMPARE(readAll(RecordFormat::logPath(dir.path(), When)),
                  before + "2026-03-09_14-03-27" + longText.toLatin1());
+    }
+
+    // A whole file replaced (what the operator saves, the journal's fresh
+    // copy): the new content appears complete or an old file stays as it was,
+    // and a cut-short write is told from one that could not start.
+    void wholeFileReplaced_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("before"); // a file of that name is there already
+        QTest::addColumn<int>("limit");   // file size limit, 0 for none
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<bool>("shortWrite");
+        QTest::newRow("new file") << "saved.csv" << false << 0 << true << false;
+        QTest::newRow("replaces the old one") << "saved.csv" << true << 0 << true << false;
+        QTest::newRow("disk full, old one kept") << "saved.csv" << true << 100 << false << true;
+        QTest::newRow("disk full, none made") << "saved.csv" << false << 100 << false << true;
+        QTest::newRow("no such folder") << "missing/saved.csv" << false << 0 << false << false;
+    }
+
+    void wholeFileReplaced()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, before);
+        QFETCH(int, limit);
+        QFETCH(bool, ok);
+        QFETCH(bool, shortWrite);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        const QByteArray old("old content\n");
+        if (before) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(old), old.size());
+        }
+        const QByteArray content(1000, 'x');
+        QString reason;
+        bool cut = false;
+        bool written;
+        {
+            std::unique_ptr<FileSizeLimit> full;
+            if (limit > 0)
+                full = std::make_unique<FileSizeLimit>(rlim_t(limit));
+            written = SafeWrite::replaceWhole(path, content, &reason, {}, &cut);
+        }
+        QCOMPARE(written, ok);
+        QCOMPARE(cut, shortWrite);
+        QCOMPARE(reason.isEmpty(), ok);
+        QCOMPARE(readAll(path), ok ? content : before ? old : QByteArray("<missing>"));
+        // No part-written copy is left beside it.
+        const QStringList expected =
+            ok || before ? QStringList{QStringLiteral("saved.csv")} : QStringList();
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), expected);
     }
 
     void trouble_data()

@@ -4,6 +4,7 @@
 #include "languageconfig.h"
 #include "liveframe.h"
 #include "livesample.h"
+#include "looks.h"
 #include "mainwindow.h"
 #include "messagebox.h"
 #include "record.h"
@@ -42,14 +43,13 @@ void fillSettings(Setting *page, bool english)
     Ui::Setting *ui = page->ui;
     ui->comboBox_Baud->clear();
     ui->comboBox_Baud->addItem(QStringLiteral("ttyUSB0"));
-    ui->label_5->setStyleSheet(QStringLiteral("image: url(:/LED_green.png);"));
+    ui->label_5->setStyleSheet(Looks::greenLamp());
     ui->pushButton_Switch->setText(english ? QStringLiteral("Close") : QStringLiteral("关闭串口"));
     ui->textEdit_FID->setText(QStringLiteral("30133001"));
     ui->textEdit_UID->setText(QStringLiteral("ODV-0001"));
     ui->textEdit_Inte->setText(QStringLiteral("3600"));
-    const QString on = QStringLiteral("border-image: url(:/open.png);");
-    ui->pushButton_TridSamp->setStyleSheet(on);
-    ui->pushButton_RealDis->setStyleSheet(on);
+    ui->pushButton_TridSamp->setStyleSheet(Looks::openFace());
+    ui->pushButton_RealDis->setStyleSheet(Looks::openFace());
     for (QPushButton *button : page->findChildren<QPushButton *>())
         button->setEnabled(true);
 
