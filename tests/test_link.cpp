@@ -11,9 +11,9 @@
 #include "modal.h"
 #include "ptypeer.h"
 #include "senserdata.h"
-#include "fieldlink.h"
 #include "setting.h"
 #include "ui_setting.h"
+#include "watchedpage.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -597,7 +597,7 @@ private slots:
     {
         auto peer = std::make_unique<PtyPeer>();
         const QString link = peer->publish();
-        Setting page;
+        WatchedPage page;
         page.Field_Link->setReconnectEnabled(false); // the plain loss, without reconnecting
         open(page, *peer, link);
 
