@@ -2,7 +2,6 @@
 
 #include "linkwatch.h"
 #include "magcali.h"
-#include "senserdata.h"
 #include "texts.h"
 #include "ui_setting.h"
 #include "debuglog.h"

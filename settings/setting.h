@@ -65,7 +65,7 @@ public:
     bool linkOpen() const { return Port_Open == 1; }
     bool portAvailable() const { return Port_Avail_Flag == 1; }
     bool syncPending() const { return Sync_Request != 0; }
-    bool displayOn() const { return RealDis_Count % 2 == 0; }
+    bool displayOn() const { return RealDis_Count % 2 == 0; } // as its button believes
     // The serial port's name; empty without a port.
     QString portName() const;
     // The serial port's baud rate, else the one picked in the rate list.
