@@ -75,8 +75,10 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     // is installed; these texts go along.
     connect(this, &MainWindow::Signal_formview, analysisMenu, &AnalysisMenu::retranslate);
 
+    // The settings page's line capture and reconnecting, with their entries
     // File > Capture Line... and Option > Reconnect Automatically.
-    auto *fieldMenu = new FieldMenu(ui->menu_2, ui->menu, formsetting->Field_Link, this);
+    auto *fieldLink = new FieldLink(formsetting);
+    auto *fieldMenu = new FieldMenu(ui->menu_2, ui->menu, fieldLink, this);
     connect(this, &MainWindow::Signal_formsetting, fieldMenu, &FieldMenu::applyTexts);
 
     // A recording cut short by a crash is saved once the window is up.

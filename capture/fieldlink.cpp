@@ -5,7 +5,7 @@
 #include "portlist.h"
 #include "senserdata.h"
 #include "setting.h"
-#include "ui_setting.h"
+#include "texts.h"
 #include "debuglog.h"
 
 #include <QCoreApplication>
@@ -17,9 +17,6 @@
 
 namespace
 {
-
-const char GreenLamp[] = "QLabel{image: url(:/LED_green.png);}";
-const char RedLamp[] = "QLabel{image: url(:/LED_red.png);}";
 
 QStringList presentPorts()
 {
@@ -39,6 +36,7 @@ QString programVersion()
 
 FieldLink::FieldLink(Setting *page) : QObject(page), page(page)
 {
+    page->setLinkWatch(this);
     machine.setEnabled(FieldSettings::reconnect());
     connect(&writer, &CaptureWriter::failed, this, &FieldLink::captureFailed);
     if (FieldSettings::refused()) {
@@ -62,7 +60,7 @@ void FieldLink::armCapture(const QString &path)
 {
     endCapture(capture::Ending::Stopped);
     capturePath = path;
-    if (page->Port_Open == 1)
+    if (page->linkOpen())
         linkOpened();
 }
 
@@ -85,11 +83,11 @@ void FieldLink::endCapture(capture::Ending ending)
 
 void FieldLink::linkOpened()
 {
-    if (capturePath.isEmpty() || writer.isActive() || page->Serial_Port == nullptr)
+    const QString port = page->portName();
+    if (capturePath.isEmpty() || writer.isActive() || port.isEmpty())
         return;
     QString error;
-    if (!writer.start(capturePath, programVersion(), page->Serial_Port->portName(),
-                      page->Serial_Port->baudRate(), &error)) {
+    if (!writer.start(capturePath, programVersion(), port, page->baudRate(), &error)) {
         captureFailed(error);
         return;
     }
@@ -105,8 +103,8 @@ void FieldLink::captureFailed(const QString &reason)
     // Said from the event loop: this can run inside a read or the tick.
     QTimer::singleShot(0, page, [page = page, path, reason] {
         MessageBox::information(page, QStringLiteral("Warning"),
-                                Setting::pick("线路捕获已停止，无法写入 %1：%2",
-                                              "Line capture stopped, cannot write %1: %2")
+                                Texts::pick("线路捕获已停止，无法写入 %1：%2",
+                                            "Line capture stopped, cannot write %1: %2")
                                     .arg(path, reason));
     });
 }
@@ -130,8 +128,7 @@ void FieldLink::portLost(const QString &port)
         endCapture(capture::Ending::Lost);
         emit captureChanged(false);
     }
-    lostBaud = page->Serial_Port != nullptr ? page->Serial_Port->baudRate()
-                                            : page->ui->comboBox_Rate->currentText().toInt();
+    lostBaud = page->baudRate();
     // Only a display that is on is switched on again.
     displayWasOn = machine.phase() == ReconnectMachine::Phase::Syncing ? displayWasOn
                                                                        : realtime_display_flag == 1;
@@ -161,7 +158,7 @@ bool FieldLink::switchPressed()
     machine.cancel();
     showPlain();
     // Reopened but not yet synchronised: the page closes it as usual.
-    return page->Port_Open != 1;
+    return !page->linkOpen();
 }
 
 void FieldLink::tick()
@@ -170,7 +167,7 @@ void FieldLink::tick()
     case ReconnectMachine::Phase::Off:
         return;
     case ReconnectMachine::Phase::Watching:
-        if (page->Port_Open == 1)
+        if (page->linkOpen())
             return; // still closing
         if (machine.ports(presentPorts()) == ReconnectMachine::Step::Reopen)
             // Outside the tick: a failed opening says so in a box.
@@ -179,7 +176,7 @@ void FieldLink::tick()
     case ReconnectMachine::Phase::Syncing:
         // The synchronisation answer ends the request; a failed one also
         // takes the port away, and the closing gives up.
-        if (page->Port_Open == 1 && page->Sync_Request == 0 && page->Port_Avail_Flag == 1 &&
+        if (page->linkOpen() && !page->syncPending() && page->portAvailable() &&
             machine.synced() == ReconnectMachine::Step::Resume) {
             resume();
             return;
@@ -192,26 +189,20 @@ void FieldLink::tick()
 
 void FieldLink::reopen()
 {
-    if (machine.phase() != ReconnectMachine::Phase::Syncing || page->Port_Open == 1)
+    if (machine.phase() != ReconnectMachine::Phase::Syncing || page->linkOpen())
         return;
     qCDebug(odvDebug) << "reconnect open" << machine.port() << lostBaud;
-    QComboBox *rates = page->ui->comboBox_Rate;
-    const int rate = rates->findText(QString::number(lostBaud));
-    if (rate >= 0)
-        rates->setCurrentIndex(rate);
-    page->ui->pushButton_Switch->setText(Setting::pick("打开串口", "Open"));
     reopening = true;
-    page->openPort(machine.port());
+    page->reopenPort(machine.port(), lostBaud);
     reopening = false;
-    if (page->Port_Open != 1) {
+    if (!page->linkOpen()) {
         machine.reopenFailed();
         showReconnecting();
         return;
     }
     // The opening sent the synchronisation request; unanswered, it is
     // repeated and ends in the usual warning, like the sync button's.
-    page->Sync_Request = 1;
-    page->Sync_Retry = 0;
+    page->awaitSync();
     showReconnecting();
 }
 
@@ -222,7 +213,7 @@ bool FieldLink::takeSyncReport(const QString &text)
     auto *window = qobject_cast<QMainWindow *>(page->window());
     if (window == nullptr)
         return false;
-    window->statusBar()->showMessage(Setting::pick("已重新连接 %1：%2", "Reconnected to %1: %2")
+    window->statusBar()->showMessage(Texts::pick("已重新连接 %1：%2", "Reconnected to %1: %2")
                                          .arg(QDir::toNativeSeparators(machine.port()), text));
     return true;
 }
@@ -231,8 +222,8 @@ void FieldLink::resume()
 {
     qCDebug(odvDebug) << "reconnected" << machine.port();
     showPlain();
-    if (displayWasOn && page->RealDis_Count % 2 == 1)
-        page->on_pushButton_RealDis_clicked();
+    if (displayWasOn)
+        page->switchDisplayOn();
     // The same sensor back: its samples go on on the same plots after a gap,
     // as they do in the record files.
     if (displayWasOn && senser_data.Factory_ID == lostFactoryId)
@@ -242,15 +233,15 @@ void FieldLink::resume()
 
 void FieldLink::showReconnecting()
 {
-    page->ui->pushButton_Switch->setText(Setting::pick("重新连接…", "Reconnecting…"));
-    lampLit = !lampLit;
-    page->ui->label_5->setStyleSheet(QLatin1String(lampLit ? GreenLamp : RedLamp));
+    page->showSwitchLabel(Setting::LinkShown::Reconnecting);
+    lampLit = !lampLit; // the lamp blinks
+    page->showLamp(lampLit);
 }
 
 void FieldLink::applyTexts()
 {
     if (machine.isActive())
-        page->ui->pushButton_Switch->setText(Setting::pick("重新连接…", "Reconnecting…"));
+        page->showSwitchLabel(Setting::LinkShown::Reconnecting);
 }
 
 void FieldLink::setReconnectEnabled(bool on)
@@ -263,8 +254,5 @@ void FieldLink::setReconnectEnabled(bool on)
 
 void FieldLink::showPlain()
 {
-    const bool open = page->Port_Open == 1;
-    page->ui->pushButton_Switch->setText(open ? Setting::pick("关闭串口", "Close")
-                                              : Setting::pick("打开串口", "Open"));
-    page->ui->label_5->setStyleSheet(QLatin1String(open ? GreenLamp : RedLamp));
+    page->showLinkState(page->linkOpen() ? Setting::LinkShown::Open : Setting::LinkShown::Closed);
 }

@@ -1,22 +1,25 @@
 #pragma once
 
 // What makes the settings page's link fit for the field: the capture of the
-// raw line to a file, and reopening a lost port when it comes back. The page
-// calls in where bytes are read and written and where the link opens, closes
-// or is lost; this side does the rest with the page's own operations.
+// raw line to a file, and reopening a lost port when it comes back. Made for
+// a page, it watches that page's link (settings/linkwatch.h): the page tells
+// it where bytes are read and written and where the link opens, closes or is
+// lost; this side does the rest with the page's public operations.
 
 #include "capturewriter.h"
+#include "linkwatch.h"
 #include "reconnectmachine.h"
 
 #include <QObject>
 
 class Setting;
 
-class FieldLink : public QObject
+class FieldLink : public QObject, public LinkWatch
 {
     Q_OBJECT
 
 public:
+    // Installs itself as the page's watcher; a child of the page.
     explicit FieldLink(Setting *page);
     ~FieldLink() override;
 
@@ -38,20 +41,20 @@ public:
     // A synchronisation report that ends a reconnect: its text goes to the
     // main window's status bar rather than a box. False when no reconnect is
     // waiting for it (the page then shows its box as usual).
-    bool takeSyncReport(const QString &text);
+    bool takeSyncReport(const QString &text) override;
 
-    // --- called by the page -------------------------------------------------
-    void linkOpened();
-    void bytesRead(const QByteArray &bytes);
-    void bytesWritten(const QByteArray &bytes);
-    void portLost(const QString &port);
-    void linkClosed();
+    // --- told by the page ---------------------------------------------------
+    void linkOpened() override;
+    void bytesRead(const QByteArray &bytes) override;
+    void bytesWritten(const QByteArray &bytes) override;
+    void portLost(const QString &port) override;
+    void linkClosed() override;
     // The open/close button was pressed; true when it was taken here.
-    bool switchPressed();
+    bool switchPressed() override;
     // End of the page's one-second tick.
-    void tick();
+    void tick() override;
     // After the page's text pass.
-    void applyTexts();
+    void applyTexts() override;
 
 signals:
     // The capture started (true) or ended (false).

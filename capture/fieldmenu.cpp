@@ -3,7 +3,7 @@
 #include "datafolder.h"
 #include "fieldlink.h"
 #include "fieldsettings.h"
-#include "setting.h"
+#include "texts.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -21,8 +21,8 @@ FieldMenu::Chooser &chooser()
     // the texts are chosen by the language in force.
     static FieldMenu::Chooser current = [](QWidget *parent, const QString &proposed) {
         return QFileDialog::getSaveFileName(
-            parent, Setting::pick("捕获线路数据", "Capture Line"), proposed,
-            Setting::pick("线路捕获 (*.odvcap)", "Line captures (*.odvcap)"));
+            parent, Texts::pick("捕获线路数据", "Capture Line"), proposed,
+            Texts::pick("线路捕获 (*.odvcap)", "Line captures (*.odvcap)"));
     };
     return current;
 }

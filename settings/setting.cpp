@@ -1,8 +1,8 @@
 #include "setting.h"
 
-#include "fieldlink.h"
+#include "linkwatch.h"
 #include "magcali.h"
-#include "senserdata.h"
+#include "texts.h"
 #include "ui_setting.h"
 #include "debuglog.h"
 
@@ -14,7 +14,6 @@ Setting::Setting(QWidget *parent) : QWidget(parent), ui(new Ui::Setting)
     // The form's set-up also runs its text pass and binds the button slots.
     ui->setupUi(this);
 
-    Field_Link = new FieldLink(this);
     Port_Avail_Flag = 0;
     listOpenablePorts();
     // Without a link the command buttons have nothing to talk to.
@@ -36,6 +35,9 @@ Setting::Setting(QWidget *parent) : QWidget(parent), ui(new Ui::Setting)
 
 Setting::~Setting()
 {
+    // A watcher among the page's children is deleted after this body has run:
+    // it forgets the page now.
+    setLinkWatch(nullptr);
     // The calibration window lives as long as the page, which lives until the
     // event loop has ended; it goes with the page.
     delete magcali;
@@ -44,7 +46,20 @@ Setting::~Setting()
 
 QString Setting::pick(const char *chinese, const char *english)
 {
-    return tr(language_flag == 1 ? english : chinese);
+    return Texts::translated("Setting", chinese, english);
+}
+
+void Setting::setLinkWatch(LinkWatch *watch)
+{
+    if (watch == Link_Watch)
+        return;
+    if (Link_Watch != nullptr)
+        Link_Watch->watched = nullptr;
+    if (watch != nullptr && watch->watched != nullptr)
+        watch->watched->setLinkWatch(nullptr); // one page per watcher
+    Link_Watch = watch;
+    if (watch != nullptr)
+        watch->watched = this;
 }
 
 void Setting::Slot_Formset_Function()
@@ -66,8 +81,9 @@ void Setting::applyTexts()
     for (int i = 0; i < 3; ++i)
         lists[i]->setCurrentIndex(selected[i]);
     if (Port_Open == 1)
-        ui->pushButton_Switch->setText(pick("关闭串口", "Close"));
-    Field_Link->applyTexts();
+        showSwitchLabel(LinkShown::Open);
+    if (Link_Watch != nullptr)
+        Link_Watch->applyTexts();
 }
 
 void Setting::timerEvent(QTimerEvent *event)

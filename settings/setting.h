@@ -16,7 +16,7 @@ namespace Ui
 {
 class Setting;
 }
-class FieldLink;
+class LinkWatch;
 class Magcali;
 class QTimerEvent;
 
@@ -36,10 +36,44 @@ public:
     // listed port) and opens it as the open button does.
     void openPort(const QString &name);
 
+    // --- the link, for whoever watches it (linkwatch.h) ------------------------
+    // Installs `watch` to be told what happens on the link, or none; the page
+    // does not own it.
+    void setLinkWatch(LinkWatch *watch);
+    LinkWatch *linkWatch() const { return Link_Watch; }
+
+    // Opens the port `name` as openPort does, at `baud` when the rate list
+    // offers it (else at the rate picked there).
+    void reopenPort(const QString &name, qint32 baud);
+    // Waits for the answer to the synchronisation request the opening sent:
+    // the request is repeated on the next ticks and, unanswered, ends in the
+    // "Sync Failed" warning and a closed link, as the sync button's does.
+    void awaitSync();
+    // Switches the sensor's dynamic wave display on, as its button does, unless
+    // it is on already.
+    void switchDisplayOn();
+
+    // What the open/close switch and the lamp show. The switch says what
+    // pressing it does ("Open", "Close") or that the link is being
+    // reconnected; the lamp is lit while the link is open.
+    enum class LinkShown { Closed, Open, Reconnecting };
+    void showSwitchLabel(LinkShown state);
+    void showLamp(bool lit);
+    // Both as they are for a link open or closed.
+    void showLinkState(LinkShown state);
+
+    bool linkOpen() const { return Port_Open == 1; }
+    bool portAvailable() const { return Port_Avail_Flag == 1; }
+    bool syncPending() const { return Sync_Request != 0; }
+    bool displayOn() const { return RealDis_Count % 2 == 0; } // as its button believes
+    // The serial port's name; empty without a port.
+    QString portName() const;
+    // The serial port's baud rate, else the one picked in the rate list.
+    qint32 baudRate() const;
+
     // --- form -------------------------------------------------------------
     Ui::Setting *ui = nullptr;
     Magcali *magcali = nullptr;
-    FieldLink *Field_Link = nullptr; // line capture and reconnecting (fieldlink/)
     int Timer_ID = 0;
 
     // --- serial port and supervision ----------------------------------------
@@ -118,6 +152,8 @@ protected:
     void timerEvent(QTimerEvent *event) override;
 
 private:
+    LinkWatch *Link_Watch = nullptr; // told what happens on the link; none when null
+
     // setting.cpp: the form's text pass
     void applyTexts();
 

@@ -4,7 +4,7 @@
 #include "setting.h"
 
 #include "intervalinput.h"
-#include "fieldlink.h"
+#include "linkwatch.h"
 #include "messagebox.h"
 #include "senserdata.h"
 #include "sentence.h"
@@ -41,7 +41,8 @@ bool Setting::send(const QString &sentence, bool logged)
     if (Port_Open != 1 || Serial_Port == nullptr)
         return false;
     const QByteArray bytes = sentence.toLatin1();
-    Field_Link->bytesWritten(bytes);
+    if (Link_Watch != nullptr)
+        Link_Watch->bytesWritten(bytes);
     return Serial_Port->write(bytes) == bytes.size();
 }
 
@@ -236,7 +237,8 @@ void Setting::RealDis_Stop()
     const QByteArray bytes = Sentence::fromHexText(Sentence::toHexText(sentence.toLatin1()));
     if (Serial_Port != nullptr)
         Serial_Port->write(bytes);
-    Field_Link->bytesWritten(bytes);
+    if (Link_Watch != nullptr)
+        Link_Watch->bytesWritten(bytes);
     qCDebug(odvDebug) << "temp_step3" << bytes;
     realtime_display_flag = 0;
     ui->pushButton_RealDis->setStyleSheet(QLatin1String(CloseFace));

@@ -3,11 +3,13 @@
 
 #include "setting.h"
 
-#include "fieldlink.h"
+#include "linkwatch.h"
+#include "looks.h"
 #include "messagebox.h"
 #include "portlist.h"
 #include "senserdata.h"
 #include "sentence.h"
+#include "texts.h"
 #include "ui_setting.h"
 #include "debuglog.h"
 
@@ -19,8 +21,6 @@
 namespace
 {
 const char *const SyncSentence = "$SDGSC,1*hh";
-const char *const OpenLabelZh = "打开串口";
-const char *const CloseLabelZh = "关闭串口";
 } // namespace
 
 void Setting::listOpenablePorts()
@@ -77,18 +77,78 @@ void Setting::openPort(const QString &name)
     on_pushButton_Switch_clicked();
 }
 
+void Setting::reopenPort(const QString &name, qint32 baud)
+{
+    const int rate = ui->comboBox_Rate->findText(QString::number(baud));
+    if (rate >= 0)
+        ui->comboBox_Rate->setCurrentIndex(rate);
+    openPort(name);
+}
+
 void Setting::on_pushButton_Switch_clicked()
 {
     qCDebug(odvDebug) << "Port_Avail_Flag" << Port_Avail_Flag;
-    if (Field_Link->switchPressed())
+    if (Link_Watch != nullptr && Link_Watch->switchPressed())
         return; // a reconnect was cancelled
     if (Port_Avail_Flag != 1)
         return;
-    const QString label = ui->pushButton_Switch->text();
-    if (label == QString::fromUtf8(OpenLabelZh) || label == QLatin1String("Open"))
-        openLink();
-    else if (label == QString::fromUtf8(CloseLabelZh) || label == QLatin1String("Close"))
+    // The link's state decides, whatever the label says in the language and
+    // the catalogue in use.
+    if (Port_Open == 1)
         closeLink();
+    else
+        openLink();
+}
+
+void Setting::showSwitchLabel(LinkShown state)
+{
+    QString label;
+    switch (state) {
+    case LinkShown::Closed:
+        label = Texts::translated("Setting", "打开串口", "Open");
+        break;
+    case LinkShown::Open:
+        label = Texts::translated("Setting", "关闭串口", "Close");
+        break;
+    case LinkShown::Reconnecting:
+        label = Texts::translated("Setting", "重新连接…", "Reconnecting…");
+        break;
+    }
+    ui->pushButton_Switch->setText(label);
+}
+
+void Setting::showLamp(bool lit)
+{
+    ui->label_5->setStyleSheet(Looks::lamp(lit));
+}
+
+void Setting::showLinkState(LinkShown state)
+{
+    showSwitchLabel(state);
+    showLamp(state == LinkShown::Open);
+}
+
+QString Setting::portName() const
+{
+    return Serial_Port != nullptr ? Serial_Port->portName() : QString();
+}
+
+qint32 Setting::baudRate() const
+{
+    return Serial_Port != nullptr ? Serial_Port->baudRate()
+                                  : ui->comboBox_Rate->currentText().toInt();
+}
+
+void Setting::awaitSync()
+{
+    Sync_Request = 1;
+    Sync_Retry = 0;
+}
+
+void Setting::switchDisplayOn()
+{
+    if (!displayOn())
+        on_pushButton_RealDis_clicked();
 }
 
 void Setting::setCommandButtonsEnabled(bool enabled)
@@ -116,7 +176,6 @@ void Setting::openLink()
                                     .arg(QDir::toNativeSeparators(selectedPort()), reason));
         return;
     }
-    ui->label_5->setStyleSheet(QStringLiteral("QLabel{image: url(:/LED_green.png);}"));
     Serial_Port = port;
     Serial_Port->setBaudRate(ui->comboBox_Rate->currentText().toInt(), QSerialPort::AllDirections);
     Serial_Port->setDataBits(QSerialPort::Data8);
@@ -126,7 +185,7 @@ void Setting::openLink()
 
     ui->comboBox_Rate->setEnabled(false);
     ui->comboBox_Baud->setEnabled(false);
-    ui->pushButton_Switch->setText(pick(CloseLabelZh, "Close"));
+    showLinkState(LinkShown::Open);
     setCommandButtonsEnabled(true);
 
     Rx.Rx_Ready = 0;
@@ -157,7 +216,8 @@ void Setting::openLink()
     ui->textEdit_FID->clear();
     ui->textEdit_UID->clear();
 
-    Field_Link->linkOpened();
+    if (Link_Watch != nullptr)
+        Link_Watch->linkOpened();
     sendSyncRequest(true);
     Host_CMD_Package = 10;
     CMD_Answered = 0;
@@ -170,7 +230,6 @@ void Setting::openLink()
 
 void Setting::closeLink()
 {
-    ui->label_5->setStyleSheet(QStringLiteral("QLabel{image: url(:/LED_red.png);}"));
     if (Port_Open == 1 && Serial_Port != nullptr) {
         disconnect(Serial_Port, nullptr, this, nullptr);
         if (Serial_Port->isOpen()) {
@@ -182,7 +241,7 @@ void Setting::closeLink()
     }
     ui->comboBox_Rate->setEnabled(true);
     ui->comboBox_Baud->setEnabled(true);
-    ui->pushButton_Switch->setText(pick(OpenLabelZh, "Open"));
+    showLinkState(LinkShown::Closed);
     setCommandButtonsEnabled(false);
 
     Rx.Rx_Ready = 0;
@@ -205,7 +264,8 @@ void Setting::closeLink()
     Sync_Retry = 0;
     CMD_Wait = 0;
     Host_CMD_Package = 0;
-    Field_Link->linkClosed();
+    if (Link_Watch != nullptr)
+        Link_Watch->linkClosed();
 }
 
 void Setting::onPortError(QSerialPort::SerialPortError error)
@@ -232,7 +292,8 @@ void Setting::dropLostPort()
     // that went missing.
     Port_Avail_Flag = 0;
     qCDebug(odvDebug) << "port lost";
-    Field_Link->portLost(selectedPort());
+    if (Link_Watch != nullptr)
+        Link_Watch->portLost(selectedPort());
     MessageBox::information(this, QStringLiteral("Warning"),
                             pick("与串口的连接已断开，请检查传感器连接",
                                  "The link to the serial port was lost, check the connection"));
@@ -326,8 +387,7 @@ void Setting::supervise()
             CMD_Sent = 0;
             bool warn = true;
             if (Host_CMD_Package == 9) {
-                ui->pushButton_RealDis->setStyleSheet(
-                    QStringLiteral("border-image: url(:/close.png);"));
+                ui->pushButton_RealDis->setStyleSheet(Looks::closeFace());
                 warn = RealDis_Count % 2 == 0; // only the switch-on is reported
                 RealDis_Count = 1;
             } else {
@@ -339,8 +399,9 @@ void Setting::supervise()
         }
     }
 
-    // 6. Capture and reconnecting.
-    Field_Link->tick();
+    // 6. Whoever watches the link (capture and reconnecting).
+    if (Link_Watch != nullptr)
+        Link_Watch->tick();
 }
 
 void Setting::warnLater(const QString &text)

@@ -5,7 +5,7 @@
 #include "debuglog.h"
 #include "setting.h"
 
-#include "fieldlink.h"
+#include "linkwatch.h"
 #include "magcali.h"
 #include "senserdata.h"
 #include "sentence.h"
@@ -22,7 +22,8 @@ void Setting::Read_Data()
         return;
     const qint64 arrival = QDateTime::currentMSecsSinceEpoch();
     const QByteArray bytes = Serial_Port->readAll();
-    Field_Link->bytesRead(bytes);
+    if (Link_Watch != nullptr)
+        Link_Watch->bytesRead(bytes);
     processReceived(bytes, arrival);
 }
 

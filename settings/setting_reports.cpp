@@ -5,7 +5,7 @@
 
 #include "setting.h"
 
-#include "fieldlink.h"
+#include "linkwatch.h"
 #include "messagebox.h"
 #include "obsresult.h"
 #include "senserdata.h"
@@ -295,7 +295,8 @@ void Setting::handleSyncAnswer(const QString &sentence)
     default:
         // After a reconnect the status bar says it; a box per reconnect would
         // pile up while the link comes and goes.
-        if (!Field_Link->takeSyncReport(pick("同步成功", "Sync Successfully")))
+        if (Link_Watch == nullptr ||
+            !Link_Watch->takeSyncReport(pick("同步成功", "Sync Successfully")))
             showMessage(pick("同步成功", "Sync Successfully"));
         break;
     }

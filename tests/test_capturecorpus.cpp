@@ -9,11 +9,11 @@
 #include "testenv.h"
 
 #include "captureformat.h"
-#include "fieldlink.h"
 #include "modal.h"
 #include "senserdata.h"
 #include "setting.h"
 #include "ui_setting.h"
+#include "watchedpage.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -174,7 +174,7 @@ private slots:
         QVERIFY(startSim(sim, session.sim, "corpus"));
         const QString link = TestEnvironment::runtimeDir() + "/odv-sim/corpus";
         ModalAnswerer boxes;
-        Setting page;
+        WatchedPage page;
         page.Field_Link->armCapture(base + ".odvcap");
         QJsonArray done;
         for (const QString &action : session.actions) {
@@ -248,7 +248,7 @@ private slots:
         QVERIFY(startSim(sim, {"--replay", base + ".odvcap"}, "corpus-replay"));
         const QString link = TestEnvironment::runtimeDir() + "/odv-sim/corpus-replay";
         ModalAnswerer boxes;
-        Setting page;
+        WatchedPage page;
         for (const QJsonValue &value : outcome.value("actions").toArray()) {
             const QString action = value.toObject().value("do").toString();
             const QString word = action.section(' ', 0, 0);

@@ -11,6 +11,7 @@
 #include "senserdata.h"
 #include "setting.h"
 #include "ui_setting.h"
+#include "watchedpage.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -56,7 +57,7 @@ private slots:
         QTRY_VERIFY(QFileInfo(link).isSymLink());
 
         ModalAnswerer boxes;
-        Setting page;
+        WatchedPage page;
         const int index = page.ui->comboBox_Baud->findData(link);
         QVERIFY2(index >= 0, "the simulator is not in the port list");
         page.ui->comboBox_Baud->setCurrentIndex(index);

@@ -18,6 +18,7 @@
 #include "senserdata.h"
 #include "setting.h"
 #include "ui_setting.h"
+#include "watchedpage.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -91,7 +92,7 @@ private slots:
             Sim sim;
             QVERIFY(sim.start("live", Sensor));
             ModalAnswerer boxes;
-            Setting page;
+            WatchedPage page;
             // Armed before opening, so the capture starts with the opening.
             page.Field_Link->armCapture(original);
             QVERIFY(!page.Field_Link->capturing());
@@ -129,7 +130,7 @@ private slots:
         Sim replay;
         QVERIFY(replay.start("replay", {"--replay", original}));
         ModalAnswerer boxes;
-        Setting page;
+        WatchedPage page;
         page.Field_Link->armCapture(again);
         page.openPort(replay.link);
         QTRY_VERIFY(boxes.texts().contains(SyncDone));
@@ -158,7 +159,7 @@ private slots:
         auto sim = std::make_unique<Sim>();
         QVERIFY(sim->start("gone", Sensor));
         ModalAnswerer boxes;
-        Setting page;
+        WatchedPage page;
         page.openPort(sim->link);
         QTRY_VERIFY(boxes.texts().contains(SyncDone));
         QSignalSpy changed(page.Field_Link, &FieldLink::captureChanged);
@@ -182,7 +183,7 @@ private slots:
         auto sim = std::make_unique<Sim>();
         QVERIFY(sim->start("full", Sensor));
         ModalAnswerer boxes;
-        Setting page;
+        WatchedPage page;
         QSignalSpy changed(page.Field_Link, &FieldLink::captureChanged);
         page.Field_Link->armCapture("/dev/full");
         QVERIFY(page.Field_Link->captureArmed());
@@ -203,7 +204,7 @@ private slots:
         QTemporaryDir dir;
         QWidget window;
         QMenu file, option;
-        Setting page;
+        WatchedPage page;
         FieldMenu menu(&file, &option, page.Field_Link, &window);
         QVERIFY(file.actions().contains(menu.captureAction));
         QVERIFY(option.actions().contains(menu.reconnectAction));
@@ -244,7 +245,7 @@ private slots:
         QVERIFY(!page.Field_Link->reconnectEnabled());
         QVERIFY(!FieldSettings::reconnect());
         QMenu file2, option2;
-        Setting page2;
+        WatchedPage page2;
         QVERIFY(!page2.Field_Link->reconnectEnabled());
         FieldMenu menu2(&file2, &option2, page2.Field_Link, &window);
         QVERIFY(!menu2.reconnectAction->isChecked());
@@ -299,7 +300,7 @@ private slots:
 
         // Shown in a box once the page is up.
         ModalAnswerer boxes;
-        Setting page;
+        WatchedPage page;
         QTest::qWait(200);
         QVERIFY(boxes.texts().filter("The settings file").size() <= 1);
         QFile::remove(settings);
@@ -317,7 +318,7 @@ private slots:
         QVERIFY(sim->start("unplug", Sensor));
         ModalAnswerer boxes;
         QMainWindow window;
-        Setting &page = *new Setting(&window);
+        WatchedPage &page = *new WatchedPage(&window);
         window.setCentralWidget(&page);
         page.openPort(sim->link);
         QTRY_VERIFY(boxes.texts().contains(SyncDone));
@@ -358,7 +359,7 @@ private slots:
         auto sim = std::make_unique<Sim>();
         QVERIFY(sim->start("flap", Sensor));
         QMainWindow window;
-        Setting &page = *new Setting(&window);
+        WatchedPage &page = *new WatchedPage(&window);
         window.setCentralWidget(&page);
         {
             ModalAnswerer first;
@@ -426,7 +427,7 @@ private slots:
         auto sim = std::make_unique<Sim>();
         QVERIFY(sim->start("mute", Sensor));
         ModalAnswerer boxes;
-        Setting page;
+        WatchedPage page;
         page.openPort(sim->link);
         QTRY_VERIFY(boxes.texts().contains(SyncDone));
         sim.reset();
@@ -453,7 +454,7 @@ private slots:
         auto sim = std::make_unique<Sim>();
         QVERIFY(sim->start("cancel", Sensor));
         ModalAnswerer boxes;
-        Setting page;
+        WatchedPage page;
         page.openPort(sim->link);
         QTRY_VERIFY(boxes.texts().contains(SyncDone));
         sim.reset();
@@ -475,7 +476,7 @@ private slots:
         auto sim = std::make_unique<Sim>();
         QVERIFY(sim->start("off", Sensor));
         ModalAnswerer boxes;
-        Setting page;
+        WatchedPage page;
         QVERIFY(!page.Field_Link->reconnectEnabled());
         page.openPort(sim->link);
         QTRY_VERIFY(boxes.texts().contains(SyncDone));

@@ -11,14 +11,16 @@
 #include "modal.h"
 #include "ptypeer.h"
 #include "senserdata.h"
-#include "fieldlink.h"
 #include "setting.h"
 #include "ui_setting.h"
+#include "watchedpage.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QTranslator>
 #include <QtTest>
 
 #include <sys/resource.h>
@@ -382,6 +384,61 @@ private slots:
         QCOMPARE(page.ui->pushButton_Switch->text(), QStringLiteral("Open"));
     }
 
+    void switchFollowsTheLinkNotItsLabel()
+    {
+        // A catalogue words the switch its own way: pressed, it still opens a
+        // closed link and closes an open one.
+        class Wording : public QTranslator
+        {
+        public:
+            QString translate(const char *context, const char *source, const char *,
+                              int) const override
+            {
+                const QString text = QString::fromUtf8(source);
+                if (qstrcmp(context, "Setting") != 0)
+                    return QString();
+                if (text == QStringLiteral("打开串口"))
+                    return QStringLiteral("Connect");
+                if (text == QStringLiteral("关闭串口"))
+                    return QStringLiteral("Disconnect");
+                return QString();
+            }
+        } wording;
+        QCoreApplication::installTranslator(&wording);
+        const auto removal = qScopeGuard([&] { QCoreApplication::removeTranslator(&wording); });
+        PtyPeer peer;
+        const QString link = peer.publish();
+        Setting page;
+        QCOMPARE(page.ui->pushButton_Switch->text(), QStringLiteral("Connect"));
+        open(page, peer, link);
+        QCOMPARE(page.ui->pushButton_Switch->text(), QStringLiteral("Disconnect"));
+        page.Slot_Formset_Function();
+        QCOMPARE(page.ui->pushButton_Switch->text(), QStringLiteral("Disconnect"));
+        QTest::mouseClick(page.ui->pushButton_Switch, Qt::LeftButton);
+        QCOMPARE(page.Port_Open, quint8(0));
+        QCOMPARE(page.ui->pushButton_Switch->text(), QStringLiteral("Connect"));
+    }
+
+    void watcherGoneBeforeThePage()
+    {
+        // The page forgets a watcher deleted before it, and goes on alone.
+        PtyPeer peer;
+        const QString link = peer.publish();
+        Setting page;
+        {
+            FieldLink watch(&page);
+            QCOMPARE(page.linkWatch(), static_cast<LinkWatch *>(&watch));
+        }
+        QVERIFY(page.linkWatch() == nullptr);
+        open(page, peer, link);
+        ModalAnswerer boxes;
+        page.Host_CMD_Package = 0;
+        peer.write("$UDABC,X1*7F\r\n");
+        QTRY_VERIFY(page.ui->textEdit_datarecieve->toPlainText().contains("$UDABC,X1*7F"));
+        QTest::mouseClick(page.ui->pushButton_Switch, Qt::LeftButton);
+        QVERIFY(closedLook(page));
+    }
+
     void portThatFailsToOpen()
     {
         Setting page;
@@ -597,7 +654,7 @@ private slots:
     {
         auto peer = std::make_unique<PtyPeer>();
         const QString link = peer->publish();
-        Setting page;
+        WatchedPage page;
         page.Field_Link->setReconnectEnabled(false); // the plain loss, without reconnecting
         open(page, *peer, link);
 
