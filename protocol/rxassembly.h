@@ -20,11 +20,6 @@ struct RxAssembly {
     // past it is dropped and assembly waits for the next "$".
     static constexpr int BufferCap = 4096;
 
-    // Live frames, as far as the assembler needs to know them.
-    static constexpr quint8 FrameHead0 = 0xB5;
-    static constexpr quint8 FrameHead1 = 0x5B;
-    static bool isFrameLength(quint8 byte) { return byte == 27 || byte == 24; }
-
     QString Rx_Buffer;   // the sentence being assembled, one character per byte
     QString Rx_Sentence; // the last completed sentence
     quint8 Rx_Ready = 0; // 1 after a read completed a sentence, else 0
