@@ -17,10 +17,10 @@ qint16 be16s(const quint8 *buf, int at)
     return static_cast<qint16>(be16(buf, at));
 }
 
-// The fields of a frame whose checksum was good.
-LiveFrame frameOf(const quint8 *buf, int length)
+// Reads the fields of a frame whose checksum was good into `f`, in place: a
+// copy of a frame built field by field elsewhere would cost a stalled load.
+void readFrame(const quint8 *buf, int length, LiveFrame &f)
 {
-    LiveFrame f;
     f.isLong = length == FrameGrammar::LongLength;
     f.year = buf[3];
     f.month = buf[4];
@@ -39,11 +39,26 @@ LiveFrame frameOf(const quint8 *buf, int length)
         f.pitch = be16s(buf, 21);
         f.realtimeDirection = be16(buf, 23);
     } else {
+        f.countdown = 0;
         f.waveHeight = be16(buf, 16);
         f.roll = be16s(buf, 18);
         f.pitch = be16s(buf, 20);
+        f.realtimeDirection = 0;
     }
-    return f;
+}
+
+quint8 workStateOf(quint8 status, bool isLong)
+{
+    switch (status >> 6) {
+    case 3:
+        return 2;
+    case 1:
+        return 1;
+    case 0:
+        return isLong ? 0 : 3;
+    default:
+        return 0;
+    }
 }
 
 // Scaled as the observation page has always shown and recorded them.
@@ -60,25 +75,6 @@ LiveSample scaled(qint16 realtimeHeight, quint16 wavePeriod, quint16 waveDirecti
 }
 
 } // namespace
-
-quint8 LiveFrame::workState() const
-{
-    switch (status >> 6) {
-    case 3:
-        return 2;
-    case 1:
-        return 1;
-    case 0:
-        return isLong ? 0 : 3;
-    default:
-        return 0;
-    }
-}
-
-LiveSample LiveFrame::sample() const
-{
-    return scaled(realtimeHeight, wavePeriod, waveDirection, float(realtimeDirection), isLong);
-}
 
 LiveSample LiveFrameDecoder::sampleOf(bool longFrame)
 {
@@ -99,62 +95,83 @@ LiveFrameDecoder::Result LiveFrameDecoder::feed(const QByteArray &bytes, qint32 
 {
     using namespace FrameGrammar;
     Result result;
-    result.bytesSeen = !bytes.isEmpty();
+    const auto *data = reinterpret_cast<const quint8 *>(bytes.constData());
+    const int size = bytes.size();
+    result.bytesSeen = size > 0;
     const int length = lengthFor(factoryId);
-    for (const char c : bytes) {
-        const quint8 byte = static_cast<quint8>(c);
-        result.endsOnBadFrame = false;
 
-        if (Live_Count == 0) {
+    // The assembly state is worked on in locals and kept at the end: stores
+    // into the frame buffer could otherwise alias it and force every byte to
+    // reload it.
+    int count = Live_Count;
+    int search = Live_Search;
+    quint16 sum = Live_Sum;
+    int badEndedAt = -1; // the byte that completed the last bad frame
+
+    for (int at = 0; at < size; ++at) {
+        const quint8 byte = data[at];
+
+        if (count == 0) {
             // Header search in a three-byte window.
-            Live_Buf[Live_Search++] = byte;
-            if (Live_Search < HeaderLength)
+            Live_Buf[search++] = byte;
+            if (search < HeaderLength)
                 continue;
             if (isHeader(Live_Buf[0], Live_Buf[1], Live_Buf[2], length)) {
-                Live_Count = HeaderLength;
-                Live_Search = 0;
-                Live_Sum = 0;
+                count = HeaderLength;
+                search = 0;
+                sum = 0;
             } else {
                 Live_Buf[0] = Live_Buf[1];
                 Live_Buf[1] = Live_Buf[2];
-                Live_Search = 2;
+                search = 2;
             }
             continue;
         }
 
-        // Live_Count stays below LongLength here: a frame is checked as soon as
-        // it reaches its length, and the length never exceeds LongLength.
-        const int position = Live_Count++;
+        // count stays below LongLength here: a frame is checked as soon as it
+        // reaches its length, and the length never exceeds LongLength.
+        const int position = count++;
         Live_Buf[position] = byte;
         if (isSummed(position, length))
-            Live_Sum = static_cast<quint16>(Live_Sum + byte);
-        if (Live_Count < length)
+            sum = static_cast<quint16>(sum + byte);
+        if (count < length)
             continue;
 
         // A frame whose length changed while it was assembled (the factory
         // number came between two reads) is checked at the new length, and
         // will almost surely fail.
         const int slot = result.goodFrames + result.badFrames;
-        if (isGood(Live_Sum, length, carriedChecksum(Live_Buf, length))) {
-            result.lastGood = frameOf(Live_Buf, length);
-            if (const quint8 state = result.lastGood.workState())
+        if (isGood(sum, length, carriedChecksum(Live_Buf, length))) {
+            LiveFrame &frame = result.lastGood;
+            readFrame(Live_Buf, length, frame);
+            if (const quint8 state = workStateOf(frame.status, frame.isLong))
                 result.workState = state;
             result.badAfterLastGood = 0;
             result.lastFrameGood = true;
             ++result.goodFrames;
             if (length == LongLength)
                 ++result.goodLongFrames;
-            result.samples.append(result.lastGood.sample());
+            result.samples.append(scaled(frame.realtimeHeight, frame.wavePeriod,
+                                         frame.waveDirection, float(frame.realtimeDirection),
+                                         frame.isLong));
             result.frames.append({slot, badSinceGood});
             badSinceGood = false;
         } else {
             badSinceGood = true;
             ++result.badAfterLastGood;
             result.lastFrameGood = false;
-            result.endsOnBadFrame = true;
+            badEndedAt = at;
             ++result.badFrames;
         }
-        restart();
+        // As restart() does.
+        std::memset(Live_Buf, 0, sizeof Live_Buf);
+        count = 0;
+        search = 0;
+        sum = 0;
     }
+    Live_Count = count;
+    Live_Search = search;
+    Live_Sum = sum;
+    result.endsOnBadFrame = size > 0 && badEndedAt == size - 1;
     return result;
 }

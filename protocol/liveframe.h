@@ -30,12 +30,6 @@ struct LiveFrame {
     qint16 pitch = 0;              // attitude
     quint8 countdown = 0;          // long frames only
     quint16 realtimeDirection = 0; // long frames only, 0.01 degree
-
-    // The work state the status bits tell (1, 2 or 3); 0 when they leave the
-    // work state as it was.
-    quint8 workState() const;
-    // The sample the frame gives, without its time.
-    LiveSample sample() const;
 };
 
 struct LiveFrameDecoder {
@@ -63,7 +57,7 @@ struct LiveFrameDecoder {
         // page's receive path stores it):
         bool bytesSeen = false;      // at least one byte came
         LiveFrame lastGood;          // the last good frame, when goodFrames > 0
-        quint8 workState = 0;        // told by the last good frame that told one; 0 none
+        quint8 workState = 0;        // 1..3, of the last good frame whose status tells one
         int badAfterLastGood = 0;    // bad frames after the last good one (all when none)
         bool lastFrameGood = false;  // of the frames completed, the last one was good
         bool endsOnBadFrame = false; // the last byte completed a bad frame
