@@ -5,9 +5,10 @@
 // A sentence runs from a "$" up to and including the next CR LF. A "$" starts
 // a new sentence (whatever was gathered before it is dropped), so bytes before
 // a "$" never reach a sentence. A line that ends without a "*" is dropped. The
-// sensor's live frames share the stream: a frame starts with 0xB5 0x5B and its
-// length (27 or 24), and the whole frame is stepped over, so none of its bytes
-// enters a sentence even when they are "$", "*", CR or LF. All of this state
+// sensor's live frames share the stream: a frame starts with 0xB5 0x5B and a
+// length of either kind (27 or 24, see framegrammar.h), and the whole frame is
+// stepped over, so none of its bytes enters a sentence even when they are "$",
+// "*", CR or LF. All of this state
 // carries over from one read to the next: where the port splits the stream
 // does not matter.
 
