@@ -17,64 +17,70 @@ qint16 be16s(const quint8 *buf, int at)
     return static_cast<qint16>(be16(buf, at));
 }
 
-// Stores the fields of a frame whose checksum was good.
-void storeFrame(const quint8 *buf, int length)
+// Reads the fields of a frame whose checksum was good into `f`, in place: a
+// copy of a frame built field by field elsewhere would cost a stalled load.
+void readFrame(const quint8 *buf, int length, LiveFrame &f)
 {
-    const bool isLong = length == LiveFrameDecoder::LongLength;
-    SenserData &d = senser_data;
-
-    d.Time_Year = buf[3];
-    d.Time_Month = buf[4];
-    d.Time_Day = buf[5];
-    d.Time_Hour = buf[6];
-    d.Time_Minute = buf[7];
-    d.Time_Second = buf[8];
-    d.Wave_Direction = be16(buf, 9);
-    d.Realtime_Height = be16s(buf, 11);
-    d.Wave_Period = be16(buf, 13);
-    d.Status_Byte = buf[15];
-
-    if (isLong) {
-        d.Countdown = buf[16];
-        d.Wave_Height = be16(buf, 17);
-        d.Attitude_Roll = be16s(buf, 19);
-        d.Attitude_Pitch = be16s(buf, 21);
-        d.Realtime_Direction = static_cast<float>(be16(buf, 23));
+    f.isLong = length == FrameGrammar::LongLength;
+    f.year = buf[3];
+    f.month = buf[4];
+    f.day = buf[5];
+    f.hour = buf[6];
+    f.minute = buf[7];
+    f.second = buf[8];
+    f.waveDirection = be16(buf, 9);
+    f.realtimeHeight = be16s(buf, 11);
+    f.wavePeriod = be16(buf, 13);
+    f.status = buf[15];
+    if (f.isLong) {
+        f.countdown = buf[16];
+        f.waveHeight = be16(buf, 17);
+        f.roll = be16s(buf, 19);
+        f.pitch = be16s(buf, 21);
+        f.realtimeDirection = be16(buf, 23);
     } else {
-        d.Wave_Height = be16(buf, 16);
-        d.Attitude_Roll = be16s(buf, 18);
-        d.Attitude_Pitch = be16s(buf, 20);
+        f.countdown = 0;
+        f.waveHeight = be16(buf, 16);
+        f.roll = be16s(buf, 18);
+        f.pitch = be16s(buf, 20);
+        f.realtimeDirection = 0;
     }
+}
 
-    switch (d.Status_Byte >> 6) {
+quint8 workStateOf(quint8 status, bool isLong)
+{
+    switch (status >> 6) {
     case 3:
-        d.Work_State = 2;
-        break;
+        return 2;
     case 1:
-        d.Work_State = 1;
-        break;
+        return 1;
     case 0:
-        if (!isLong)
-            d.Work_State = 3;
-        break;
+        return isLong ? 0 : 3;
     default:
-        break;
+        return 0;
     }
+}
+
+// Scaled as the observation page has always shown and recorded them.
+LiveSample scaled(qint16 realtimeHeight, quint16 wavePeriod, quint16 waveDirection,
+                  float realtimeDirection, bool longFrame)
+{
+    LiveSample sample;
+    sample.height = float(-double(realtimeHeight) / 1000.0);
+    sample.cycle = float(double(wavePeriod) / 1000.0);
+    sample.heading = float(double(waveDirection) / 100.0);
+    sample.rtHeading = longFrame ? float(double(realtimeDirection) / 100.0) : 0.0f;
+    sample.hasRtHeading = longFrame;
+    return sample;
 }
 
 } // namespace
 
 LiveSample LiveFrameDecoder::sampleOf(bool longFrame)
 {
-    // Scaled as the observation page has always shown and recorded them.
     const SenserData &d = senser_data;
-    LiveSample sample;
-    sample.height = float(-double(d.Realtime_Height) / 1000.0);
-    sample.cycle = float(double(d.Wave_Period) / 1000.0);
-    sample.heading = float(double(d.Wave_Direction) / 100.0);
-    sample.rtHeading = longFrame ? float(double(d.Realtime_Direction) / 100.0) : 0.0f;
-    sample.hasRtHeading = longFrame;
-    return sample;
+    return scaled(d.Realtime_Height, d.Wave_Period, d.Wave_Direction, d.Realtime_Direction,
+                  longFrame);
 }
 
 void LiveFrameDecoder::restart()
@@ -87,61 +93,85 @@ void LiveFrameDecoder::restart()
 
 LiveFrameDecoder::Result LiveFrameDecoder::feed(const QByteArray &bytes, qint32 factoryId)
 {
+    using namespace FrameGrammar;
     Result result;
-    for (const char c : bytes) {
-        const quint8 byte = static_cast<quint8>(c);
-        frame_data_flowing = 1;
-        const int length = frameLength(factoryId);
+    const auto *data = reinterpret_cast<const quint8 *>(bytes.constData());
+    const int size = bytes.size();
+    result.bytesSeen = size > 0;
+    const int length = lengthFor(factoryId);
 
-        if (Live_Count == 0) {
+    // The assembly state is worked on in locals and kept at the end: stores
+    // into the frame buffer could otherwise alias it and force every byte to
+    // reload it.
+    int count = Live_Count;
+    int search = Live_Search;
+    quint16 sum = Live_Sum;
+    int badEndedAt = -1; // the byte that completed the last bad frame
+
+    for (int at = 0; at < size; ++at) {
+        const quint8 byte = data[at];
+
+        if (count == 0) {
             // Header search in a three-byte window.
-            Live_Buf[Live_Search++] = byte;
-            if (Live_Search < 3)
+            Live_Buf[search++] = byte;
+            if (search < HeaderLength)
                 continue;
-            if (Live_Buf[0] == 0xB5 && Live_Buf[1] == 0x5B && Live_Buf[2] == length) {
-                Live_Count = 3;
-                Live_Search = 0;
-                Live_Sum = 0;
+            if (isHeader(Live_Buf[0], Live_Buf[1], Live_Buf[2], length)) {
+                count = HeaderLength;
+                search = 0;
+                sum = 0;
             } else {
                 Live_Buf[0] = Live_Buf[1];
                 Live_Buf[1] = Live_Buf[2];
-                Live_Search = 2;
+                search = 2;
             }
             continue;
         }
 
-        // Live_Count stays below LongLength here: a frame is checked as soon as
-        // it reaches its length, and the length never exceeds LongLength.
-        const int position = Live_Count++;
+        // count stays below LongLength here: a frame is checked as soon as it
+        // reaches its length, and the length never exceeds LongLength.
+        const int position = count++;
         Live_Buf[position] = byte;
-        if (position >= 3 && position <= length - 3)
-            Live_Sum = static_cast<quint16>(Live_Sum + byte);
-        if (Live_Count < length)
+        if (isSummed(position, length))
+            sum = static_cast<quint16>(sum + byte);
+        if (count < length)
             continue;
 
-        // A frame whose length changed while it was assembled is checked at
-        // the new length (and will almost surely fail).
-        const quint16 expected = be16(Live_Buf, length - 2);
+        // A frame whose length changed while it was assembled (the factory
+        // number came between two reads) is checked at the new length, and
+        // will almost surely fail.
         const int slot = result.goodFrames + result.badFrames;
-        if (static_cast<quint16>(Live_Sum + length) == expected) {
-            storeFrame(Live_Buf, length);
-            bad_frame_count = 0;
-            frame_valid_flag = 1;
+        if (isGood(sum, length, carriedChecksum(Live_Buf, length))) {
+            LiveFrame &frame = result.lastGood;
+            readFrame(Live_Buf, length, frame);
+            if (const quint8 state = workStateOf(frame.status, frame.isLong))
+                result.workState = state;
+            result.badAfterLastGood = 0;
+            result.lastFrameGood = true;
             ++result.goodFrames;
             if (length == LongLength)
                 ++result.goodLongFrames;
-            result.samples.append(sampleOf(length == LongLength));
+            result.samples.append(scaled(frame.realtimeHeight, frame.wavePeriod,
+                                         frame.waveDirection, float(frame.realtimeDirection),
+                                         frame.isLong));
             result.frames.append({slot, badSinceGood});
             badSinceGood = false;
         } else {
             badSinceGood = true;
-            ++bad_frame_count;
-            frame_valid_flag = 0;
-            if (bad_frame_count > 50)
-                frame_data_flowing = 0;
+            ++result.badAfterLastGood;
+            result.lastFrameGood = false;
+            badEndedAt = at;
             ++result.badFrames;
         }
-        restart();
+        // As restart() does.
+        std::memset(Live_Buf, 0, sizeof Live_Buf);
+        count = 0;
+        search = 0;
+        sum = 0;
     }
+    Live_Count = count;
+    Live_Search = search;
+    Live_Sum = sum;
+    result.endsOnBadFrame = size > 0 && badEndedAt == size - 1;
     return result;
 }

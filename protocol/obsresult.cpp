@@ -1,7 +1,5 @@
 #include "obsresult.h"
 
-#include "senserdata.h"
-
 #include <climits>
 #include <cmath>
 
@@ -24,19 +22,20 @@ QString waveNumber(const QString &sentence)
     return number.trimmed();
 }
 
-void store(const QString &sentence)
+Report parse(const QString &sentence)
 {
-    SenserData &d = senser_data;
-    d.Res_Max_Height = field(sentence, 1);
-    d.Res_Max_Cycle = field(sentence, 2);
-    d.Res_Third_Height = field(sentence, 3);
-    d.Res_Third_Cycle = field(sentence, 4);
-    d.Res_Tenth_Height = field(sentence, 5);
-    d.Res_Tenth_Cycle = field(sentence, 6);
-    d.Res_Mean_Height = field(sentence, 7);
-    d.Res_Mean_Cycle = field(sentence, 8);
-    d.Res_Heading = field(sentence, 9);
-    d.Res_Wave_Num = waveNumber(sentence);
+    Report r;
+    r.maxHeight = field(sentence, 1);
+    r.maxCycle = field(sentence, 2);
+    r.thirdHeight = field(sentence, 3);
+    r.thirdCycle = field(sentence, 4);
+    r.tenthHeight = field(sentence, 5);
+    r.tenthCycle = field(sentence, 6);
+    r.meanHeight = field(sentence, 7);
+    r.meanCycle = field(sentence, 8);
+    r.heading = field(sentence, 9);
+    r.waveNumber = waveNumber(sentence);
+    return r;
 }
 
 QString sectorName(unsigned index)

@@ -1,45 +1,51 @@
 #include "rxassembly.h"
+
 #include "debuglog.h"
+#include "framegrammar.h"
 
 #include <QDebug>
 
 QStringList RxAssembly::feed(const QByteArray &chunk)
 {
+    using namespace FrameGrammar;
     QStringList completed;
-    for (const char c : chunk) {
-        const quint8 byte = static_cast<quint8>(c);
-
-        // Inside a live frame: step over it.
+    const auto *bytes = reinterpret_cast<const quint8 *>(chunk.constData());
+    const int size = chunk.size();
+    for (int at = 0; at < size; ++at) {
+        // Inside a live frame: step over it, as much of it as this read holds.
         if (Frame_Skip > 0) {
-            --Frame_Skip;
+            const int step = qMin(Frame_Skip, size - at);
+            Frame_Skip -= step;
+            at += step - 1;
             continue;
         }
+        const quint8 byte = bytes[at];
 
         // A frame header is held back until it is known to be one.
-        if (Frame_Head == 0 && byte == FrameHead0) {
+        if (Frame_Head == 0 && byte == Head0) {
             Frame_Head = 1;
             continue;
         }
         if (Frame_Head == 1) {
-            if (byte == FrameHead1) {
+            if (byte == Head1) {
                 Frame_Head = 2;
                 continue;
             }
             Frame_Head = 0;
-            takeByte(FrameHead0, completed);
-            if (byte == FrameHead0) {
+            takeByte(Head0, completed);
+            if (byte == Head0) {
                 Frame_Head = 1;
                 continue;
             }
         } else if (Frame_Head == 2) {
             Frame_Head = 0;
-            if (isFrameLength(byte)) {
-                Frame_Skip = byte - 3;
+            if (isLength(byte)) {
+                Frame_Skip = bodyLength(byte);
                 continue;
             }
-            takeByte(FrameHead0, completed);
-            takeByte(FrameHead1, completed);
-            if (byte == FrameHead0) {
+            takeByte(Head0, completed);
+            takeByte(Head1, completed);
+            if (byte == Head0) {
                 Frame_Head = 1;
                 continue;
             }

@@ -5,9 +5,10 @@
 // A sentence runs from a "$" up to and including the next CR LF. A "$" starts
 // a new sentence (whatever was gathered before it is dropped), so bytes before
 // a "$" never reach a sentence. A line that ends without a "*" is dropped. The
-// sensor's live frames share the stream: a frame starts with 0xB5 0x5B and its
-// length (27 or 24), and the whole frame is stepped over, so none of its bytes
-// enters a sentence even when they are "$", "*", CR or LF. All of this state
+// sensor's live frames share the stream: a frame starts with 0xB5 0x5B and a
+// length of either kind (27 or 24, see framegrammar.h), and the whole frame is
+// stepped over, so none of its bytes enters a sentence even when they are "$",
+// "*", CR or LF. All of this state
 // carries over from one read to the next: where the port splits the stream
 // does not matter.
 
@@ -19,11 +20,6 @@ struct RxAssembly {
     // Longest text held while a sentence is assembled; a sentence that grows
     // past it is dropped and assembly waits for the next "$".
     static constexpr int BufferCap = 4096;
-
-    // Live frames, as far as the assembler needs to know them.
-    static constexpr quint8 FrameHead0 = 0xB5;
-    static constexpr quint8 FrameHead1 = 0x5B;
-    static bool isFrameLength(quint8 byte) { return byte == 27 || byte == 24; }
 
     QString Rx_Buffer;   // the sentence being assembled, one character per byte
     QString Rx_Sentence; // the last completed sentence

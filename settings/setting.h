@@ -4,8 +4,10 @@
 // buttons, observation results and the log of received sentences. It owns the
 // serial port, the receive path and the compass calibration window.
 
+#include "answers.h"
 #include "liveframe.h"
 #include "messagebox.h"
+#include "obsresult.h"
 #include "portwatch.h"
 #include "rxassembly.h"
 
@@ -87,10 +89,25 @@ public:
     quint8 CMD_Sent = 0;
     quint8 CMD_Answered = 0;
     quint8 CMD_Wait = 0;
-    quint8 Host_CMD_Package = 0;
+    // The answer the page waits for, as kept in Host_CMD_Package: the command
+    // written last, or the report being handled.
+    enum PendingAnswer : quint8 {
+        NoAnswer = 0,
+        CalibrationAnswer = 1, // compass calibration: "START"
+        TimeAnswer = 2,        // time calibration: OK or NG
+        IntervalAnswer = 3,    // observation interval: accepted unless NG
+        ResultAnswer = 4,      // observation results ($UDWCR / $UDWRS / $UDWNO)
+        LoggerAnswer = 5,      // SD raw-data logger: its new state
+        ResetAnswer = 6,       // sensor reset: nothing comes back
+        ModeAnswer = 7,        // observation mode: its new mode
+        AnalysisAnswer = 8,    // observation analysis: its new state
+        DisplayAnswer = 9,     // dynamic wave display: a good live frame
+        SyncAnswer = 10,       // synchronisation report
+    };
+    quint8 Host_CMD_Package = NoAnswer; // a PendingAnswer
     // An unasked result report that arrives while another answer is awaited
     // is handled at once; the awaited answer then stays awaited.
-    quint8 Resume_CMD_Package = 0;
+    quint8 Resume_CMD_Package = NoAnswer;
     quint8 Resume_CMD_Answered = 0;
     bool Port_Lost_Reported = false; // one warning per lost link
     PortWatch Port_Watch;            // whether the ports can have changed
@@ -110,7 +127,7 @@ public:
     SampleClock Live_Clock; // the time of each live sample
 
     // --- commands and reports ----------------------------------------------
-    quint8 SD_State = 0;
+    quint8 SD_State = Answers::SdNormal; // an Answers::SdState
     quint8 TridSamp_Count = 0;
     quint8 OriData_Count = 0;
     quint8 RealDis_Count = 0;
@@ -125,6 +142,12 @@ public:
     // Gives the good frames of one read their times and queues their samples
     // for the observation page.
     void queueLiveSamples(const LiveFrameDecoder::Result &result, qint64 arrivalMs);
+    // Where the decoders' results become the shared sensor state: the fields
+    // of the last good frame, the work state and the frame flags and count
+    // (senser_data, frame_valid_flag, bad_frame_count, frame_data_flowing).
+    static void storeLive(const LiveFrameDecoder::Result &result);
+    // The Res_ members of senser_data.
+    static void storeResults(const ObsResult::Report &report);
 
     // Texts shown to the operator, chosen by language_flag.
     static QString pick(const char *chinese, const char *english);
@@ -173,17 +196,19 @@ private:
     // setting_receive.cpp: dispatch of a completed sentence (Rx.Rx_Sentence)
     void dispatch();
 
-    // setting_reports.cpp: answers of the sensor, by pending code
-    void handleTimeAnswer(const QString &sentence);     // code 2
-    void handleIntervalAnswer(const QString &sentence); // code 3
-    void handleResultAnswer(const QString &sentence);   // code 4
-    void handleLoggerAnswer(const QString &sentence);   // code 5
-    void handleModeAnswer(const QString &sentence);     // code 7
-    void handleAnalysisAnswer(const QString &sentence); // code 8
-    void handleSyncAnswer(const QString &sentence);     // code 10
+    // setting_reports.cpp: answers of the sensor, by the answer awaited
+    void handleTimeAnswer(const QString &sentence);     // TimeAnswer
+    void handleIntervalAnswer(const QString &sentence); // IntervalAnswer
+    void handleResultAnswer(const QString &sentence);   // ResultAnswer
+    void handleLoggerAnswer(const QString &sentence);   // LoggerAnswer
+    void handleModeAnswer(const QString &sentence);     // ModeAnswer
+    void handleAnalysisAnswer(const QString &sentence); // AnalysisAnswer
+    void handleSyncAnswer(const QString &sentence);     // SyncAnswer
     void showResults(const QString &sentence);          // result boxes
     void showMessage(const QString &text);              // "Message" box
     void showResultBox(const QString &text);            // closes itself
+    // The synchronisation report, read, applied to the form and the state.
+    void applySyncReport(const Answers::SyncReport &report);
 
     // setting_commands.cpp: sending
     bool send(const QString &sentence, bool logged = true); // true: written

@@ -3,22 +3,21 @@
 
 #include "setting.h"
 
+#include "debuglog.h"
 #include "intervalinput.h"
 #include "linkwatch.h"
+#include "looks.h"
 #include "messagebox.h"
 #include "senserdata.h"
 #include "sentence.h"
+#include "texts.h"
 #include "ui_setting.h"
-#include "debuglog.h"
 
 #include <QDateTime>
 #include <QDebug>
 
 namespace
 {
-
-const char OpenFace[] = "border-image: url(:/open.png);";
-const char CloseFace[] = "border-image: url(:/close.png);";
 
 // head + the current local date and time + "*" + checksum + CR LF.
 QString stamped(const char *head)
@@ -57,10 +56,11 @@ void Setting::armCommand()
 
 void Setting::on_pushButton_Clear_clicked()
 {
-    const QMessageBox::StandardButton answer = MessageBox::question(
-        this, QStringLiteral("Warring"),
-        pick("是否清除数据接收部分数据?", "Clear all data in DataReceive section?"),
-        QMessageBox::Yes | QMessageBox::No);
+    const QMessageBox::StandardButton answer =
+        MessageBox::question(this, QStringLiteral("Warring"),
+                             Texts::translated("Setting", "是否清除数据接收部分数据?",
+                                               "Clear all data in DataReceive section?"),
+                             QMessageBox::Yes | QMessageBox::No);
     if (answer == QMessageBox::Yes)
         ui->textEdit_datarecieve->clear();
 }
@@ -72,7 +72,7 @@ void Setting::on_pushButton_Syn_clicked()
     sendSyncRequest(true);
     Sync_Request = 1;
     Sync_Retry = 0;
-    Host_CMD_Package = 10;
+    Host_CMD_Package = SyncAnswer;
 }
 
 void Setting::on_pushButton_TridSamp_clicked()
@@ -83,23 +83,24 @@ void Setting::on_pushButton_TridSamp_clicked()
     if (send(stamped(TridSamp_Count % 2 == 0 ? "$UDTSS,1," : "$UDTSS,0,")))
         armCommand();
     ++TridSamp_Count;
-    Host_CMD_Package = 8;
+    Host_CMD_Package = AnalysisAnswer;
 }
 
 void Setting::on_pushButton_OriData_clicked()
 {
     if (Port_Open != 1)
         return;
-    if (SD_State == 1 || SD_State == 2) {
+    if (SD_State == Answers::SdMissing || SD_State == Answers::SdError) {
         MessageBox::question(this, QStringLiteral("Warring"),
-                             pick("未检测到SD卡", "No SD Card In Device"), QMessageBox::Yes);
+                             Texts::translated("Setting", "未检测到SD卡", "No SD Card In Device"),
+                             QMessageBox::Yes);
         return;
     }
     // An even counter means the logger is believed off.
     if (send(stamped(OriData_Count % 2 == 0 ? "$SDODT,star," : "$SDODT,stop,")))
         armCommand();
     ++OriData_Count;
-    Host_CMD_Package = 5;
+    Host_CMD_Package = LoggerAnswer;
 }
 
 void Setting::on_pushButton_RealDis_clicked()
@@ -113,16 +114,16 @@ void Setting::on_pushButton_RealDis_clicked()
         sent = send(stamped("$SDRTD,1,"));
         realtime_display_flag = 1;
         plot_reset_request = 1;
-        ui->pushButton_RealDis->setStyleSheet(QLatin1String(OpenFace));
+        ui->pushButton_RealDis->setStyleSheet(Looks::openFace());
     } else {
         sent = send(stamped("$SDRTD,0,"));
         realtime_display_flag = 0;
-        ui->pushButton_RealDis->setStyleSheet(QLatin1String(CloseFace));
+        ui->pushButton_RealDis->setStyleSheet(Looks::closeFace());
     }
     if (sent)
         armCommand();
     ++RealDis_Count;
-    Host_CMD_Package = 9;
+    Host_CMD_Package = DisplayAnswer;
 }
 
 void Setting::on_pushButton_ModeSel_clicked()
@@ -142,7 +143,7 @@ void Setting::on_pushButton_ModeSel_clicked()
     }
     if (sent)
         armCommand();
-    Host_CMD_Package = 7;
+    Host_CMD_Package = ModeAnswer;
 }
 
 void Setting::on_pushButton_Inte_clicked()
@@ -153,10 +154,11 @@ void Setting::on_pushButton_Inte_clicked()
     // comma or a "*" typed into the box would change the sentence itself.
     int interval = 0;
     if (!IntervalInput::parse(ui->textEdit_Inte->toPlainText(), &interval)) {
-        MessageBox::information(this, QStringLiteral("Warring"),
-                                pick("观测间隔应为0到86400之间的整数秒",
-                                     "The interval must be a whole number of seconds from 0 to "
-                                     "86400"));
+        MessageBox::information(
+            this, QStringLiteral("Warring"),
+            Texts::translated("Setting", "观测间隔应为0到86400之间的整数秒",
+                              "The interval must be a whole number of seconds from 0 to "
+                              "86400"));
         return;
     }
     const QString head = QStringLiteral("$UDTSI,1,") + QString::number(interval) + QLatin1Char(',');
@@ -164,7 +166,7 @@ void Setting::on_pushButton_Inte_clicked()
         armCommand();
     // The page takes the new interval when the sensor accepts it.
     Sent_Interval = interval;
-    Host_CMD_Package = 3;
+    Host_CMD_Package = IntervalAnswer;
 }
 
 void Setting::on_pushButton_CompassAdj_clicked()
@@ -173,7 +175,7 @@ void Setting::on_pushButton_CompassAdj_clicked()
     if (send(fixedSentence("$SDMSC,1*hh")))
         armCommand();
     if (Port_Open == 1)
-        Host_CMD_Package = 1;
+        Host_CMD_Package = CalibrationAnswer;
 }
 
 void Setting::on_pushButton_TimeAdj_clicked()
@@ -187,14 +189,14 @@ void Setting::on_pushButton_TimeAdj_clicked()
         qCDebug(odvDebug) << "GPS" << sentence;
         if (send(sentence))
             armCommand();
-        Host_CMD_Package = 2;
+        Host_CMD_Package = TimeAnswer;
     } else if (source.contains(QLatin1String("Computer")) ||
                source.contains(QString::fromUtf8("本地"))) {
         const QString sentence = stamped("$SDSTA,LOC,");
         qCDebug(odvDebug) << "local_time" << sentence;
         if (send(sentence))
             armCommand();
-        Host_CMD_Package = 2;
+        Host_CMD_Package = TimeAnswer;
     }
 }
 
@@ -204,7 +206,7 @@ void Setting::on_pushButton_Extract_clicked()
     if (send(fixedSentence("$UDWED,1*hh")))
         armCommand();
     if (Port_Open == 1)
-        Host_CMD_Package = 4;
+        Host_CMD_Package = ResultAnswer;
 }
 
 void Setting::on_pushButton_Reset_clicked()
@@ -214,9 +216,9 @@ void Setting::on_pushButton_Reset_clicked()
     ui->textEdit_FID->clear();
     ui->textEdit_UID->clear();
     ui->textEdit_Inte->clear();
-    ui->pushButton_OriData->setStyleSheet(QLatin1String(CloseFace));
-    ui->pushButton_TridSamp->setStyleSheet(QLatin1String(CloseFace));
-    ui->pushButton_RealDis->setStyleSheet(QLatin1String(CloseFace));
+    ui->pushButton_OriData->setStyleSheet(Looks::closeFace());
+    ui->pushButton_TridSamp->setStyleSheet(Looks::closeFace());
+    ui->pushButton_RealDis->setStyleSheet(Looks::closeFace());
     send(fixedSentence("$SDSSR,1*hh"));
     // The counters start over as after an opening.
     TridSamp_Count = 1;
@@ -224,8 +226,8 @@ void Setting::on_pushButton_Reset_clicked()
     RealDis_Count = 1;
     plot_reset_request = 0;
     obs_data_flag = 1;
-    ui->label_5->setStyleSheet(QStringLiteral("QLabel{image: url(:/LED_red.png);}"));
-    Host_CMD_Package = 6;
+    ui->label_5->setStyleSheet(Looks::redLamp());
+    Host_CMD_Package = ResetAnswer;
 }
 
 void Setting::RealDis_Stop()
@@ -241,7 +243,7 @@ void Setting::RealDis_Stop()
         Link_Watch->bytesWritten(bytes);
     qCDebug(odvDebug) << "temp_step3" << bytes;
     realtime_display_flag = 0;
-    ui->pushButton_RealDis->setStyleSheet(QLatin1String(CloseFace));
+    ui->pushButton_RealDis->setStyleSheet(Looks::closeFace());
     ++RealDis_Count;
-    Host_CMD_Package = 9;
+    Host_CMD_Package = DisplayAnswer;
 }

@@ -189,7 +189,7 @@ void Setting::openLink()
     setCommandButtonsEnabled(true);
 
     Rx.Rx_Ready = 0;
-    Host_CMD_Package = 0;
+    Host_CMD_Package = NoAnswer;
     TridSamp_Count = 1;
     OriData_Count = 1;
     RealDis_Count = 1;
@@ -202,7 +202,7 @@ void Setting::openLink()
     Live.restart();
     Live_Pending.clear();
     Rx.forgetFrame();
-    Resume_CMD_Package = 0;
+    Resume_CMD_Package = NoAnswer;
 
     // Queued: the port does not announce new bytes again while a slot of its
     // own announcement runs, and the answer handlers open modal boxes (the
@@ -219,7 +219,7 @@ void Setting::openLink()
     if (Link_Watch != nullptr)
         Link_Watch->linkOpened();
     sendSyncRequest(true);
-    Host_CMD_Package = 10;
+    Host_CMD_Package = SyncAnswer;
     CMD_Answered = 0;
     // The request is repeated on the next ticks like the sync button's; a
     // sensor that stays mute ends in the "Sync Failed" warning and a closed
@@ -257,13 +257,13 @@ void Setting::closeLink()
     // next link, and sentences waiting behind an open box belong to this one.
     Rx.forgetFrame();
     Rx_Queue.clear();
-    Resume_CMD_Package = 0;
+    Resume_CMD_Package = NoAnswer;
     // Nothing is awaited from a link that is closed: no synchronisation is
     // retried and no command times out against a later opening.
     Sync_Request = 0;
     Sync_Retry = 0;
     CMD_Wait = 0;
-    Host_CMD_Package = 0;
+    Host_CMD_Package = NoAnswer;
     if (Link_Watch != nullptr)
         Link_Watch->linkClosed();
 }
@@ -381,12 +381,12 @@ void Setting::supervise()
     }
 
     // 5. Unanswered command.
-    if (CMD_Sent == 1 && Host_CMD_Package != 0 && CMD_Answered == 0) {
+    if (CMD_Sent == 1 && Host_CMD_Package != NoAnswer && CMD_Answered == 0) {
         ++CMD_Wait;
         if (CMD_Wait > 1) {
             CMD_Sent = 0;
             bool warn = true;
-            if (Host_CMD_Package == 9) {
+            if (Host_CMD_Package == DisplayAnswer) {
                 ui->pushButton_RealDis->setStyleSheet(Looks::closeFace());
                 warn = RealDis_Count % 2 == 0; // only the switch-on is reported
                 RealDis_Count = 1;

@@ -1,6 +1,7 @@
 // The receive path of the settings page: every byte the sensor sends arrives
 // here, is assembled into sentences, shown, recognised and handed to the
 // handler of the answer the page waits for; live frames go to their decoder.
+// What the decoders return becomes the shared sensor state here.
 
 #include "debuglog.h"
 #include "setting.h"
@@ -51,12 +52,13 @@ void Setting::processReceived(const QByteArray &bytes, qint64 arrivalMs)
             continue;
         }
         const LiveFrameDecoder::Result result = Live.feed(read.bytes, senser_data.Factory_ID);
+        storeLive(result);
         queueLiveSamples(result, read.arrivalMs);
         // A good frame of the length this sensor sends answers the display
         // command; it answers nothing else, so a text answer that comes
         // while frames stream is still taken for its command.
-        if (result.goodFrames > 0 && Host_CMD_Package == 9) {
-            Host_CMD_Package = 0;
+        if (result.goodFrames > 0 && Host_CMD_Package == DisplayAnswer) {
+            Host_CMD_Package = NoAnswer;
             CMD_Answered = 1;
         }
     }
@@ -78,6 +80,60 @@ void Setting::queueLiveSamples(const LiveFrameDecoder::Result &result, qint64 ar
     }
 }
 
+void Setting::storeLive(const LiveFrameDecoder::Result &result)
+{
+    // Every byte shows data arriving; a run of more than 50 bad frames that
+    // the read ends on shows it stopped.
+    if (result.bytesSeen)
+        frame_data_flowing = 1;
+    SenserData &d = senser_data;
+    if (result.goodFrames > 0) {
+        const LiveFrame &f = result.lastGood;
+        d.Time_Year = f.year;
+        d.Time_Month = f.month;
+        d.Time_Day = f.day;
+        d.Time_Hour = f.hour;
+        d.Time_Minute = f.minute;
+        d.Time_Second = f.second;
+        d.Wave_Direction = f.waveDirection;
+        d.Realtime_Height = f.realtimeHeight;
+        d.Wave_Period = f.wavePeriod;
+        d.Status_Byte = f.status;
+        d.Wave_Height = f.waveHeight;
+        d.Attitude_Roll = f.roll;
+        d.Attitude_Pitch = f.pitch;
+        // A short frame carries neither: they keep what they held.
+        if (f.isLong) {
+            d.Countdown = f.countdown;
+            d.Realtime_Direction = static_cast<float>(f.realtimeDirection);
+        }
+        bad_frame_count = quint8(result.badAfterLastGood);
+    } else {
+        bad_frame_count = quint8(bad_frame_count + result.badFrames);
+    }
+    if (result.workState != 0)
+        d.Work_State = result.workState;
+    if (result.goodFrames + result.badFrames > 0)
+        frame_valid_flag = result.lastFrameGood ? 1 : 0;
+    if (result.endsOnBadFrame && bad_frame_count > 50)
+        frame_data_flowing = 0;
+}
+
+void Setting::storeResults(const ObsResult::Report &report)
+{
+    SenserData &d = senser_data;
+    d.Res_Max_Height = report.maxHeight;
+    d.Res_Max_Cycle = report.maxCycle;
+    d.Res_Third_Height = report.thirdHeight;
+    d.Res_Third_Cycle = report.thirdCycle;
+    d.Res_Tenth_Height = report.tenthHeight;
+    d.Res_Tenth_Cycle = report.tenthCycle;
+    d.Res_Mean_Height = report.meanHeight;
+    d.Res_Mean_Cycle = report.meanCycle;
+    d.Res_Heading = report.heading;
+    d.Res_Wave_Num = report.waveNumber;
+}
+
 void Setting::dispatch()
 {
     QString sentence = Rx.Rx_Sentence;
@@ -93,11 +149,11 @@ void Setting::dispatch()
 
     const bool isResult =
         sentence.contains(QLatin1String("$UDWCR")) || sentence.contains(QLatin1String("$UDWRS"));
-    if (isResult && Host_CMD_Package != 4) {
+    if (isResult && Host_CMD_Package != ResultAnswer) {
         qCDebug(odvDebug) << "get new data";
         Resume_CMD_Package = Host_CMD_Package;
         Resume_CMD_Answered = CMD_Answered;
-        Host_CMD_Package = 4;
+        Host_CMD_Package = ResultAnswer;
         obs_data_flag = 1;
         result_log_pending = 1;
         last_result_text = sentence;
@@ -113,38 +169,38 @@ void Setting::dispatch()
 
     qCDebug(odvDebug) << "Host_CMD_Package" << Host_CMD_Package;
     switch (Host_CMD_Package) {
-    case 1:
+    case CalibrationAnswer:
         if (sentence.contains(QLatin1String("START"))) {
             magcali_running = 1;
             magcali_step = 1;
             magcali_count = 0;
             magcali->show();
             CMD_Answered = 1;
-            Host_CMD_Package = 0;
+            Host_CMD_Package = NoAnswer;
         }
         break;
-    case 2:
+    case TimeAnswer:
         handleTimeAnswer(sentence);
         break;
-    case 3:
+    case IntervalAnswer:
         handleIntervalAnswer(sentence);
         break;
-    case 4:
+    case ResultAnswer:
         handleResultAnswer(sentence);
         break;
-    case 5:
+    case LoggerAnswer:
         handleLoggerAnswer(sentence);
         break;
-    case 7:
+    case ModeAnswer:
         handleModeAnswer(sentence);
         break;
-    case 8:
+    case AnalysisAnswer:
         handleAnalysisAnswer(sentence);
         break;
-    case 10:
+    case SyncAnswer:
         handleSyncAnswer(sentence);
         break;
-    default: // 0, 6, 9 and anything above 10: nothing to do
+    default: // NoAnswer, ResetAnswer, DisplayAnswer and unknown codes: nothing to do
         break;
     }
 }

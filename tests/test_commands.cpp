@@ -126,13 +126,14 @@ private slots:
         QTest::addColumn<int>("code");
         QTest::addColumn<bool>("armed");
 
-        QTest::newRow("sync") << "pushButton_Syn" << QByteArray("$SDGSC,1*hh\r\n") << 10 << false;
-        QTest::newRow("compass") << "pushButton_CompassAdj" << QByteArray("$SDMSC,1*hh\r\n") << 1
-                                 << true;
-        QTest::newRow("fetch") << "pushButton_Extract" << QByteArray("$UDWED,1*hh\r\n") << 4
-                               << true;
-        QTest::newRow("restart") << "pushButton_Reset" << QByteArray("$SDSSR,1*hh\r\n") << 6
-                                 << false;
+        QTest::newRow("sync") << "pushButton_Syn" << QByteArray("$SDGSC,1*hh\r\n")
+                              << int(Setting::SyncAnswer) << false;
+        QTest::newRow("compass") << "pushButton_CompassAdj" << QByteArray("$SDMSC,1*hh\r\n")
+                                 << int(Setting::CalibrationAnswer) << true;
+        QTest::newRow("fetch") << "pushButton_Extract" << QByteArray("$UDWED,1*hh\r\n")
+                               << int(Setting::ResultAnswer) << true;
+        QTest::newRow("restart") << "pushButton_Reset" << QByteArray("$SDSSR,1*hh\r\n")
+                                 << int(Setting::ResetAnswer) << false;
     }
 
     void fixedSentences()
@@ -142,7 +143,7 @@ private slots:
         QFETCH(int, code);
         QFETCH(bool, armed);
 
-        page->Host_CMD_Package = 0;
+        page->Host_CMD_Package = Setting::NoAnswer;
         button(name)->click();
         QCOMPARE(int(page->CMD_Sent), armed ? 1 : 0);
         QCOMPARE(int(page->Host_CMD_Package), code);
@@ -173,26 +174,27 @@ private slots:
 
         const QString mode = QStringLiteral("pushButton_ModeSel");
         const QString time = QStringLiteral("pushButton_TimeAdj");
-        QTest::newRow("mode 1024 s, Chinese") << mode << QString::fromUtf8("1024 秒")
-                                              << QByteArray("$SDSMS,2,") << 7 << 2 << "^mode 1024$";
-        QTest::newRow("mode 1024 s, English")
-            << mode << "1024 S" << QByteArray("$SDSMS,2,") << 7 << 2 << "^mode 1024$";
+        QTest::newRow("mode 1024 s, Chinese")
+            << mode << QString::fromUtf8("1024 秒") << QByteArray("$SDSMS,2,")
+            << int(Setting::ModeAnswer) << 2 << "^mode 1024$";
+        QTest::newRow("mode 1024 s, English") << mode << "1024 S" << QByteArray("$SDSMS,2,")
+                                              << int(Setting::ModeAnswer) << 2 << "^mode 1024$";
         QTest::newRow("mode 100 waves, Chinese")
-            << mode << QString::fromUtf8("100 大波") << QByteArray("$SDSMS,1,") << 7 << 1
-            << "^mode 100$";
-        QTest::newRow("mode 100 waves, English")
-            << mode << "100 Waves" << QByteArray("$SDSMS,1,") << 7 << 1 << "^mode 100$";
-        QTest::newRow("time from GPS")
-            << time << "GPS" << QByteArray("$SDSTA,GPS,") << 2 << 0 << "^GPS \"\\$SDSTA,GPS,";
+            << mode << QString::fromUtf8("100 大波") << QByteArray("$SDSMS,1,")
+            << int(Setting::ModeAnswer) << 1 << "^mode 100$";
+        QTest::newRow("mode 100 waves, English") << mode << "100 Waves" << QByteArray("$SDSMS,1,")
+                                                 << int(Setting::ModeAnswer) << 1 << "^mode 100$";
+        QTest::newRow("time from GPS") << time << "GPS" << QByteArray("$SDSTA,GPS,")
+                                       << int(Setting::TimeAnswer) << 0 << "^GPS \"\\$SDSTA,GPS,";
         QTest::newRow("time from the PC, Chinese")
-            << time << QString::fromUtf8("本地时间") << QByteArray("$SDSTA,LOC,") << 2 << 0
-            << "^local_time \"\\$SDSTA,LOC,";
+            << time << QString::fromUtf8("本地时间") << QByteArray("$SDSTA,LOC,")
+            << int(Setting::TimeAnswer) << 0 << "^local_time \"\\$SDSTA,LOC,";
         QTest::newRow("time from the PC, English")
-            << time << "Computer" << QByteArray("$SDSTA,LOC,") << 2 << 0
+            << time << "Computer" << QByteArray("$SDSTA,LOC,") << int(Setting::TimeAnswer) << 0
             << "^local_time \"\\$SDSTA,LOC,";
         QTest::newRow("time from the PC, GPS in the name")
-            << time << "Computer (no GPS)" << QByteArray("$SDSTA,LOC,") << 2 << 0
-            << "^local_time \"\\$SDSTA,LOC,";
+            << time << "Computer (no GPS)" << QByteArray("$SDSTA,LOC,") << int(Setting::TimeAnswer)
+            << 0 << "^local_time \"\\$SDSTA,LOC,";
     }
 
     void choices()
@@ -228,7 +230,7 @@ private slots:
         choose(page->ui->comboBox_Time, choice);
         button("pushButton_TimeAdj")->click();
         QCOMPARE(int(page->CMD_Sent), 0);
-        QCOMPARE(int(page->Host_CMD_Package), 10);
+        QCOMPARE(int(page->Host_CMD_Package), int(Setting::SyncAnswer));
         QVERIFY(peer->readFor(300).isEmpty());
         QVERIFY(LogCapture::has("^Time_Adj_Mode \"" + QRegularExpression::escape(choice) + "\"$"));
         page->CMD_Sent = 0;
@@ -244,20 +246,23 @@ private slots:
         QTest::addColumn<int>("code");
 
         QTest::newRow("display after opening")
-            << "pushButton_RealDis" << -1 << Heads{"$SDRTD,1,", "$SDRTD,0,", "$SDRTD,1,"} << 4 << 9;
+            << "pushButton_RealDis" << -1 << Heads{"$SDRTD,1,", "$SDRTD,0,", "$SDRTD,1,"} << 4
+            << int(Setting::DisplayAnswer);
         QTest::newRow("analysis after opening")
             << "pushButton_TridSamp" << -1 << Heads{"$UDTSS,0,", "$UDTSS,1,", "$UDTSS,0,"} << 4
-            << 8;
+            << int(Setting::AnalysisAnswer);
         QTest::newRow("logger after opening")
-            << "pushButton_OriData" << -1 << Heads{"$SDODT,stop,", "$SDODT,star,"} << 3 << 5;
+            << "pushButton_OriData" << -1 << Heads{"$SDODT,stop,", "$SDODT,star,"} << 3
+            << int(Setting::LoggerAnswer);
         QTest::newRow("display reported on")
-            << "pushButton_RealDis" << 0 << Heads{"$SDRTD,0,"} << 1 << 9;
-        QTest::newRow("analysis reported off")
-            << "pushButton_TridSamp" << 0 << Heads{"$UDTSS,1,"} << 1 << 8;
-        QTest::newRow("logger reported off")
-            << "pushButton_OriData" << 2 << Heads{"$SDODT,star,"} << 3 << 5;
+            << "pushButton_RealDis" << 0 << Heads{"$SDRTD,0,"} << 1 << int(Setting::DisplayAnswer);
+        QTest::newRow("analysis reported off") << "pushButton_TridSamp" << 0 << Heads{"$UDTSS,1,"}
+                                               << 1 << int(Setting::AnalysisAnswer);
+        QTest::newRow("logger reported off") << "pushButton_OriData" << 2 << Heads{"$SDODT,star,"}
+                                             << 3 << int(Setting::LoggerAnswer);
         QTest::newRow("analysis counter wraps")
-            << "pushButton_TridSamp" << 255 << Heads{"$UDTSS,0,", "$UDTSS,1,"} << 1 << 8;
+            << "pushButton_TridSamp" << 255 << Heads{"$UDTSS,0,", "$UDTSS,1,"} << 1
+            << int(Setting::AnalysisAnswer);
     }
 
     void toggles()
@@ -336,7 +341,7 @@ private slots:
                 stampedProblem(peer->readUntil("\r\n", 2000), QByteArray("$SDODT,stop,"));
             QVERIFY2(problem.isEmpty(), qPrintable(problem));
             QCOMPARE(int(page->OriData_Count), 2);
-            QCOMPARE(int(page->Host_CMD_Package), 5);
+            QCOMPARE(int(page->Host_CMD_Package), int(Setting::LoggerAnswer));
             QVERIFY(modal->seen().isEmpty());
         } else {
             QVERIFY(modal->waitFor(1));
@@ -344,7 +349,7 @@ private slots:
             QCOMPARE(modal->seen().first().text, warning);
             QVERIFY(peer->readFor(300).isEmpty());
             QCOMPARE(int(page->OriData_Count), 1);
-            QCOMPARE(int(page->Host_CMD_Package), 10);
+            QCOMPARE(int(page->Host_CMD_Package), int(Setting::SyncAnswer));
             QCOMPARE(int(page->CMD_Sent), 0);
         }
         page->CMD_Sent = 0;
@@ -385,7 +390,7 @@ private slots:
         // The page takes the interval only when the sensor accepts it.
         cycle_length = 7;
         senser_data.Obs_Interval = 7;
-        page->Host_CMD_Package = 0;
+        page->Host_CMD_Package = Setting::NoAnswer;
         page->ui->textEdit_Inte->setPlainText(typed);
         button("pushButton_Inte")->click();
         if (head.isEmpty()) {
@@ -395,13 +400,13 @@ private slots:
                      QString::fromUtf8("观测间隔应为0到86400之间的整数秒"));
             QVERIFY(peer->readFor(300).isEmpty());
             QCOMPARE(int(page->CMD_Sent), 0);
-            QCOMPARE(int(page->Host_CMD_Package), 0);
+            QCOMPARE(int(page->Host_CMD_Package), int(Setting::NoAnswer));
         } else {
             const QString problem = stampedProblem(peer->readUntil("\r\n", 2000), head);
             QVERIFY2(problem.isEmpty(), qPrintable(problem));
             QVERIFY(modal->seen().isEmpty());
             QCOMPARE(int(page->CMD_Sent), 1);
-            QCOMPARE(int(page->Host_CMD_Package), 3);
+            QCOMPARE(int(page->Host_CMD_Package), int(Setting::IntervalAnswer));
         }
         QCOMPARE(senser_data.Obs_Interval, 7);
         QCOMPARE(int(cycle_length), 7);
@@ -434,7 +439,8 @@ private slots:
         page->SD_State = 1;
         page->ui->textEdit_Inte->setPlainText("later");
         choose(page->ui->comboBox_Time, "Satellite");
-        QCOMPARE(int(page->Host_CMD_Package), 10); // the opening's request, unanswered
+        QCOMPARE(int(page->Host_CMD_Package),
+                 int(Setting::SyncAnswer)); // the opening's request, unanswered
         button(name)->click();
         const int refusals = name == "pushButton_TimeAdj" ? 0 : 1;
         QVERIFY(modal->waitFor(refusals));
@@ -472,7 +478,7 @@ private slots:
         QCOMPARE(int(obs_data_flag), 1);
         QCOMPARE(page->ui->label_5->styleSheet(),
                  QStringLiteral("QLabel{image: url(:/LED_red.png);}"));
-        QCOMPARE(int(page->Host_CMD_Package), 6);
+        QCOMPARE(int(page->Host_CMD_Package), int(Setting::ResetAnswer));
     }
 
     void clearAsksFirst_data()
@@ -529,7 +535,7 @@ private slots:
             closeLink();
         realtime_display_flag = display;
         page->RealDis_Count = 0;
-        page->Host_CMD_Package = 3;
+        page->Host_CMD_Package = Setting::IntervalAnswer;
         page->ui->pushButton_RealDis->setStyleSheet(OpenFace);
         LogCapture::clear();
 
@@ -547,7 +553,8 @@ private slots:
         QCOMPARE(realtime_display_flag, sends ? 0 : display);
         QCOMPARE(page->ui->pushButton_RealDis->styleSheet(), sends ? CloseFace : OpenFace);
         QCOMPARE(int(page->RealDis_Count), sends ? 1 : 0);
-        QCOMPARE(int(page->Host_CMD_Package), sends ? 9 : 3);
+        QCOMPARE(int(page->Host_CMD_Package),
+                 sends ? int(Setting::DisplayAnswer) : int(Setting::IntervalAnswer));
         QCOMPARE(int(page->CMD_Sent), 0);
     }
 
@@ -581,7 +588,7 @@ private slots:
         page->ui->textEdit_FID->setPlainText("30133001");
         page->CMD_Answered = 1;
         page->CMD_Wait = 4;
-        page->Host_CMD_Package = 10;
+        page->Host_CMD_Package = Setting::SyncAnswer;
         cycle_length = 7;
         LogCapture::clear();
 
@@ -590,7 +597,7 @@ private slots:
         QCOMPARE(int(page->CMD_Sent), 0);
         QCOMPARE(int(page->CMD_Answered), 1);
         QCOMPARE(int(page->CMD_Wait), 4);
-        QCOMPARE(int(page->Host_CMD_Package), 10);
+        QCOMPARE(int(page->Host_CMD_Package), int(Setting::SyncAnswer));
         QCOMPARE(int(page->TridSamp_Count), 1);
         QCOMPARE(int(page->OriData_Count), 1);
         QCOMPARE(int(page->RealDis_Count), 1);

@@ -113,7 +113,7 @@ private slots:
             open(page, peer, link);
             QVERIFY(LogCapture::lines().contains(QStringLiteral("srt \"$SDGSC,1*hh\\r\\n\"")));
         }
-        QCOMPARE(page.Host_CMD_Package, quint8(10));
+        QCOMPARE(page.Host_CMD_Package, quint8(Setting::SyncAnswer));
         QCOMPARE(page.Sync_Request, quint8(0));
         QCOMPARE(page.CMD_Sent, quint8(0));
         QCOMPARE(page.RealDis_Count, quint8(1));
@@ -131,7 +131,7 @@ private slots:
         // An answer with code 10 pending reaches the page and is shown in
         // upper case.
         ModalAnswerer boxes;
-        page.Host_CMD_Package = 0;
+        page.Host_CMD_Package = Setting::NoAnswer;
         peer.write("$udabc,x1*7f\r\n");
         QTRY_VERIFY(page.ui->textEdit_datarecieve->toPlainText().contains("$UDABC,X1*7F"));
 
@@ -308,7 +308,7 @@ private slots:
         QVERIFY(closedLook(page));
         QCOMPARE(page.Sync_Request, quint8(0));
         QCOMPARE(page.CMD_Sent, quint8(0));
-        QCOMPARE(page.Host_CMD_Package, quint8(0));
+        QCOMPARE(page.Host_CMD_Package, quint8(Setting::NoAnswer));
         const int now = ticks.ticks;
         QTRY_VERIFY_WITH_TIMEOUT(ticks.ticks >= now + 3, 5000);
         QVERIFY2(boxes.seen().isEmpty(), qPrintable(boxes.texts().join('\n')));
@@ -336,7 +336,7 @@ private slots:
             page.Sync_Request = 1;
             page.Sync_Retry = 4;
         } else {
-            page.Host_CMD_Package = 3;
+            page.Host_CMD_Package = Setting::IntervalAnswer;
             page.CMD_Sent = 1;
             page.CMD_Answered = 0;
             page.CMD_Wait = 1;
@@ -432,7 +432,7 @@ private slots:
         QVERIFY(page.linkWatch() == nullptr);
         open(page, peer, link);
         ModalAnswerer boxes;
-        page.Host_CMD_Package = 0;
+        page.Host_CMD_Package = Setting::NoAnswer;
         peer.write("$UDABC,X1*7F\r\n");
         QTRY_VERIFY(page.ui->textEdit_datarecieve->toPlainText().contains("$UDABC,X1*7F"));
         QTest::mouseClick(page.ui->pushButton_Switch, Qt::LeftButton);
@@ -638,7 +638,7 @@ private slots:
         Setting page;
         open(page, peer, link);
         ModalAnswerer boxes;
-        page.Host_CMD_Package = 1; // the compass calibration waits for "START"
+        page.Host_CMD_Package = Setting::CalibrationAnswer; // waits for "START"
         page.CMD_Sent = 1;
         page.CMD_Answered = 0;
         page.CMD_Wait = 0;
@@ -682,7 +682,7 @@ private slots:
         Setting page;
         open(page, peer, link);
         for (int split = 0; split < sentence.size(); ++split) {
-            page.Host_CMD_Package = 0;
+            page.Host_CMD_Package = Setting::NoAnswer;
             magcali_step = 0;
             page.ui->textEdit_datarecieve->clear();
             if (split > 0) {
@@ -747,7 +747,7 @@ private slots:
         Setting page;
         open(page, peer, link);
         ModalAnswerer boxes;
-        page.Host_CMD_Package = 0;
+        page.Host_CMD_Package = Setting::NoAnswer;
         senser_data.Record_Enable = 1;
         senser_data.Record_Count = 5;
         const QByteArray second("$UDWCR,1.25,2.5,3,4,5,6,7,8,9,100*00\r\n");
@@ -808,7 +808,7 @@ private slots:
         const QString link = peer.publish();
         Setting page;
         open(page, peer, link);
-        page.Host_CMD_Package = 0;
+        page.Host_CMD_Package = Setting::NoAnswer;
 
         // A result report opens the result box, which stays up until the
         // operator closes it. Meanwhile the calibration report arrives.
@@ -837,7 +837,7 @@ private slots:
         Setting page;
         open(page, peer, link);
         ModalAnswerer boxes;
-        page.Host_CMD_Package = 0;
+        page.Host_CMD_Package = Setting::NoAnswer;
         realtime_display_flag = 1;
         QByteArray noise;
         quint32 x = 12345;

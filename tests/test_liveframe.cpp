@@ -5,6 +5,7 @@
 
 #include "liveframe.h"
 #include "senserdata.h"
+#include "setting.h"
 
 namespace
 {
@@ -65,6 +66,14 @@ QByteArray makeFrame(int length, const Fields &f = Fields())
         sum += quint8(frame[i]);
     put16(frame, length - 2, quint16(sum));
     return frame;
+}
+
+// Feeds the decoder and stores what it returns, as the settings page does.
+LiveFrameDecoder::Result feedStored(LiveFrameDecoder &decoder, const QByteArray &bytes, qint32 id)
+{
+    const LiveFrameDecoder::Result result = decoder.feed(bytes, id);
+    Setting::storeLive(result);
+    return result;
 }
 
 // Common fields of both lengths.
@@ -135,7 +144,7 @@ void TestLiveFrame::frameLength()
 
     // The decoder looks for the header with that length byte.
     LiveFrameDecoder decoder;
-    QCOMPARE(decoder.feed(makeFrame(length), factoryId).goodFrames, 1);
+    QCOMPARE(feedStored(decoder, makeFrame(length), factoryId).goodFrames, 1);
 }
 
 void TestLiveFrame::decodesLongFrame()
@@ -143,7 +152,7 @@ void TestLiveFrame::decodesLongFrame()
     const Fields f;
     bad_frame_count = 7;
     LiveFrameDecoder decoder;
-    const auto result = decoder.feed(makeFrame(27, f), LongId);
+    const auto result = feedStored(decoder, makeFrame(27, f), LongId);
 
     QCOMPARE(result.goodFrames, 1);
     QCOMPARE(result.goodLongFrames, 1);
@@ -180,7 +189,7 @@ void TestLiveFrame::decodesShortFrame()
     f.pitch = -32768;
     f.status = 0x8E;
     LiveFrameDecoder decoder;
-    const auto result = decoder.feed(makeFrame(24, f), factoryId);
+    const auto result = feedStored(decoder, makeFrame(24, f), factoryId);
 
     QCOMPARE(result.goodFrames, 1);
     QCOMPARE(result.goodLongFrames, 0);
@@ -220,7 +229,8 @@ void TestLiveFrame::extremeValues()
     f.pitch = qint16(raw);
     f.realtimeDirection = raw;
     LiveFrameDecoder decoder;
-    QCOMPARE(decoder.feed(makeFrame(length, f), length == 27 ? LongId : ShortId).goodFrames, 1);
+    QCOMPARE(feedStored(decoder, makeFrame(length, f), length == 27 ? LongId : ShortId).goodFrames,
+             1);
 
     QCOMPARE(senser_data.Wave_Direction, raw);
     QCOMPARE(senser_data.Wave_Period, raw);
@@ -252,9 +262,9 @@ void TestLiveFrame::splitAcrossReads()
     const QByteArray frame = makeFrame(length, f);
 
     LiveFrameDecoder decoder;
-    QCOMPARE(decoder.feed(frame.left(split), id).goodFrames, 0);
+    QCOMPARE(feedStored(decoder, frame.left(split), id).goodFrames, 0);
     QCOMPARE(frame_valid_flag, quint8(0));
-    const auto result = decoder.feed(frame.mid(split), id);
+    const auto result = feedStored(decoder, frame.mid(split), id);
     QCOMPARE(result.goodFrames, 1);
     QCOMPARE(result.badFrames, 0);
     compareCommon(f);
@@ -262,9 +272,9 @@ void TestLiveFrame::splitAcrossReads()
     // Three reads, the middle one a single byte.
     resetSharedState();
     LiveFrameDecoder three;
-    three.feed(frame.left(split - 1), id);
-    three.feed(frame.mid(split - 1, 1), id);
-    QCOMPARE(three.feed(frame.mid(split), id).goodFrames, 1);
+    feedStored(three, frame.left(split - 1), id);
+    feedStored(three, frame.mid(split - 1, 1), id);
+    QCOMPARE(feedStored(three, frame.mid(split), id).goodFrames, 1);
     compareCommon(f);
 }
 
@@ -283,7 +293,7 @@ void TestLiveFrame::otherGenerationGivesNothing()
 
     LiveFrameDecoder decoder;
     const QByteArray stream = makeFrame(length) + makeFrame(length) + makeFrame(length);
-    const auto result = decoder.feed(stream, factoryId);
+    const auto result = feedStored(decoder, stream, factoryId);
     QCOMPARE(result.goodFrames, 0);
     QCOMPARE(result.badFrames, 0); // the header never matches
     QCOMPARE(senser_data.Wave_Direction, quint16(0));
@@ -315,7 +325,7 @@ void TestLiveFrame::badFrames()
     frame_valid_flag = 1;
 
     LiveFrameDecoder decoder;
-    const auto result = decoder.feed(frame, id);
+    const auto result = feedStored(decoder, frame, id);
     QCOMPARE(result.goodFrames, 0);
     QCOMPARE(result.badFrames, 1);
     QCOMPARE(bad_frame_count, quint8(1));
@@ -324,7 +334,7 @@ void TestLiveFrame::badFrames()
     QCOMPARE(senser_data.Time_Year, quint8(0));
 
     // The search starts again right after the bad frame.
-    QCOMPARE(decoder.feed(makeFrame(length), id).goodFrames, 1);
+    QCOMPARE(feedStored(decoder, makeFrame(length), id).goodFrames, 1);
     QCOMPARE(bad_frame_count, quint8(0));
 }
 
@@ -335,21 +345,21 @@ void TestLiveFrame::badFrameCountLimit()
     LiveFrameDecoder decoder;
 
     for (int i = 1; i <= 50; ++i)
-        decoder.feed(bad, LongId);
+        feedStored(decoder, bad, LongId);
     QCOMPARE(bad_frame_count, quint8(50));
     QCOMPARE(frame_data_flowing, quint8(1));
 
-    QCOMPARE(decoder.feed(bad, LongId).badFrames, 1);
+    QCOMPARE(feedStored(decoder, bad, LongId).badFrames, 1);
     QCOMPARE(bad_frame_count, quint8(51));
     QCOMPARE(frame_data_flowing, quint8(0));
     QCOMPARE(frame_valid_flag, quint8(0));
 
     // Any further byte shows data arriving again.
-    decoder.feed(QByteArray(1, 'x'), LongId);
+    feedStored(decoder, QByteArray(1, 'x'), LongId);
     QCOMPARE(frame_data_flowing, quint8(1));
 
     // A good frame resets the count.
-    QCOMPARE(decoder.feed(makeFrame(27), LongId).goodFrames, 1);
+    QCOMPARE(feedStored(decoder, makeFrame(27), LongId).goodFrames, 1);
     QCOMPARE(bad_frame_count, quint8(0));
     QCOMPARE(frame_valid_flag, quint8(1));
     QCOMPARE(frame_data_flowing, quint8(1));
@@ -388,7 +398,8 @@ void TestLiveFrame::workState()
     Fields f;
     f.status = status;
     LiveFrameDecoder decoder;
-    QCOMPARE(decoder.feed(makeFrame(length, f), length == 27 ? LongId : ShortId).goodFrames, 1);
+    QCOMPARE(feedStored(decoder, makeFrame(length, f), length == 27 ? LongId : ShortId).goodFrames,
+             1);
     QCOMPARE(senser_data.Work_State, after);
     QCOMPARE(senser_data.Status_Byte, status);
 }
@@ -414,7 +425,7 @@ void TestLiveFrame::garbageBetweenFrames()
     stream += "trailing";
 
     LiveFrameDecoder decoder;
-    const auto result = decoder.feed(stream, LongId);
+    const auto result = feedStored(decoder, stream, LongId);
     QCOMPARE(result.goodFrames, 2);
     QCOMPARE(result.goodLongFrames, 2);
     QCOMPARE(result.badFrames, 0);
@@ -426,20 +437,20 @@ void TestLiveFrame::lengthChangeMidFrame()
     // A synchronisation answer can change the factory number between reads.
     const QByteArray frame = makeFrame(27);
     LiveFrameDecoder decoder;
-    decoder.feed(frame.left(26), LongId);
-    const auto result = decoder.feed(frame.mid(26) + QByteArray(10, '\0'), ShortId);
+    feedStored(decoder, frame.left(26), LongId);
+    const auto result = feedStored(decoder, frame.mid(26) + QByteArray(10, '\0'), ShortId);
     QCOMPARE(result.goodFrames, 0);
     QVERIFY(decoder.Live_Count < LiveFrameDecoder::LongLength);
 
     decoder.restart();
-    QCOMPARE(decoder.feed(makeFrame(24), ShortId).goodFrames, 1);
+    QCOMPARE(feedStored(decoder, makeFrame(24), ShortId).goodFrames, 1);
 }
 
 void TestLiveFrame::restartDropsPartialFrame()
 {
     const QByteArray frame = makeFrame(27);
     LiveFrameDecoder decoder;
-    decoder.feed(frame.left(15), LongId);
+    feedStored(decoder, frame.left(15), LongId);
     QCOMPARE(decoder.Live_Count, 15);
     decoder.restart();
     QCOMPARE(decoder.Live_Count, 0);
@@ -447,7 +458,7 @@ void TestLiveFrame::restartDropsPartialFrame()
     QCOMPARE(decoder.Live_Sum, quint16(0));
 
     // The rest of the old frame is skipped; the next whole one decodes.
-    const auto result = decoder.feed(frame.mid(15) + frame, LongId);
+    const auto result = feedStored(decoder, frame.mid(15) + frame, LongId);
     QCOMPARE(result.goodFrames, 1);
     QCOMPARE(result.badFrames, 0);
 }

@@ -5,6 +5,7 @@
 
 #include "obsresult.h"
 #include "senserdata.h"
+#include "setting.h"
 
 #include <cmath>
 
@@ -129,14 +130,14 @@ void TestObsResult::store()
 {
     QFETCH(QString, sentence);
     QFETCH(QStringList, expected);
-    ObsResult::store(sentence);
+    Setting::storeResults(ObsResult::parse(sentence));
     QCOMPARE(storedResults(), expected);
 }
 
 void TestObsResult::storeReplacesEverything()
 {
-    ObsResult::store(Report);
-    ObsResult::store("$UDWCR,2.0*00\r\n");
+    Setting::storeResults(ObsResult::parse(Report));
+    Setting::storeResults(ObsResult::parse("$UDWCR,2.0*00\r\n"));
     QCOMPARE(storedResults(), (QStringList{"2.0*00\r\n", "", "", "", "", "", "", "", "", ""}));
 }
 

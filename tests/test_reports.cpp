@@ -206,7 +206,7 @@ private slots:
         button(name)->setStyleSheet(Marker);
         button(name)->click();
         QVERIFY(!peer->readUntil("\r\n", 2000).isEmpty());
-        QVERIFY(page->Host_CMD_Package != 0);
+        QVERIFY(page->Host_CMD_Package != Setting::NoAnswer);
 
         // The answers change neither the counters nor the mode: the press did.
         const quint8 trid = page->TridSamp_Count;
@@ -221,7 +221,7 @@ private slots:
             QCOMPARE(seen.first().title, QStringLiteral("Message"));
             QCOMPARE(seen.first().text, box);
         }
-        QCOMPARE(int(page->Host_CMD_Package), 0);
+        QCOMPARE(int(page->Host_CMD_Package), int(Setting::NoAnswer));
         QCOMPARE(int(page->CMD_Answered), 1);
         QCOMPARE(button(name)->styleSheet(), face);
         QCOMPARE(page->TridSamp_Count, trid);
@@ -411,7 +411,7 @@ private slots:
         if (fetched) {
             button("pushButton_Extract")->click();
             QCOMPARE(peer->readUntil("\r\n", 2000), QByteArray("$UDWED,1*hh\r\n"));
-            QCOMPARE(int(page->Host_CMD_Package), 4);
+            QCOMPARE(int(page->Host_CMD_Package), int(Setting::ResultAnswer));
         }
 
         const int pendingBefore = page->Host_CMD_Package;
@@ -435,7 +435,7 @@ private slots:
         QCOMPARE(senser_data.Res_Wave_Num, shown.at(9));
         // A fetched result ends the wait; one the sensor sent by itself leaves
         // whatever was awaited before it (here the opening's sync) awaited.
-        QCOMPARE(int(page->Host_CMD_Package), fetched ? 0 : pendingBefore);
+        QCOMPARE(int(page->Host_CMD_Package), fetched ? int(Setting::NoAnswer) : pendingBefore);
         QCOMPARE(int(page->CMD_Answered), fetched ? 1 : answeredBefore);
     }
 
@@ -591,7 +591,7 @@ private slots:
         QCOMPARE(page->ui->label_5->styleSheet(),
                  QStringLiteral("QLabel{image: url(:/LED_green.png);}"));
         QCOMPARE(int(page->Sync_Request), 0);
-        QCOMPARE(int(page->Host_CMD_Package), 0);
+        QCOMPARE(int(page->Host_CMD_Package), int(Setting::NoAnswer));
     }
 
     void partialSyncReportLeavesTheRequestPending_data()
@@ -612,7 +612,7 @@ private slots:
         QVERIFY(answer(framed(body)));
         QTest::qWait(150);
         QVERIFY(modal->seen().isEmpty());
-        QCOMPARE(int(page->Host_CMD_Package), 10);
+        QCOMPARE(int(page->Host_CMD_Package), int(Setting::SyncAnswer));
         QCOMPARE(int(page->Sync_Request), 1);
         QCOMPARE(page->ui->textEdit_FID->toPlainText(), QStringLiteral("30133001"));
         page->Sync_Request = 0;
@@ -630,7 +630,7 @@ private slots:
         QCOMPARE(modal->seen().last().title, QStringLiteral("Warring"));
         QVERIFY(peer->readFor(200).isEmpty());
 
-        page->Host_CMD_Package = 10;
+        page->Host_CMD_Package = Setting::SyncAnswer;
         QVERIFY(answer(framed("$UDGSC,1,600,2,1,0,30133001,ODV")));
         QCOMPARE(boxesAfterAnswer(3).size(), 3);
         button("pushButton_OriData")->click();

@@ -207,7 +207,7 @@ void TestRxStream::everySentenceOnceInOrder()
     Setting page;
     const QString opened = openLinkToPeer(page, peer, link);
     QVERIFY2(opened.isEmpty(), qPrintable(opened));
-    page.Host_CMD_Package = 0;
+    page.Host_CMD_Package = Setting::NoAnswer;
 
     // Boxes stay open a while, as with an operator, so that reads go on
     // inside them.
@@ -269,54 +269,67 @@ void TestRxStream::whatAnswersWhat_data()
     const QString synced = QStringLiteral("同步成功");
 
     // The synchronisation wants the whole report.
-    QTest::newRow("sync report") << newer << 10 << report << 0 << QStringList{synced};
+    QTest::newRow("sync report") << newer << int(Setting::SyncAnswer) << report
+                                 << int(Setting::NoAnswer) << QStringList{synced};
     QTest::newRow("sync report with a field more")
-        << newer << 10 << sentence("UDGSC,2,600,1,1,0,30133001,ODV-0001,X") << 0
-        << QStringList{synced};
+        << newer << int(Setting::SyncAnswer) << sentence("UDGSC,2,600,1,1,0,30133001,ODV-0001,X")
+        << int(Setting::NoAnswer) << QStringList{synced};
     QTest::newRow("stray calibration report leaves the sync pending")
-        << newer << 10 << sentence("UDMSC,SUCCE") << 10 << QStringList();
+        << newer << int(Setting::SyncAnswer) << sentence("UDMSC,SUCCE") << int(Setting::SyncAnswer)
+        << QStringList();
     QTest::newRow("six fields leave the sync pending")
-        << newer << 10 << sentence("UDGSC,2,600,1,1,0,30133001") << 10 << QStringList();
+        << newer << int(Setting::SyncAnswer) << sentence("UDGSC,2,600,1,1,0,30133001")
+        << int(Setting::SyncAnswer) << QStringList();
     QTest::newRow("stray sentence, then the report")
-        << newer << 10 << sentence("UDMSC,SUCCE") + report << 0 << QStringList{synced};
+        << newer << int(Setting::SyncAnswer) << sentence("UDMSC,SUCCE") + report
+        << int(Setting::NoAnswer) << QStringList{synced};
     // An unasked result report is handled at once and leaves the pending
     // answer pending.
     QTest::newRow("a result before the sync report")
-        << newer << 10 << result + report << 0
+        << newer << int(Setting::SyncAnswer) << result + report << int(Setting::NoAnswer)
         << QStringList{QStringLiteral("[常规观测结果]提取"), synced};
     QTest::newRow("a result while the interval waits")
-        << newer << 3 << result << 3 << QStringList{QStringLiteral("[常规观测结果]提取")};
+        << newer << int(Setting::IntervalAnswer) << result << int(Setting::IntervalAnswer)
+        << QStringList{QStringLiteral("[常规观测结果]提取")};
     QTest::newRow("a result, then the interval answer")
-        << older << 3 << result + sentence("UDTSI,OK") << 0
+        << older << int(Setting::IntervalAnswer) << result + sentence("UDTSI,OK")
+        << int(Setting::NoAnswer)
         << QStringList{QStringLiteral("[常规观测结果]提取"), QStringLiteral("设置成功")};
 
     // The eighth character is counted from the "$", whatever came before.
-    QTest::newRow("mode answer after noise") << newer << 7 << "ab\x01" + sentence("UDSMS,1") << 0
-                                             << QStringList{QStringLiteral("[100大波]模式")};
+    QTest::newRow("mode answer after noise")
+        << newer << int(Setting::ModeAnswer) << "ab\x01" + sentence("UDSMS,1")
+        << int(Setting::NoAnswer) << QStringList{QStringLiteral("[100大波]模式")};
     QTest::newRow("logger answer after a frame")
-        << newer << 5 << longFrame + sentence("UDODT,END") << 0
-        << QStringList{QStringLiteral("[SD卡记录器]关闭")};
+        << newer << int(Setting::LoggerAnswer) << longFrame + sentence("UDODT,END")
+        << int(Setting::NoAnswer) << QStringList{QStringLiteral("[SD卡记录器]关闭")};
 
     // A good frame of the sensor's own length answers the display command,
     // and nothing else.
     QTest::newRow("27-byte frame, newer sensor, display")
-        << newer << 9 << longFrame << 0 << QStringList();
+        << newer << int(Setting::DisplayAnswer) << longFrame << int(Setting::NoAnswer)
+        << QStringList();
     QTest::newRow("24-byte frame, older sensor, display")
-        << older << 9 << shortFrame << 0 << QStringList();
+        << older << int(Setting::DisplayAnswer) << shortFrame << int(Setting::NoAnswer)
+        << QStringList();
     QTest::newRow("27-byte frame, older sensor, display")
-        << older << 9 << longFrame << 9 << QStringList();
+        << older << int(Setting::DisplayAnswer) << longFrame << int(Setting::DisplayAnswer)
+        << QStringList();
     QTest::newRow("24-byte frame, newer sensor, display")
-        << newer << 9 << shortFrame << 9 << QStringList();
+        << newer << int(Setting::DisplayAnswer) << shortFrame << int(Setting::DisplayAnswer)
+        << QStringList();
     QTest::newRow("frame with a bad sum, display")
-        << newer << 9 << liveFrame(27, 1, random, false) << 9 << QStringList();
+        << newer << int(Setting::DisplayAnswer) << liveFrame(27, 1, random, false)
+        << int(Setting::DisplayAnswer) << QStringList();
     QTest::newRow("frame while the interval waits")
-        << newer << 3 << longFrame << 3 << QStringList();
+        << newer << int(Setting::IntervalAnswer) << longFrame << int(Setting::IntervalAnswer)
+        << QStringList();
     QTest::newRow("frame between the mode command and its answer")
-        << newer << 7 << longFrame + sentence("UDSMS,2") << 0
-        << QStringList{QStringLiteral("[1024S]模式")};
+        << newer << int(Setting::ModeAnswer) << longFrame + sentence("UDSMS,2")
+        << int(Setting::NoAnswer) << QStringList{QStringLiteral("[1024S]模式")};
     QTest::newRow("frame between the interval command and its answer")
-        << older << 3 << shortFrame + shortFrame + sentence("UDTSI,OK") << 0
-        << QStringList{QStringLiteral("设置成功")};
+        << older << int(Setting::IntervalAnswer) << shortFrame + shortFrame + sentence("UDTSI,OK")
+        << int(Setting::NoAnswer) << QStringList{QStringLiteral("设置成功")};
 }
 
 void TestRxStream::whatAnswersWhat()
@@ -342,7 +355,7 @@ void TestRxStream::whatAnswersWhat()
     QTRY_VERIFY(page.Rx_Bytes.size() > 0 && bytes.endsWith(page.Rx_Bytes));
     QTRY_COMPARE(answerer.texts(), boxes);
     QCOMPARE(int(page.Host_CMD_Package), codeAfter);
-    if (code != 10)
+    if (code != Setting::SyncAnswer)
         QCOMPARE(page.CMD_Answered, quint8(codeAfter == 0 ? 1 : 0));
 }
 

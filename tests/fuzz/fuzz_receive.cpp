@@ -64,7 +64,8 @@ void handleSentence(const QString &sentence)
     check(star == sentence.indexOf(QLatin1Char('*')));
     check(star < 0 ? kept == sentence : kept.size() <= star + 5 && sentence.startsWith(kept));
 
-    ObsResult::store(kept);
+    const ObsResult::Report report = ObsResult::parse(kept);
+    Setting::storeResults(report);
     const QString sector = ObsResult::headingSector(ObsResult::field(kept, 9));
     check(!sector.isEmpty() && sector.size() <= 3);
     const double q = ObsResult::headingQuotient(senser_data.Res_Heading);
@@ -162,6 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         senser_data.Factory_ID = factoryId;
         const quint8 badBefore = bad_frame_count;
         const LiveFrameDecoder::Result result = live.feed(chunk, factoryId);
+        Setting::storeLive(result);
         check(result.goodLongFrames <= result.goodFrames);
         check(result.goodFrames + result.badFrames <= chunk.size() / 24 + 1);
         check(live.Live_Count >= 0 && live.Live_Count < LiveFrameDecoder::LongLength);
