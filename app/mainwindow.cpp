@@ -6,6 +6,7 @@
 #include "fieldlink.h"
 #include "fieldmenu.h"
 #include "record.h"
+#include "resourceinit.h"
 #include "senserdata.h"
 #include "setting.h"
 #include "ui_mainwindow.h"
@@ -20,13 +21,14 @@
 #include <QDesktopServices>
 #include <QDesktopWidget>
 #include <QScreen>
+#include <QStackedWidget>
 #include <QTimer>
 #include <QTranslator>
 #include <QUrl>
 
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWindow)
 {
-    setWindowIcon(QIcon(QStringLiteral(":/wave-icon.ico")));
+    setWindowIcon(programIcon());
     ui->setupUi(this);
     // The user manual is offered in the Help menu, after About.
     ui->menu_3->addAction(ui->actionshuoming);
@@ -44,11 +46,11 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     QCoreApplication::installTranslator(&translator);
     applyWindowTexts();
 
-    formview = new View();
-    formsetting = new Setting();
-
     setWindowTitle(QStringLiteral("Ondrel Wave Viewer"));
     ui->tabWidget->setStyleSheet(QStringLiteral("font: 10pt 'Arial Unicode MS';"));
+    QWidget *stack = ui->tabWidget->findChild<QStackedWidget *>();
+    formview = new View(stack);
+    formsetting = new Setting(stack);
     if (language_flag == 1) {
         ui->tabWidget->insertTab(0, formsetting, tr("Config/Observation"));
         ui->tabWidget->insertTab(1, formview, tr("Dynamic Waveform"));

@@ -4,6 +4,7 @@
 #include "setting.h"
 
 #include "fieldlink.h"
+#include "livesample.h"
 #include "messagebox.h"
 #include "portlist.h"
 #include "senserdata.h"
@@ -158,6 +159,8 @@ void Setting::openLink()
     ui->textEdit_UID->clear();
 
     Field_Link->linkOpened();
+    // The observation page's tick goes on again, if it rested.
+    LiveBell::ring();
     sendSyncRequest(true);
     Host_CMD_Package = 10;
     CMD_Answered = 0;
