@@ -52,14 +52,20 @@ AnalysisMenu::AnalysisMenu(MainWindow *window) : QObject(window), window(window)
     statisticsAction = analysisMenu->addAction(QString(), this, &AnalysisMenu::showStatistics);
     statisticsAction->setObjectName(QStringLiteral("actionWaveStatistics"));
 
-    statisticsWindow = new AnalysisWindow(window->formview, window);
-    statisticsWindow->hide();
-    statisticsWindow->setSourceInfo([this]() { return source(); });
-
     // The language switch re-applies the pages' texts while its translator
     // is installed; these texts go along.
     connect(window, &MainWindow::Signal_formview, this, &AnalysisMenu::retranslate);
     retranslate();
+}
+
+void AnalysisMenu::buildWindow()
+{
+    if (statisticsWindow != nullptr)
+        return;
+    statisticsWindow = new AnalysisWindow(window->formview, window);
+    statisticsWindow->hide();
+    statisticsWindow->setSourceInfo([this]() { return source(); });
+    statisticsWindow->retranslate();
 }
 
 void AnalysisMenu::retranslate()
@@ -76,7 +82,8 @@ void AnalysisMenu::retranslate()
     imageCaption = tr("保存图像");
     cannotSave = tr("无法保存 %1：%2");
     saved = tr("已保存 %1");
-    statisticsWindow->retranslate();
+    if (statisticsWindow != nullptr)
+        statisticsWindow->retranslate();
 }
 
 StatisticsTable::Source AnalysisMenu::source() const
@@ -97,12 +104,15 @@ StatisticsTable::Source AnalysisMenu::source() const
 
 void AnalysisMenu::recordFilesShown(MainWindow *window, const QStringList &paths)
 {
-    if (auto *menu = window->findChild<AnalysisMenu *>())
+    if (auto *menu = window->findChild<AnalysisMenu *>()) {
+        window->buildSideWindows();
         menu->statisticsWindow->setRecordFiles(paths);
+    }
 }
 
 void AnalysisMenu::showStatistics()
 {
+    window->buildSideWindows();
     statisticsWindow->show();
     statisticsWindow->raise();
     statisticsWindow->activateWindow();

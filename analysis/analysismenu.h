@@ -21,9 +21,14 @@ class AnalysisMenu : public QObject
     Q_OBJECT
 
 public:
-    // Builds the menus and the (hidden) window; call while the main window's
-    // translator is installed, so they come up in its language.
+    // Builds the menus; call while the main window's translator is
+    // installed, so they come up in its language.
     static AnalysisMenu *install(MainWindow *window);
+
+    // Builds the (hidden) statistics window unless it is built; call while
+    // the translator of the language shown is installed. The main window
+    // does (MainWindow::buildSideWindows).
+    void buildWindow();
 
     // File > Open drew these record files: the statistics window shows the
     // sensor's results from their day logs while the plots show them.
@@ -40,7 +45,7 @@ public:
     QMenu *imageMenu = nullptr;
     QAction *upperImageAction = nullptr;
     QAction *lowerImageAction = nullptr;
-    AnalysisWindow *statisticsWindow = nullptr;
+    AnalysisWindow *statisticsWindow = nullptr; // null until built
 
 public slots:
     void retranslate();

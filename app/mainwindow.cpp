@@ -26,7 +26,44 @@
 #include <QTranslator>
 #include <QUrl>
 
-MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWindow)
+#include <functional>
+#include <utility>
+
+namespace
+{
+
+// Runs `then` from the event loop once the watched window has painted for the
+// first time, so after that frame has gone to the screen.
+class AfterFirstPaint : public QObject
+{
+public:
+    AfterFirstPaint(QWidget *window, std::function<void()> then)
+        : QObject(window), then(std::move(then))
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, watched, then);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> then;
+};
+
+} // namespace
+
+MainWindow::MainWindow(QWidget *parent) : MainWindow(SideWindows::WithWindow, parent) {}
+
+MainWindow::MainWindow(SideWindows when, QWidget *parent)
+    : QMainWindow(parent), ui(new Ui::MainWindow)
 {
     setWindowIcon(programIcon());
     ui->setupUi(this);
@@ -60,6 +97,41 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     }
     ui->tabWidget->setCurrentIndex(0);
 
+    connect(this, &MainWindow::Signal_formsetting, formsetting, &Setting::Slot_Formset_Function);
+    connect(this, &MainWindow::Signal_formview, formview, &View::Slot_Formview_Function);
+
+    // Analysis menu, export and plot pictures, in the configured language.
+    Analysis_Menu = AnalysisMenu::install(this);
+
+    // File > Capture Line... and Option > Reconnect Automatically.
+    auto *fieldMenu = new FieldMenu(ui->menu_2, ui->menu, formsetting->Field_Link, this);
+    connect(this, &MainWindow::Signal_formsetting, fieldMenu, &FieldMenu::applyTexts);
+
+    if (when == SideWindows::WithWindow)
+        makeSideWindows(); // under the translator installed above
+    else
+        new AfterFirstPaint(this, [this] { buildSideWindows(); });
+
+    // A recording cut short by a crash is saved once the window is up.
+    QTimer::singleShot(0, formview, &View::recoverRecordJournals);
+}
+
+void MainWindow::buildSideWindows()
+{
+    if (formabout != nullptr)
+        return;
+    // Their texts come from the catalogue of the language shown, installed
+    // for the time they are built.
+    QTranslator translator;
+    translator.load(language_flag == 1 ? QStringLiteral(":/widget_en.qm")
+                                       : QStringLiteral(":/widget_zh.qm"));
+    QCoreApplication::installTranslator(&translator);
+    makeSideWindows();
+    // The translator leaves the application here.
+}
+
+void MainWindow::makeSideWindows()
+{
     formabout = new about();
     formabout->hide();
     formrecord = new record();
@@ -69,26 +141,16 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     formrecord->setAttribute(Qt::WA_QuitOnClose, false);
 
     connect(formrecord, &record::Signal_record, this, &MainWindow::SlotFunction_DataRecord);
-    connect(this, &MainWindow::Signal_formsetting, formsetting, &Setting::Slot_Formset_Function);
-    connect(this, &MainWindow::Signal_formview, formview, &View::Slot_Formview_Function);
     connect(this, &MainWindow::Signal_formrecord, formrecord, &record::Slot_Formrecord_Function);
 
-    // Analysis menu, export and plot pictures, in the configured language.
-    AnalysisMenu::install(this);
-
-    // File > Capture Line... and Option > Reconnect Automatically.
-    auto *fieldMenu = new FieldMenu(ui->menu_2, ui->menu, formsetting->Field_Link, this);
-    connect(this, &MainWindow::Signal_formsetting, fieldMenu, &FieldMenu::applyTexts);
-
-    // A recording cut short by a crash is saved once the window is up.
-    QTimer::singleShot(0, formview, &View::recoverRecordJournals);
+    Analysis_Menu->buildWindow();
 }
 
 MainWindow::~MainWindow()
 {
     // The two independent windows live as long as the main window does, which
     // is until the event loop has ended.
-    delete formabout;
+    delete formabout; // either may not have been built
     delete formrecord;
     delete ui;
 }
@@ -107,6 +169,7 @@ void MainWindow::applyWindowTexts()
 
 void MainWindow::on_actionguanyu_triggered()
 {
+    buildSideWindows();
     formabout->show();
 }
 
@@ -123,6 +186,7 @@ void MainWindow::on_actionshuoming_triggered()
 
 void MainWindow::on_actionDatarecord_triggered()
 {
+    buildSideWindows();
     formrecord->DataRecord_Show(senser_data.DataRecord_Times);
     formrecord->show();
 }
