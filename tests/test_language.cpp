@@ -60,10 +60,10 @@ QWidget *statisticsWindow(MainWindow &window)
 }
 
 // What a window shows in words: its title, and every child's class, object
-// name and text, in order.
+// name and text (sorted: the stacking of a scroll area's parts may differ).
 QStringList looks(QWidget *window)
 {
-    QStringList lines{window->windowTitle(), window->objectName()};
+    QStringList lines;
     for (QWidget *child : window->findChildren<QWidget *>()) {
         QString text;
         if (auto *label = qobject_cast<QLabel *>(child))
@@ -75,7 +75,8 @@ QStringList looks(QWidget *window)
         lines << QString::fromLatin1(child->metaObject()->className()) + QLatin1Char(' ') +
                      child->objectName() + QLatin1Char(' ') + text;
     }
-    return lines;
+    lines.sort();
+    return QStringList{window->windowTitle(), window->objectName()} + lines;
 }
 } // namespace
 
