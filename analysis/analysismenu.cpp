@@ -48,11 +48,17 @@ AnalysisMenu::AnalysisMenu(QMainWindow *window, QMenu *fileMenu, View *view)
     statisticsAction = analysisMenu->addAction(QString(), this, &AnalysisMenu::showStatistics);
     statisticsAction->setObjectName(QStringLiteral("actionWaveStatistics"));
 
+    retranslate();
+}
+
+void AnalysisMenu::buildWindow()
+{
+    if (statisticsWindow != nullptr)
+        return;
     statisticsWindow = new AnalysisWindow(view, window);
     statisticsWindow->hide();
     statisticsWindow->setSourceInfo([this]() { return source(); });
-
-    retranslate();
+    statisticsWindow->retranslate();
 }
 
 void AnalysisMenu::retranslate()
@@ -69,7 +75,8 @@ void AnalysisMenu::retranslate()
     imageCaption = tr("保存图像");
     cannotSave = tr("无法保存 %1：%2");
     saved = tr("已保存 %1");
-    statisticsWindow->retranslate();
+    if (statisticsWindow != nullptr)
+        statisticsWindow->retranslate();
 }
 
 StatisticsTable::Source AnalysisMenu::source() const
@@ -90,12 +97,25 @@ StatisticsTable::Source AnalysisMenu::source() const
 
 void AnalysisMenu::recordFilesShown(QWidget *window, const QStringList &paths)
 {
-    if (auto *menu = window->findChild<AnalysisMenu *>())
+    if (auto *menu = window->findChild<AnalysisMenu *>()) {
+        menu->ensureWindow();
         menu->statisticsWindow->setRecordFiles(paths);
+    }
+}
+
+void AnalysisMenu::ensureWindow()
+{
+    if (statisticsWindow != nullptr)
+        return;
+    if (buildDeferredWindows)
+        buildDeferredWindows();
+    if (statisticsWindow == nullptr)
+        buildWindow();
 }
 
 void AnalysisMenu::showStatistics()
 {
+    ensureWindow();
     statisticsWindow->show();
     statisticsWindow->raise();
     statisticsWindow->activateWindow();

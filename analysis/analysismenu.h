@@ -10,6 +10,8 @@
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
+
 class AnalysisWindow;
 class QMainWindow;
 class View;
@@ -29,6 +31,17 @@ public:
     // and call retranslate() at each language switch.
     AnalysisMenu(QMainWindow *window, QMenu *fileMenu, View *view);
 
+    // Builds the (hidden) statistics window unless it is built; call while
+    // the translator of the language shown is installed. The main window
+    // does, with its other windows built after the first frame.
+    void buildWindow();
+
+    // How the window is built when the menu needs it before that: by the
+    // main window's builder of its deferred windows, which installs the
+    // translator of the language shown and calls buildWindow(). Unset, the
+    // menu calls buildWindow() itself.
+    std::function<void()> buildDeferredWindows;
+
     // File > Open drew these record files: the statistics window shows the
     // sensor's results from their day logs while the plots show them.
     static void recordFilesShown(QWidget *window, const QStringList &paths);
@@ -44,7 +57,7 @@ public:
     QMenu *imageMenu = nullptr;
     QAction *upperImageAction = nullptr;
     QAction *lowerImageAction = nullptr;
-    AnalysisWindow *statisticsWindow = nullptr;
+    AnalysisWindow *statisticsWindow = nullptr; // null until built
 
 public slots:
     void retranslate();
@@ -57,6 +70,7 @@ public slots:
 private:
     void exportSeries(bool whole);
     void savePlot(QwtPlot *plot, const QString &name);
+    void ensureWindow();
     void report(bool ok, const QString &path, const QString &reason);
 
     QMainWindow *window;

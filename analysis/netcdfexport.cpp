@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibrary>
 
 #include <netcdf.h>
 
@@ -17,6 +18,63 @@ namespace
 
 constexpr double Fill = 9.969209968386869e36; // NetCDF's default fill for doubles
 
+// NetCDF's C library is loaded at the first export, not with the program:
+// with what it needs in turn (HDF5, curl, TLS, Kerberos and more) it is most
+// of the libraries the program would load at start-up, and loading them costs
+// more than the program's own start.
+struct Library {
+    decltype(&nc_create) create = nullptr;
+    decltype(&nc_close) close = nullptr;
+    decltype(&nc_put_att_text) putAttText = nullptr;
+    decltype(&nc_put_att_double) putAttDouble = nullptr;
+    decltype(&nc_def_dim) defDim = nullptr;
+    decltype(&nc_def_var) defVar = nullptr;
+    decltype(&nc_enddef) endDef = nullptr;
+    decltype(&nc_put_var_double) putVarDouble = nullptr;
+    decltype(&nc_strerror) strError = nullptr;
+    QString error; // why it is not there
+    bool loaded() const { return error.isEmpty(); }
+};
+
+template <typename Function> void resolve(QLibrary &library, const char *name, Function &to)
+{
+    to = reinterpret_cast<Function>(library.resolve(name));
+}
+
+const Library &netcdf()
+{
+    static const Library loaded = [] {
+        Library l;
+        // The run-time name the program was built against, else any.
+        QLibrary library(QStringLiteral(ODV_NETCDF_LIBRARY));
+        if (!library.load()) {
+            library.setFileName(QStringLiteral("netcdf"));
+            if (!library.load()) {
+                l.error = QStringLiteral("the NetCDF library (%1) could not be loaded: %2")
+                              .arg(QStringLiteral(ODV_NETCDF_LIBRARY), library.errorString());
+                return l;
+            }
+        }
+        resolve(library, "nc_create", l.create);
+        resolve(library, "nc_close", l.close);
+        resolve(library, "nc_put_att_text", l.putAttText);
+        resolve(library, "nc_put_att_double", l.putAttDouble);
+        resolve(library, "nc_def_dim", l.defDim);
+        resolve(library, "nc_def_var", l.defVar);
+        resolve(library, "nc_enddef", l.endDef);
+        resolve(library, "nc_put_var_double", l.putVarDouble);
+        resolve(library, "nc_strerror", l.strError);
+        const bool all = l.create && l.close && l.putAttText && l.putAttDouble && l.defDim &&
+                         l.defVar && l.endDef && l.putVarDouble && l.strError;
+        if (!all)
+            l.error = QStringLiteral("the NetCDF library %1 lacks functions the export uses")
+                          .arg(library.fileName());
+        // The library stays loaded for the rest of the run.
+        return l;
+    }();
+    return loaded;
+}
+
 // Writes into "<path>.part" and puts it in place at the end, so that a file
 // of the name is either whole or not there; every call's status is kept.
 class Writer
@@ -25,13 +83,17 @@ public:
     explicit Writer(const QString &path) : path(path), part(path + QStringLiteral(".part"))
     {
         QFile::remove(part);
-        check(nc_create(QFile::encodeName(part).constData(), NC_CLOBBER | NC_64BIT_OFFSET, &id));
+        if (!nc.loaded()) {
+            status = NC_ENOTNC; // no file is made; finish() says why
+            return;
+        }
+        check(nc.create(QFile::encodeName(part).constData(), NC_CLOBBER | NC_64BIT_OFFSET, &id));
         open = status == NC_NOERR;
     }
     ~Writer()
     {
         if (open)
-            nc_close(id);
+            nc.close(id);
         if (!done)
             QFile::remove(part);
     }
@@ -47,16 +109,16 @@ public:
     void text(int var, const char *name, const QString &value)
     {
         const QByteArray bytes = value.toUtf8();
-        check(nc_put_att_text(id, var, name, std::size_t(bytes.size()), bytes.constData()));
+        check(nc.putAttText(id, var, name, std::size_t(bytes.size()), bytes.constData()));
     }
     void number(int var, const char *name, double value)
     {
-        check(nc_put_att_double(id, var, name, NC_DOUBLE, 1, &value));
+        check(nc.putAttDouble(id, var, name, NC_DOUBLE, 1, &value));
     }
     int dimension(const char *name, std::size_t length)
     {
         int dim = -1;
-        check(nc_def_dim(id, name, length, &dim));
+        check(nc.defDim(id, name, length, &dim));
         return dim;
     }
     // A double variable over `dims` (none: a scalar) with its attributes.
@@ -64,7 +126,7 @@ public:
                  const QString &longName, const char *standardName = nullptr)
     {
         int var = -1;
-        if (!check(nc_def_var(id, name, NC_DOUBLE, int(dims.size()), dims.data(), &var)))
+        if (!check(nc.defVar(id, name, NC_DOUBLE, int(dims.size()), dims.data(), &var)))
             return -1;
         if (units != nullptr)
             text(var, "units", QString::fromLatin1(units));
@@ -74,7 +136,7 @@ public:
         number(var, "_FillValue", Fill);
         return var;
     }
-    void endDefinitions() { check(nc_enddef(id)); }
+    void endDefinitions() { check(nc.endDef(id)); }
     void values(int var, const std::vector<double> &data)
     {
         if (var < 0 || !ok())
@@ -83,18 +145,18 @@ public:
         for (double &v : out)
             if (!std::isfinite(v))
                 v = Fill;
-        check(nc_put_var_double(id, var, out.data()));
+        check(nc.putVarDouble(id, var, out.data()));
     }
     void scalar(int var, double value) { values(var, {value}); }
 
     bool finish(QString *reason)
     {
         if (open) {
-            check(nc_close(id));
+            check(nc.close(id));
             open = false;
         }
         if (!ok()) {
-            *reason = QString::fromUtf8(nc_strerror(status));
+            *reason = nc.loaded() ? QString::fromUtf8(nc.strError(status)) : nc.error;
             return false;
         }
         QFile::remove(path);
@@ -109,6 +171,7 @@ public:
     int id = -1;
 
 private:
+    const Library &nc = netcdf();
     QString path, part;
     int status = NC_NOERR;
     bool open = false;

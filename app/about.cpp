@@ -2,12 +2,14 @@
 
 #include "ui_about.h"
 
+#include "resourceinit.h"
+
 #include <QIcon>
 
 about::about(QWidget *parent) : QWidget(parent), ui(new Ui::about)
 {
     setWindowFlags(Qt::Window);
-    setWindowIcon(QIcon(QStringLiteral(":/wave-icon.ico")));
+    setWindowIcon(programIcon());
     ui->setupUi(this);
 }
 

@@ -6,6 +6,7 @@
 #include "fieldlink.h"
 #include "fieldmenu.h"
 #include "record.h"
+#include "resourceinit.h"
 #include "senserdata.h"
 #include "setting.h"
 #include "texts.h"
@@ -21,13 +22,51 @@
 #include <QDesktopServices>
 #include <QDesktopWidget>
 #include <QScreen>
+#include <QStackedWidget>
 #include <QTimer>
 #include <QTranslator>
 #include <QUrl>
 
-MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWindow)
+#include <functional>
+#include <utility>
+
+namespace
 {
-    setWindowIcon(QIcon(QStringLiteral(":/wave-icon.ico")));
+
+// Runs `then` from the event loop once the watched window has painted for the
+// first time, so after that frame has gone to the screen.
+class AfterFirstPaint : public QObject
+{
+public:
+    AfterFirstPaint(QWidget *window, std::function<void()> then)
+        : QObject(window), then(std::move(then))
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, watched, then);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> then;
+};
+
+} // namespace
+
+MainWindow::MainWindow(QWidget *parent) : MainWindow(SideWindows::WithWindow, parent) {}
+
+MainWindow::MainWindow(SideWindows when, QWidget *parent)
+    : QMainWindow(parent), ui(new Ui::MainWindow)
+{
+    setWindowIcon(programIcon());
     ui->setupUi(this);
     // The user manual is offered in the Help menu, after About.
     ui->menu_3->addAction(ui->actionshuoming);
@@ -45,17 +84,58 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     QCoreApplication::installTranslator(&translator);
     applyWindowTexts();
 
-    formview = new View();
-    formsetting = new Setting();
-
     setWindowTitle(QStringLiteral("Ondrel Wave Viewer"));
     ui->tabWidget->setStyleSheet(QStringLiteral("font: 10pt 'Arial Unicode MS';"));
+    QWidget *stack = ui->tabWidget->findChild<QStackedWidget *>();
+    formview = new View(stack);
+    formsetting = new Setting(stack);
     ui->tabWidget->insertTab(
         0, formsetting, Texts::translated("MainWindow", "设置/常规观测", "Config/Observation"));
     ui->tabWidget->insertTab(1, formview,
                              Texts::translated("MainWindow", "动态波形", "Dynamic Waveform"));
     ui->tabWidget->setCurrentIndex(0);
 
+    connect(this, &MainWindow::Signal_formsetting, formsetting, &Setting::Slot_Formset_Function);
+    connect(this, &MainWindow::Signal_formview, formview, &View::Slot_Formview_Function);
+
+    // Analysis menu, export and plot pictures, in the configured language.
+    Analysis_Menu = new AnalysisMenu(this, ui->menu_2, formview);
+    // The language switch re-applies the pages' texts while its translator
+    // is installed; these texts go along.
+    connect(this, &MainWindow::Signal_formview, Analysis_Menu, &AnalysisMenu::retranslate);
+    Analysis_Menu->buildDeferredWindows = [this] { buildSideWindows(); };
+
+    // The settings page's line capture and reconnecting, with their entries
+    // File > Capture Line... and Option > Reconnect Automatically.
+    auto *fieldLink = new FieldLink(formsetting);
+    auto *fieldMenu = new FieldMenu(ui->menu_2, ui->menu, fieldLink, this);
+    connect(this, &MainWindow::Signal_formsetting, fieldMenu, &FieldMenu::applyTexts);
+
+    if (when == SideWindows::WithWindow)
+        makeSideWindows(); // under the translator installed above
+    else
+        new AfterFirstPaint(this, [this] { buildSideWindows(); });
+
+    // A recording cut short by a crash is saved once the window is up.
+    QTimer::singleShot(0, formview, &View::recoverRecordJournals);
+}
+
+void MainWindow::buildSideWindows()
+{
+    if (formabout != nullptr)
+        return;
+    // Their texts come from the catalogue of the language shown, installed
+    // for the time they are built.
+    QTranslator translator;
+    translator.load(language_flag == 1 ? QStringLiteral(":/widget_en.qm")
+                                       : QStringLiteral(":/widget_zh.qm"));
+    QCoreApplication::installTranslator(&translator);
+    makeSideWindows();
+    // The translator leaves the application here.
+}
+
+void MainWindow::makeSideWindows()
+{
     formabout = new about();
     formabout->hide();
     formrecord = new record();
@@ -65,31 +145,16 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     formrecord->setAttribute(Qt::WA_QuitOnClose, false);
 
     connect(formrecord, &record::Signal_record, this, &MainWindow::SlotFunction_DataRecord);
-    connect(this, &MainWindow::Signal_formsetting, formsetting, &Setting::Slot_Formset_Function);
-    connect(this, &MainWindow::Signal_formview, formview, &View::Slot_Formview_Function);
     connect(this, &MainWindow::Signal_formrecord, formrecord, &record::Slot_Formrecord_Function);
 
-    // Analysis menu, export and plot pictures, in the configured language.
-    auto *analysisMenu = new AnalysisMenu(this, ui->menu_2, formview);
-    // The language switch re-applies the pages' texts while its translator
-    // is installed; these texts go along.
-    connect(this, &MainWindow::Signal_formview, analysisMenu, &AnalysisMenu::retranslate);
-
-    // The settings page's line capture and reconnecting, with their entries
-    // File > Capture Line... and Option > Reconnect Automatically.
-    auto *fieldLink = new FieldLink(formsetting);
-    auto *fieldMenu = new FieldMenu(ui->menu_2, ui->menu, fieldLink, this);
-    connect(this, &MainWindow::Signal_formsetting, fieldMenu, &FieldMenu::applyTexts);
-
-    // A recording cut short by a crash is saved once the window is up.
-    QTimer::singleShot(0, formview, &View::recoverRecordJournals);
+    Analysis_Menu->buildWindow();
 }
 
 MainWindow::~MainWindow()
 {
     // The two independent windows live as long as the main window does, which
     // is until the event loop has ended.
-    delete formabout;
+    delete formabout; // either may not have been built
     delete formrecord;
     delete ui;
 }
@@ -108,6 +173,7 @@ void MainWindow::applyWindowTexts()
 
 void MainWindow::on_actionguanyu_triggered()
 {
+    buildSideWindows();
     formabout->show();
 }
 
@@ -124,6 +190,7 @@ void MainWindow::on_actionshuoming_triggered()
 
 void MainWindow::on_actionDatarecord_triggered()
 {
+    buildSideWindows();
     formrecord->DataRecord_Show(senser_data.DataRecord_Times);
     formrecord->show();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 // The main window: menus, the settings page (tab 0) and the observation page
-// (tab 1), the about and record windows, and the language switch.
+// (tab 1), the about, record and statistics windows, and the language switch.
 
 #include <QMainWindow>
 
@@ -12,6 +12,7 @@ class MainWindow;
 class Setting;
 class View;
 class about;
+class AnalysisMenu;
 class record;
 class QTranslator;
 
@@ -20,8 +21,20 @@ class MainWindow : public QMainWindow
     Q_OBJECT
 
 public:
+    // When the about, record and statistics windows are built: with the main
+    // window, or once its first frame is painted (the program's start: the
+    // first frame does not wait for windows it does not show). Until then
+    // formabout, formrecord and the statistics window are null; opening one
+    // of them builds them at once.
+    enum class SideWindows { WithWindow, AfterFirstFrame };
+
     explicit MainWindow(QWidget *parent = nullptr);
+    explicit MainWindow(SideWindows when, QWidget *parent = nullptr);
     ~MainWindow() override;
+
+    // Builds the about, record and statistics windows unless they are built,
+    // in the language the window shows.
+    void buildSideWindows();
 
     Ui::MainWindow *ui = nullptr;
     Setting *formsetting = nullptr;
@@ -49,6 +62,8 @@ public slots:
     void on_actionshuoming_triggered();
 
 private:
+    // The about, record and statistics windows, under the translator installed.
+    void makeSideWindows();
     void loadLanguage(QTranslator &translator);
     void switchLanguage(quint8 flag);
     void applyWindowTexts();
@@ -58,4 +73,5 @@ private:
     void warnAboutConfig(const char *chinese, const char *english);
 
     bool Config_Write_Failed = false; // the last save failed and was reported
+    AnalysisMenu *Analysis_Menu = nullptr;
 };

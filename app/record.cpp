@@ -8,12 +8,14 @@
 #include "debuglog.h"
 
 #include <QDebug>
+#include "resourceinit.h"
+
 #include <QIcon>
 
 record::record(QWidget *parent) : QWidget(parent), ui(new Ui::record)
 {
     setWindowFlags(Qt::Window);
-    setWindowIcon(QIcon(QStringLiteral(":/wave-icon.ico")));
+    setWindowIcon(programIcon());
     ui->setupUi(this);
 }
 

@@ -12,3 +12,10 @@ void initResources()
 {
     initResourcesOutsideNamespace();
 }
+
+QIcon programIcon()
+{
+    // Copies share the decoded images.
+    static const QIcon icon(QStringLiteral(":/wave-icon.ico"));
+    return icon;
+}

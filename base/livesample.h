@@ -4,6 +4,7 @@
 // plots and records them, with the time the frame was taken. The receive path
 // queues one per good frame; the page's display tick takes them all, in order.
 
+#include <QObject>
 #include <QVector>
 #include <QtGlobal>
 
@@ -22,3 +23,21 @@ extern QVector<LiveSample> live_sample_queue;
 
 // Takes every queued sample, oldest first.
 QVector<LiveSample> takeLiveSamples();
+
+// Queues one sample for the page and rings the bell.
+void queueLiveSample(const LiveSample &sample);
+
+// Rings when the observation page has live work again: a sample was queued or
+// a link opened. The page's display tick rests while the port is closed and
+// there is nothing to show, so an idle program does not wake for it.
+class LiveBell : public QObject
+{
+    Q_OBJECT
+
+public:
+    static LiveBell &instance();
+    static void ring() { emit instance().rung(); }
+
+signals:
+    void rung();
+};

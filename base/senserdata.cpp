@@ -50,3 +50,15 @@ QVector<LiveSample> takeLiveSamples()
 {
     return std::exchange(live_sample_queue, {});
 }
+
+void queueLiveSample(const LiveSample &sample)
+{
+    live_sample_queue.append(sample);
+    LiveBell::ring();
+}
+
+LiveBell &LiveBell::instance()
+{
+    static LiveBell bell;
+    return bell;
+}

@@ -92,6 +92,10 @@ set(CPACK_STRIP_FILES ON)
 # Without the Chinese font every label is an empty box; without Qt's
 # catalogue the standard buttons stay English in the Chinese interface.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk, qttranslations5-l10n")
+# NetCDF's library is loaded at run time, so the linked libraries do not name it.
+if(NETCDF_PACKAGE)
+    string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", ${NETCDF_PACKAGE}")
+endif()
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2, xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "evince | okular | pdf-viewer")
 include(CPack)

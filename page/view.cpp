@@ -10,7 +10,10 @@
 #include "statusrules.h"
 #include "texts.h"
 
+#include <QAbstractEventDispatcher>
 #include <QTimerEvent>
+
+#include <algorithm>
 
 #include <qwt_plot_curve.h>
 
@@ -39,6 +42,7 @@ View::View(QWidget *parent) : QWidget(parent), ui(new Ui::View)
 
     connect(this, &View::Signal_attidute, ui->widget, &attidute::SlotFunction_Attidute,
             Qt::DirectConnection);
+    connect(&LiveBell::instance(), &LiveBell::rung, this, &View::wakeTick);
 }
 
 View::~View()
@@ -79,6 +83,37 @@ void View::timerEvent(QTimerEvent *event)
 
     // Every sample queued since the last tick, however late this tick is.
     takeQueuedSamples();
+    restTickIfIdle();
+}
+
+void View::restTickIfIdle()
+{
+    // With the port closed, the lamps unlit and no sample waiting, a tick
+    // only counts itself.
+    if (link_open_flag == 1 || Lamps_Lit || !live_sample_queue.isEmpty() ||
+        (frame_valid_flag == 1 && realtime_display_flag == 1) || Record_Start_Flag == 1)
+        return;
+    // Only the page's own running timer rests (a tick may also be sent by
+    // hand while the timer is stopped).
+    const QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance(thread());
+    if (dispatcher == nullptr)
+        return;
+    const auto timers = dispatcher->registeredTimers(this);
+    const bool running = std::any_of(timers.begin(), timers.end(), [this](const auto &timer) {
+        return timer.timerId == Timer_ID;
+    });
+    if (!running)
+        return;
+    killTimer(Timer_ID);
+    Tick_Resting = true;
+}
+
+void View::wakeTick()
+{
+    if (!Tick_Resting)
+        return;
+    Tick_Resting = false;
+    Timer_ID = startTimer(500, Qt::CoarseTimer);
 }
 
 void View::takeQueuedSamples()

@@ -3,7 +3,9 @@
 // The observation page: sensor clock, countdown bar, lamps, the last wave's
 // values, the attitude dial and two scrolling plots. A 500 ms timer shows the
 // shared sensor state and takes every live sample the receive path queued
-// since the last tick, each with its own time.
+// since the last tick, each with its own time. While the port is closed and
+// nothing is left to show, the timer rests until a sample is queued or a link
+// opens.
 
 #include <QDateTime>
 #include <QStringList>
@@ -153,4 +155,10 @@ private:
     bool Rt_Heading_Known = false; // the live series holds real-time directions
     QString Lamp_Unlit[3];         // the form's look of the three lamps
     bool Lamps_Lit = false;
+
+    // The display tick rests while the port is closed and nothing is left to
+    // show; a queued sample or an opened link (LiveBell) starts it again.
+    void restTickIfIdle();
+    void wakeTick();
+    bool Tick_Resting = false;
 };

@@ -4,6 +4,7 @@
 #include "setting.h"
 
 #include "linkwatch.h"
+#include "livesample.h"
 #include "looks.h"
 #include "messagebox.h"
 #include "portlist.h"
@@ -218,6 +219,8 @@ void Setting::openLink()
 
     if (Link_Watch != nullptr)
         Link_Watch->linkOpened();
+    // The observation page's tick goes on again, if it rested.
+    LiveBell::ring();
     sendSyncRequest(true);
     Host_CMD_Package = SyncAnswer;
     CMD_Answered = 0;

@@ -76,7 +76,7 @@ void Setting::queueLiveSamples(const LiveFrameDecoder::Result &result, qint64 ar
         LiveSample sample = result.samples[i];
         sample.timeMs = stamps[i].timeMs;
         sample.newStretch = stamps[i].newStretch;
-        live_sample_queue.append(sample);
+        queueLiveSample(sample);
     }
 }
 

@@ -4,6 +4,8 @@
 #include "testenv.h"
 
 #include "about.h"
+#include "analysismenu.h"
+#include "analysiswindow.h"
 #include "datafolder.h"
 #include "languageconfig.h"
 #include "logcapture.h"
@@ -23,7 +25,10 @@
 #include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QAbstractButton>
 #include <QFile>
+#include <QGroupBox>
+#include <QLabel>
 #include <QtTest>
 
 #include <unistd.h>
@@ -47,6 +52,31 @@ void writeConfig(const QByteArray &content)
 int checkedActions(MainWindow &window)
 {
     return int(window.ui->actionEnglish->isChecked()) + int(window.ui->actionzhongwen->isChecked());
+}
+
+QWidget *statisticsWindow(MainWindow &window)
+{
+    return window.findChild<AnalysisMenu *>()->statisticsWindow;
+}
+
+// What a window shows in words: its title, and every child's class, object
+// name and text (sorted: the stacking of a scroll area's parts may differ).
+QStringList looks(QWidget *window)
+{
+    QStringList lines;
+    for (QWidget *child : window->findChildren<QWidget *>()) {
+        QString text;
+        if (auto *label = qobject_cast<QLabel *>(child))
+            text = label->text();
+        else if (auto *button = qobject_cast<QAbstractButton *>(child))
+            text = button->text();
+        else if (auto *box = qobject_cast<QGroupBox *>(child))
+            text = box->title();
+        lines << QString::fromLatin1(child->metaObject()->className()) + QLatin1Char(' ') +
+                     child->objectName() + QLatin1Char(' ') + text;
+    }
+    lines.sort();
+    return QStringList{window->windowTitle(), window->objectName()} + lines;
 }
 } // namespace
 
@@ -230,6 +260,82 @@ private slots:
             shown += qobject_cast<about *>(top) != nullptr && top->isVisible();
         QCOMPARE(shown, 1);
         QCOMPARE(window.formabout->windowTitle(), QStringLiteral("About Ondrel Wave Viewer"));
+    }
+
+    // At the program's start the about, record and statistics windows are
+    // built once the main window's first frame is painted. They come up as
+    // those built with the main window: same objects, texts and pixels, in
+    // the configured language, the window icon shared.
+    void sideWindowsAfterFirstFrame_data()
+    {
+        QTest::addColumn<QByteArray>("word");
+        QTest::newRow("chinese") << QByteArray("Chinese");
+        QTest::newRow("english") << QByteArray("English");
+    }
+
+    void sideWindowsAfterFirstFrame()
+    {
+        QFETCH(QByteArray, word);
+        writeConfig(word + "\n2");
+        MainWindow now;
+        MainWindow later(MainWindow::SideWindows::AfterFirstFrame);
+        QVERIFY(later.formabout == nullptr);
+        QVERIFY(later.formrecord == nullptr);
+        QVERIFY(statisticsWindow(later) == nullptr);
+
+        later.show();
+        QTRY_VERIFY_WITH_TIMEOUT(later.formabout != nullptr, 10000);
+        QVERIFY(later.formrecord != nullptr);
+        QVERIFY(statisticsWindow(later) != nullptr);
+        QVERIFY(!later.formabout->isVisible());
+        QVERIFY(!later.formrecord->isVisible());
+        QVERIFY(!statisticsWindow(later)->isVisible());
+        const QList<QPair<QWidget *, QWidget *>> pairs{
+            {now.formabout, later.formabout},
+            {now.formrecord, later.formrecord},
+            {statisticsWindow(now), statisticsWindow(later)}};
+        for (const auto &pair : pairs) {
+            QCOMPARE(looks(pair.second), looks(pair.first));
+            QCOMPARE(pair.second->grab().toImage(), pair.first->grab().toImage());
+        }
+        QCOMPARE(later.formabout->windowIcon().cacheKey(), later.windowIcon().cacheKey());
+        QCOMPARE(later.formrecord->windowIcon().cacheKey(), later.windowIcon().cacheKey());
+
+        // They follow the language switch as those built with the window do.
+        QAction *other = word == "English" ? later.ui->actionzhongwen : later.ui->actionEnglish;
+        other->trigger();
+        (word == "English" ? now.ui->actionzhongwen : now.ui->actionEnglish)->trigger();
+        for (const auto &pair : pairs)
+            QCOMPARE(looks(pair.second), looks(pair.first));
+    }
+
+    // Opened before they were built, they are built at once, in the language
+    // shown at that moment.
+    void sideWindowsOnDemand()
+    {
+        writeConfig("Chinese\n7");
+        MainWindow later(MainWindow::SideWindows::AfterFirstFrame);
+        later.ui->actionEnglish->trigger();
+        later.ui->actionDatarecord->trigger();
+        QVERIFY(later.formrecord != nullptr);
+        QVERIFY(later.formrecord->isVisible());
+        QCOMPARE(later.formrecord->windowTitle(), QStringLiteral("Data Record Setting"));
+        QCOMPARE(later.formrecord->ui->textEdit->toPlainText(), QStringLiteral("7"));
+        QCOMPARE(statisticsWindow(later)->windowTitle(), QStringLiteral("Wave Statistics"));
+        later.formrecord->hide();
+
+        MainWindow about(MainWindow::SideWindows::AfterFirstFrame);
+        about.ui->actionguanyu->trigger();
+        QVERIFY(about.formabout != nullptr);
+        QVERIFY(about.formabout->isVisible());
+        about.formabout->hide();
+
+        MainWindow statistics(MainWindow::SideWindows::AfterFirstFrame);
+        statistics.findChild<QAction *>(QStringLiteral("actionWaveStatistics"))->trigger();
+        QVERIFY(statisticsWindow(statistics) != nullptr);
+        QVERIFY(statisticsWindow(statistics)->isVisible());
+        QVERIFY(statistics.formabout != nullptr);
+        statisticsWindow(statistics)->hide();
     }
 
     void recordCount_data()

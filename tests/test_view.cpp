@@ -21,6 +21,7 @@
 #include "view.h"
 #include "timezoomer.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCursor>
 #include <QMouseEvent>
 #include <QTimerEvent>
@@ -507,6 +508,53 @@ private slots:
         QCOMPARE(page->Live_Series->Time_Series.size(), qsizetype(1));
         QCOMPARE(page->RtDir_Curve->plot() != nullptr, drawn);
         QVERIFY(page->MainDir_Curve->plot() != nullptr);
+    }
+
+    // With the port closed and nothing to show, the display tick rests (an
+    // idle program does not wake for it). A queued sample wakes it and is
+    // shown, once and in order; an opened link keeps it going until the link
+    // is closed and the lamps are out. A timer stopped by hand stays stopped.
+    void tickRestsWhileIdle()
+    {
+        const auto running = [](View &view) {
+            return !QAbstractEventDispatcher::instance()->registeredTimers(&view).isEmpty();
+        };
+        page = std::make_unique<View>();
+        QVERIFY(running(*page));
+        QTRY_VERIFY_WITH_TIMEOUT(!running(*page), 10000);
+
+        restartLiveFeed(QDateTime(QDate(2026, 12, 18), QTime(10, 0)).toMSecsSinceEpoch());
+        for (int i = 0; i < 3; ++i)
+            queueLiveFrame();
+        QVERIFY(running(*page));
+        QTRY_COMPARE_WITH_TIMEOUT(page->Live_Series->Time_Series.size(), qsizetype(3), 10000);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(page->Live_Series->Time_Series[i], 36000 + 0.5 * i);
+        QTRY_VERIFY_WITH_TIMEOUT(!running(*page), 10000);
+        QCOMPARE(page->Live_Series->Time_Series.size(), qsizetype(3));
+
+        boxes = std::make_unique<ModalAnswerer>();
+        peer = std::make_unique<PtyPeer>();
+        const QString published = peer->publish();
+        link = std::make_unique<Setting>();
+        const QString error = openLinkToPeer(*link, *peer, published);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY(running(*page));
+        const quint32 ticks = page->Tick_Count;
+        QTRY_VERIFY_WITH_TIMEOUT(page->Tick_Count >= ticks + 3, 10000);
+        QVERIFY(running(*page));
+        link->ui->pushButton_Switch->click();
+        QCOMPARE(link_open_flag, quint8(0));
+        QTRY_VERIFY_WITH_TIMEOUT(!running(*page), 10000);
+
+        // Stopped by hand (the tests that tick themselves): no bell starts it.
+        page = std::make_unique<View>();
+        page->killTimer(page->Timer_ID);
+        queueLiveFrame();
+        QVERIFY(!running(*page));
+        tick(*page);
+        QCOMPARE(page->Live_Series->Time_Series.size(), qsizetype(1));
+        QVERIFY(!running(*page));
     }
 
     // The zoomer's base is the whole range of the data: a step back after a

@@ -27,6 +27,6 @@ void queueLiveFrame(bool longFrame)
     sample.newStretch = fresh;
     fresh = false;
     nextMs += 500;
-    live_sample_queue.append(sample);
+    queueLiveSample(sample);
     frame_data_flowing = 1;
 }
