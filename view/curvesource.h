@@ -56,6 +56,10 @@ public:
     // Two sources with the same identity show the same points as far as the
     // shorter one goes: drawing caches keep their work across such sources.
     quint64 identity() const { return id; }
+    // Sources with the same x identity (not 0) have the same x as far as the
+    // shorter one goes, whatever their y: where the pixel columns of one
+    // begin is where those of the other begin.
+    virtual quint64 xIdentity() const { return 0; }
 
 protected:
     qsizetype count = 0;
@@ -76,6 +80,7 @@ public:
     double y(qsizetype i) const override;
     bool yExtremes(qsizetype from, qsizetype to, double &lowest, double &highest) const override;
     bool indexed() const override { return true; }
+    quint64 xIdentity() const override;
     qsizetype runs(qsizetype i, const double *&xs, const float *&ys) const override;
     qsizetype nextStretch(qsizetype i) const override;
 

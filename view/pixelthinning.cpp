@@ -168,22 +168,72 @@ void LineThinning::update(const CurveSource &source, const QwtScaleMap &xMap,
 // What the pass over every point in update() finds, found per column: the points of
 // a column are consecutive, as x never decreases and neither do the columns
 // it maps to.
+namespace
+{
+
+// Where the pixel columns of the last source searched begin: the first point
+// of each column (or further right) for columns [0, count], under the x map
+// and the first column noted. The curves of one plot, and those of plots with
+// the same time axis and width, share the x of their points, so the search
+// on x is made once for them all. Held for one source at a time, a word per
+// column.
+struct ColumnStarts {
+    quint64 xIdentity = 0;
+    qsizetype size = 0;
+    double s1 = 0, s2 = 0, p1 = 0, p2 = 0;
+    int firstColumn = 0;
+    std::vector<qsizetype> starts;
+
+    bool matches(const CurveSource &source, const QwtScaleMap &xMap, int first, int count) const
+    {
+        return xIdentity != 0 && source.xIdentity() == xIdentity && source.size() == size &&
+               PlotPixels::sameMap(xMap, s1, s2, p1, p2) && firstColumn == first &&
+               starts.size() == size_t(count) + 1;
+    }
+};
+
+ColumnStarts &sharedColumnStarts()
+{
+    static thread_local ColumnStarts shared;
+    return shared;
+}
+
+} // namespace
+
 void LineThinning::fill(const CurveSource &source, const QwtScaleMap &xMap)
 {
     const qsizetype n = source.size();
     const int count = int(columns.size());
-    auto left = [&](qsizetype i, int c) {
-        return PlotPixels::linePixel(xMap.transform(source.x(i))) - firstColumn < c;
-    };
-    // The first point from `from` on whose column is `c` or further right.
-    auto firstFrom = [&](qsizetype from, int c) {
-        return firstNotBefore(source, xMap, from, n, c + firstColumn - 0.5,
-                              [&](qsizetype i) { return left(i, c); });
-    };
-    qsizetype start = firstFrom(0, 0);
+    ColumnStarts &known = sharedColumnStarts();
+    if (!known.matches(source, xMap, firstColumn, count)) {
+        auto left = [&](qsizetype i, int c) {
+            return PlotPixels::linePixel(xMap.transform(source.x(i))) - firstColumn < c;
+        };
+        // The first point from `from` on whose column is `c` or further right.
+        auto firstFrom = [&](qsizetype from, int c) {
+            return firstNotBefore(source, xMap, from, n, c + firstColumn - 0.5,
+                                  [&](qsizetype i) { return left(i, c); });
+        };
+        known.xIdentity = 0; // while it is being filled
+        known.starts.assign(size_t(count) + 1, n);
+        qsizetype at = firstFrom(0, 0);
+        known.starts[0] = at;
+        for (int c = 0; c < count && at < n; ++c) {
+            at = firstFrom(at, c + 1);
+            known.starts[size_t(c) + 1] = at;
+        }
+        known.xIdentity = source.xIdentity();
+        known.size = n;
+        known.s1 = xMap.s1();
+        known.s2 = xMap.s2();
+        known.p1 = xMap.p1();
+        known.p2 = xMap.p2();
+        known.firstColumn = firstColumn;
+    }
+    qsizetype start = known.starts[0];
     before = start - 1;
     for (int c = 0; c < count && start < n; ++c) {
-        const qsizetype end = firstFrom(start, c + 1);
+        const qsizetype end = known.starts[size_t(c) + 1];
         if (end > start) {
             Column &column = columns[size_t(c)];
             column.first = start;
@@ -297,10 +347,42 @@ const Polylines &LineThinning::uncut(const CurveSource &source, const QwtScaleMa
             position >= 0.0 ? std::floor(position + 0.5) : std::ceil(position - 0.5);
         return !(pixel >= top && pixel <= bottom);
     };
+    auto row = [&](double y) { return PlotPixels::linePixel(yMap.transform(y)); };
+    // A one-pixel line going down leaves its last pixel unset, and one going
+    // up its first, unless it turns back there; so where a column's first
+    // point lies on the column's bottom row, the pixel there is set by the
+    // line through all points only if the line comes back down to that row
+    // later in the column and turns. The first, lowest, highest and last
+    // point alone do not tell, as the lowest (or highest) falls on the first;
+    // then the column takes a turn at the bottom (top, bottom, top) when the
+    // line through all points turns there.
+    auto turnsAtBottom = [&](const Column &column) {
+        if (column.first < 0 || column.split || column.last - column.first < 2)
+            return false;
+        const int c = int(&column - columns.data());
+        // Only a column drawn through its first, lowest, highest and last
+        // point, in that order.
+        const int at = columnStart[size_t(c)];
+        if (columnStart[size_t(c) + 1] - at != 4 || selection.opens[size_t(at)] != 0 ||
+            selection.points[at + 1].y() != column.low ||
+            selection.points[at + 2].y() != column.high)
+            return false;
+        const int low = row(column.low), high = row(column.high);
+        const int bottom = qMax(low, high);
+        if (low == high || row(source.y(column.first)) != bottom)
+            return false;
+        qsizetype k = column.first + 1;
+        while (k < column.last && row(source.y(k)) == bottom)
+            ++k;
+        double lowest = 0, highest = 0;
+        if (k >= column.last || !source.yExtremes(k, column.last, lowest, highest))
+            return false;
+        return qMax(row(lowest), row(highest)) == bottom;
+    };
     int firstCut = count;
     for (int c = 0; c < count && firstCut == count; ++c) {
         const Column &column = columns[size_t(c)];
-        if (column.first >= 0 && (cut(column.low) || cut(column.high)))
+        if (column.first >= 0 && (cut(column.low) || cut(column.high) || turnsAtBottom(column)))
             firstCut = c;
     }
     if (firstCut == count)
@@ -317,7 +399,20 @@ const Polylines &LineThinning::uncut(const CurveSource &source, const QwtScaleMa
         if (column.first < 0)
             continue;
         if (!cut(column.low) && !cut(column.high)) {
-            copy(columnStart[size_t(c)], columnStart[size_t(c) + 1]);
+            const int at = columnStart[size_t(c)];
+            if (turnsAtBottom(column)) {
+                // first, top, bottom, top, last
+                const bool lowAtBottom = row(column.low) > row(column.high);
+                const QPointF &top = selection.points[at + (lowAtBottom ? 2 : 1)];
+                const QPointF &bottom = selection.points[at + (lowAtBottom ? 1 : 2)];
+                whole.append(selection.points[at], selection.opens[size_t(at)] != 0);
+                whole.append(top, false);
+                whole.append(bottom, false);
+                whole.append(top, false);
+                whole.append(selection.points[at + 3], false);
+                continue;
+            }
+            copy(at, columnStart[size_t(c) + 1]);
             continue;
         }
         for (qsizetype i = column.first; i <= column.last; ++i)
@@ -388,13 +483,8 @@ void DotThinning::update(const CurveSource &source, const QwtScaleMap &xMap,
         processed = n;
         return;
     }
-    auto take = [&](double x, double y) {
-        const double px = xMap.transform(x);
-        const double py = yMap.transform(y);
-        if (px < l || px > r || py < t || py > b)
-            return;
-        const int c = pixelOf(px) - left;
-        const int row = pixelOf(py) - top;
+    // Sets the pixel of column c and row `row` (relative to the canvas).
+    auto mark = [&](int c, int row) {
         if (c < 0 || c >= width || row < 0 || row >= height)
             return;
         quint64 &word = bits[size_t(c) * size_t(wordsPerColumn) + size_t(row / 64)];
@@ -409,6 +499,20 @@ void DotThinning::update(const CurveSource &source, const QwtScaleMap &xMap,
             else
                 freshLost = true;
         }
+    };
+    auto take = [&](double x, double y) {
+        const double px = xMap.transform(x);
+        const double py = yMap.transform(y);
+        if (px < l || px > r || py < t || py > b)
+            return;
+        mark(pixelOf(px) - left, pixelOf(py) - top);
+    };
+    // A point of column c, which lies inside the canvas in x.
+    auto takeIn = [&](int c, float y) {
+        const double py = yMap.transform(double(y));
+        if (py < t || py > b)
+            return;
+        mark(c, pixelOf(py) - top);
     };
 
     const bool skipping = source.indexed() && source.xNonDecreasing();
@@ -426,6 +530,22 @@ void DotThinning::update(const CurveSource &source, const QwtScaleMap &xMap,
                 if (length > 0) {
                     for (qsizetype k = 0; k < length; ++k)
                         take(xs[k], ys[k]);
+                    from += length;
+                } else {
+                    take(source.x(from), source.y(from));
+                    ++from;
+                }
+            }
+        };
+        // Points of an inner column: their x need not be looked at.
+        auto takeColumn = [&](int c, qsizetype from, qsizetype to) {
+            while (from < to) {
+                const double *xs = nullptr;
+                const float *ys = nullptr;
+                qsizetype length = qMin(source.runs(from, xs, ys), to - from);
+                if (length > 0) {
+                    for (qsizetype k = 0; k < length; ++k)
+                        takeIn(c, ys[k]);
                     from += length;
                 } else {
                     take(source.x(from), source.y(from));
@@ -455,12 +575,12 @@ void DotThinning::update(const CurveSource &source, const QwtScaleMap &xMap,
             const qsizetype firstBlock = (i + MaskBlock - 1) / MaskBlock;
             const qsizetype endBlock = end / MaskBlock;
             if (firstBlock >= endBlock) {
-                takeRange(i, end);
+                takeColumn(c, i, end);
             } else {
-                takeRange(i, firstBlock * MaskBlock);
+                takeColumn(c, i, firstBlock * MaskBlock);
                 for (qsizetype b = firstBlock; b < endBlock; ++b)
                     occupy(c, blockMask(source, yMap, b));
-                takeRange(endBlock * MaskBlock, end);
+                takeColumn(c, endBlock * MaskBlock, end);
             }
             i = end;
         }

@@ -7,9 +7,11 @@
 // values, the record files at most six significant digits), so a sample takes
 // 24 bytes and a little. Each column also keeps what its curves ask for on
 // every redraw without a pass over all values: its extremes, whether its
-// values never decrease, and an index of the lowest and highest value of
-// every block of 16 values and of every chunk, so that the extremes of any
-// range are found from a few dozen values and one entry per chunk it covers.
+// values never decrease, and the lowest and highest value of every chunk and
+// (in a column of values) of every block of 32 values, kept beside the
+// values, so that the extremes of any range are found from a few dozen
+// values and blocks in the two chunks where it begins and ends and one entry
+// per chunk between.
 // The time column also keeps where each stretch of samples starts (see
 // samplecadence.h), so that lines can be broken at the gaps without a pass.
 
@@ -23,7 +25,8 @@ class SampleColumn
 public:
     static constexpr int ChunkBits = 8;
     static constexpr qsizetype ChunkSize = qsizetype(1) << ChunkBits;
-    static constexpr int BlockBits = 4;
+    // Blocks of a column of values (a column of times has one block per chunk).
+    static constexpr int BlockBits = 5;
     static constexpr qsizetype BlockSize = qsizetype(1) << BlockBits;
 
     // What a column holds: measured values (kept in single precision, so a
@@ -80,26 +83,30 @@ public:
     qsizetype bytes() const;
 
 private:
-    static constexpr int BlocksPerChunk = int(ChunkSize / BlockSize);
-
-    // Positions within the chunk of the lowest and highest value that is not
-    // NaN of each block and of the whole chunk (of any value while all are NaN).
-    template <typename T> struct Chunk {
+    // The lowest and highest value that is not NaN of each block and of the
+    // whole chunk, the first of several equal ones (NaN while all are NaN);
+    // kept as values, so that a range's extremes read a few cache lines of
+    // the chunk, not one per block.
+    template <typename T, int BlockBitsT> struct Chunk {
+        static constexpr int Bits = BlockBitsT;
+        static constexpr int Blocks = int(ChunkSize >> BlockBitsT);
         T values[ChunkSize];
-        quint8 blockLow[BlocksPerChunk];
-        quint8 blockHigh[BlocksPerChunk];
-        quint8 low;
-        quint8 high;
+        T blockLow[Blocks];
+        T blockHigh[Blocks];
+        T low;
+        T high;
     };
-    template <typename T> static void index(Chunk<T> &chunk, size_t slot, T value);
-    template <typename T>
-    bool extremesIn(const std::vector<std::unique_ptr<Chunk<T>>> &chunks, qsizetype from,
-                    qsizetype to, double &lowest, double &highest) const;
+    using ValueChunk = Chunk<float, BlockBits>;
+    using TimeChunk = Chunk<double, ChunkBits>;
+    template <typename C, typename T> static void index(C &chunk, size_t slot, T value);
+    template <typename C>
+    bool extremesIn(const std::vector<std::unique_ptr<C>> &chunks, qsizetype from, qsizetype to,
+                    double &lowest, double &highest) const;
 
     bool precise;
-    std::vector<std::unique_ptr<Chunk<float>>> singles;  // a column of values
-    std::vector<std::unique_ptr<Chunk<double>>> doubles; // a column of times
-    std::vector<qsizetype> stretchStarts;                // of a column of times, after index 0
+    std::vector<std::unique_ptr<ValueChunk>> singles; // a column of values
+    std::vector<std::unique_ptr<TimeChunk>> doubles;  // a column of times
+    std::vector<qsizetype> stretchStarts;             // of a column of times, after index 0
     qsizetype count = 0;
     double low = 0;
     double high = 0;
