@@ -56,14 +56,19 @@ private:
     void rows(int x, int y, int ys, int xinc)
     {
         if (xinc == 0) {
+            // Runs down one column, as the in-column strokes of a dense line
+            // are, overlap: they are joined and each pixel set once.
             const int column = x >> 16;
-            if (column < 0 || column >= width)
+            const int last = qMax(ys, y + 1) - 1;
+            if (column == runColumn && y <= runBottom + 1 && last >= runTop - 1) {
+                runTop = qMin(runTop, y);
+                runBottom = qMax(runBottom, last);
                 return;
-            const int from = qMax(y, 0);
-            const int to = qMin(qMax(ys, y + 1), height);
-            quint32 *p = bits + qsizetype(from) * stride + column;
-            for (int row = from; row < to; ++row, p += stride)
-                *p = color;
+            }
+            flush();
+            runColumn = column;
+            runTop = y;
+            runBottom = last;
             return;
         }
         do {
@@ -90,6 +95,24 @@ private:
             y += yinc;
         } while (++x < xs);
     }
+
+public:
+    // Sets the pixels of the run down a column not set yet.
+    void flush()
+    {
+        if (runColumn < 0 || runColumn >= width) {
+            runColumn = INT_MIN;
+            return;
+        }
+        const int from = qMax(runTop, 0);
+        const int to = qMin(runBottom + 1, height);
+        quint32 *p = bits + qsizetype(from) * stride + runColumn;
+        for (int row = from; row < to; ++row, p += stride)
+            *p = color;
+        runColumn = INT_MIN;
+    }
+
+private:
     void set(int x, int y)
     {
         if (x >= 0 && x < width && y >= 0 && y < height)
@@ -105,6 +128,9 @@ private:
     int lastX = INT_MIN, lastY = INT_MIN;
     int lastDir = None;
     bool lastAligned = false;
+    // A run of rows [runTop, runBottom] of column runColumn still to be set
+    // (runColumn INT_MIN: none).
+    int runColumn = INT_MIN, runTop = 0, runBottom = -1;
 };
 
 bool Stroker::cut(double &x1, double &y1, double &x2, double &y2)
@@ -341,4 +367,5 @@ void CosmeticLine::draw(QImage &image, const QPointF *points, int count, double 
         }
         ends = NoCap;
     }
+    stroker.flush();
 }

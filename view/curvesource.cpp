@@ -152,6 +152,22 @@ qsizetype LivePairSource::nextStretch(qsizetype i) const
     return qMin(xs.nextStretch(i), count);
 }
 
+void LivePairSource::prefetch(qsizetype i) const
+{
+    if (i < count) {
+        xs.prefetch(i);
+        ys.prefetch(i);
+    }
+}
+
+// From the stretch starts the time column keeps, without reading times.
+bool LivePairSource::startsStretch(qsizetype i) const
+{
+    if (xs.kind() != SampleColumn::Kind::Times)
+        return CurveSource::startsStretch(i);
+    return i <= 0 || xs.nextStretch(i - 1) == i;
+}
+
 bool LivePairSource::yExtremes(qsizetype from, qsizetype to, double &lowest, double &highest) const
 {
     return ys.extremes(from, qMin(to, count), lowest, highest);

@@ -35,6 +35,10 @@ bool nonDecreasing(const QwtScaleMap &map)
     return factor >= 0.0;
 }
 
+// How many pixel columns ahead the samples are asked for (see
+// CurveSource::prefetch).
+constexpr int Ahead = 4;
+
 // Blocks of points a dot cache looks at as a whole before point by point.
 constexpr qsizetype DotBlocks[] = {4096, 256};
 
@@ -109,6 +113,7 @@ void LineThinning::reset(const CurveSource &source, const QwtScaleMap &xMap,
     const int lastColumn = int(std::ceil(canvasRect.right() + margin)) + 1;
     columns.assign(size_t(qMax(0, lastColumn - firstColumn + 1)), Column());
     columnStart.assign(columns.size() + 1, 0);
+    turns.assign(columns.size(), Unknown);
     before = after = -1;
     processed = 0;
     valid = true;
@@ -147,9 +152,12 @@ void LineThinning::update(const CurveSource &source, const QwtScaleMap &xMap,
         } else {
             changedColumn = qMin(changedColumn, c);
             Column &column = columns[size_t(c)];
+            const double x = source.x(i);
             const double y = source.y(i);
             if (column.first < 0) {
                 column.first = i;
+                column.firstX = x;
+                column.firstY = y;
                 column.low = column.high = y;
             } else {
                 if (!column.split && source.startsStretch(i))
@@ -160,6 +168,8 @@ void LineThinning::update(const CurveSource &source, const QwtScaleMap &xMap,
                     column.high = y;
             }
             column.last = i;
+            column.lastX = x;
+            column.lastY = y;
         }
     }
     processed = n;
@@ -219,6 +229,13 @@ void LineThinning::fill(const CurveSource &source, const QwtScaleMap &xMap)
         qsizetype at = firstFrom(0, 0);
         known.starts[0] = at;
         for (int c = 0; c < count && at < n; ++c) {
+            // Where the samples' cadence puts a column's edge a few columns
+            // on, fetched while this one is searched.
+            const double ahead =
+                (xMap.invTransform(c + 1 + 4 * Ahead + firstColumn - 0.5) - source.x(at)) /
+                SampleCadence::Period;
+            if (ahead > 0 && ahead < double(n - at))
+                source.prefetch(at + qsizetype(ahead));
             at = firstFrom(at, c + 1);
             known.starts[size_t(c) + 1] = at;
         }
@@ -234,13 +251,20 @@ void LineThinning::fill(const CurveSource &source, const QwtScaleMap &xMap)
     before = start - 1;
     for (int c = 0; c < count && start < n; ++c) {
         const qsizetype end = known.starts[size_t(c) + 1];
+        if (size_t(c) + 1 + Ahead < known.starts.size())
+            source.prefetch(known.starts[size_t(c) + 1 + Ahead]);
         if (end > start) {
             Column &column = columns[size_t(c)];
             column.first = start;
             column.last = end - 1;
             column.split = source.nextStretch(start) < end;
-            // A column whose first y is NaN keeps NaN as its extremes.
+            // Read while they are at hand (asked for a few columns before).
             const double y = source.y(start);
+            column.firstX = source.x(start);
+            column.firstY = y;
+            column.lastX = source.x(end - 1);
+            column.lastY = source.y(end - 1);
+            // A column whose first y is NaN keeps NaN as its extremes.
             column.low = column.high = y;
             if (!std::isnan(y))
                 source.yExtremes(start, end, column.low, column.high);
@@ -256,9 +280,9 @@ void LineThinning::fill(const CurveSource &source, const QwtScaleMap &xMap)
 // stretch comes to its last point from the one before, as the whole polyline
 // does.
 void LineThinning::addPiece(const CurveSource &source, qsizetype first, qsizetype last, double low,
-                            double high)
+                            double high, const Column *ends)
 {
-    const double x = source.x(first);
+    const double x = ends != nullptr ? ends->firstX : source.x(first);
     const bool opens = source.startsStretch(first);
     const bool closes = last + 1 >= source.size() || source.startsStretch(last + 1);
     // A short stretch that begins and ends in the column is drawn through all
@@ -270,7 +294,7 @@ void LineThinning::addPiece(const CurveSource &source, qsizetype first, qsizetyp
             selection.append(QPointF(source.x(i), source.y(i)), i == first);
         return;
     }
-    selection.append(QPointF(x, source.y(first)), opens);
+    selection.append(QPointF(x, ends != nullptr ? ends->firstY : source.y(first)), opens);
     if (last == first)
         return;
     if (opens && first + 1 < last)
@@ -279,7 +303,10 @@ void LineThinning::addPiece(const CurveSource &source, qsizetype first, qsizetyp
     selection.append(QPointF(x, high), false);
     if (last - 1 > first && closes)
         selection.append(QPointF(source.x(last - 1), source.y(last - 1)), false);
-    selection.append(QPointF(source.x(last), source.y(last)), false);
+    if (ends != nullptr)
+        selection.append(QPointF(ends->lastX, ends->lastY), false);
+    else
+        selection.append(QPointF(source.x(last), source.y(last)), false);
 }
 
 void LineThinning::select(const CurveSource &source)
@@ -288,6 +315,8 @@ void LineThinning::select(const CurveSource &source)
     if (changedColumn >= count && !afterChanged)
         return;
     const int from = qMin(changedColumn, count);
+    // Whether the columns from `from` on turn at the bottom is found again.
+    std::fill(turns.begin() + qMin(size_t(from), turns.size()), turns.end(), Unknown);
     if (from == 0) {
         selection.clear();
         if (before >= 0)
@@ -301,7 +330,7 @@ void LineThinning::select(const CurveSource &source)
         if (column.first < 0)
             continue;
         if (!column.split) {
-            addPiece(source, column.first, column.last, column.low, column.high);
+            addPiece(source, column.first, column.last, column.low, column.high, &column);
             continue;
         }
         // Each stretch's part of the column on its own, its extremes found
@@ -331,6 +360,67 @@ const Polylines &LineThinning::points(const CurveSource &source, const QwtScaleM
     return selection;
 }
 
+bool LineThinning::firstOnBottom(const QwtScaleMap &yMap, int c) const
+{
+    auto row = [&](double y) { return PlotPixels::linePixel(yMap.transform(y)); };
+    const Column &column = columns[size_t(c)];
+    if (column.first < 0 || column.split || column.last - column.first < 2)
+        return false;
+    // Only a column drawn through its first, lowest, highest and last
+    // point, in that order.
+    const int at = columnStart[size_t(c)];
+    if (columnStart[size_t(c) + 1] - at != 4 || selection.opens[size_t(at)] != 0 ||
+        selection.points[at + 1].y() != column.low || selection.points[at + 2].y() != column.high)
+        return false;
+    const int low = row(column.low), high = row(column.high);
+    return low != high && row(selection.points[at].y()) == qMax(low, high);
+}
+
+bool LineThinning::turnsAtBottomNow(const CurveSource &source, const QwtScaleMap &yMap, int c) const
+{
+    if (!firstOnBottom(yMap, c))
+        return false;
+    auto row = [&](double y) { return PlotPixels::linePixel(yMap.transform(y)); };
+    const Column &column = columns[size_t(c)];
+    const int bottom = qMax(row(column.low), row(column.high));
+    // The first point after the first one off the bottom row; read in place
+    // where the source allows (a slowly moving series stays on a row for
+    // hundreds of points).
+    qsizetype k = column.first + 1;
+    while (k < column.last) {
+        const double *xs = nullptr;
+        const float *ys = nullptr;
+        const qsizetype length = qMin(source.runs(k, xs, ys), column.last - k);
+        if (length <= 0) {
+            if (row(source.y(k)) != bottom)
+                break;
+            ++k;
+            continue;
+        }
+        qsizetype j = 0;
+        if (bottom > 0) {
+            // On the bottom row: a position that rounds to it.
+            const double from = bottom - 0.5, to = bottom + 0.5;
+            while (j < length) {
+                const double position = yMap.transform(double(ys[j]));
+                if (!(position >= from && position < to))
+                    break;
+                ++j;
+            }
+        } else {
+            while (j < length && row(double(ys[j])) == bottom)
+                ++j;
+        }
+        k += j;
+        if (j < length)
+            break;
+    }
+    double lowest = 0, highest = 0;
+    if (k >= column.last || !source.yExtremes(k, column.last, lowest, highest))
+        return false;
+    return qMax(row(lowest), row(highest)) == bottom;
+}
+
 const Polylines &LineThinning::uncut(const CurveSource &source, const QwtScaleMap &yMap,
                                      const QRectF &canvasRect)
 {
@@ -356,28 +446,32 @@ const Polylines &LineThinning::uncut(const CurveSource &source, const QwtScaleMa
     // point alone do not tell, as the lowest (or highest) falls on the first;
     // then the column takes a turn at the bottom (top, bottom, top) when the
     // line through all points turns there.
+    if (!PlotPixels::sameMap(yMap, turnS1, turnS2, turnP1, turnP2)) {
+        std::fill(turns.begin(), turns.end(), Unknown);
+        turnS1 = yMap.s1();
+        turnS2 = yMap.s2();
+        turnP1 = yMap.p1();
+        turnP2 = yMap.p2();
+    }
+    // Found for all columns at once, the samples of a column that needs its
+    // points read asked for a few columns ahead.
+    if (std::find(turns.cbegin(), turns.cend(), Unknown) != turns.cend()) {
+        for (int c = 0; c < count; ++c) {
+            const int next = c + Ahead;
+            if (next < count && turns[size_t(next)] == Unknown && firstOnBottom(yMap, next)) {
+                source.prefetch(columns[size_t(next)].first + 1);
+                source.prefetch(columns[size_t(next)].last);
+            }
+            if (turns[size_t(c)] == Unknown)
+                turns[size_t(c)] = turnsAtBottomNow(source, yMap, c) ? Turns : DoesNotTurn;
+        }
+    }
     auto turnsAtBottom = [&](const Column &column) {
-        if (column.first < 0 || column.split || column.last - column.first < 2)
-            return false;
         const int c = int(&column - columns.data());
-        // Only a column drawn through its first, lowest, highest and last
-        // point, in that order.
-        const int at = columnStart[size_t(c)];
-        if (columnStart[size_t(c) + 1] - at != 4 || selection.opens[size_t(at)] != 0 ||
-            selection.points[at + 1].y() != column.low ||
-            selection.points[at + 2].y() != column.high)
-            return false;
-        const int low = row(column.low), high = row(column.high);
-        const int bottom = qMax(low, high);
-        if (low == high || row(source.y(column.first)) != bottom)
-            return false;
-        qsizetype k = column.first + 1;
-        while (k < column.last && row(source.y(k)) == bottom)
-            ++k;
-        double lowest = 0, highest = 0;
-        if (k >= column.last || !source.yExtremes(k, column.last, lowest, highest))
-            return false;
-        return qMax(row(lowest), row(highest)) == bottom;
+        signed char &known = turns[size_t(c)];
+        if (known == Unknown)
+            known = turnsAtBottomNow(source, yMap, c) ? Turns : DoesNotTurn;
+        return known == Turns;
     };
     int firstCut = count;
     for (int c = 0; c < count && firstCut == count; ++c) {
@@ -561,6 +655,12 @@ void DotThinning::update(const CurveSource &source, const QwtScaleMap &xMap,
             // The first point right of column c (or of every column left of
             // the canvas).
             const int last = qMax(c, -1);
+            if (c >= 0) {
+                const double ahead = (xMap.invTransform(left + c + Ahead + 0.5) - source.x(i)) /
+                                     SampleCadence::Period;
+                if (ahead > 0 && ahead < double(n - i))
+                    source.prefetch(i + qsizetype(ahead));
+            }
             const qsizetype end = firstNotBefore(source, xMap, i, n, left + last + 0.5,
                                                  [&](qsizetype k) { return columnOf(k) <= last; });
             if (c < 0) {

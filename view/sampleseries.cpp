@@ -6,7 +6,6 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
-#include <type_traits>
 
 namespace
 {
@@ -27,7 +26,8 @@ template <typename T> bool higher(T value, T current)
 
 SampleColumn::SampleColumn(Kind kind) : precise(kind == Kind::Times) {}
 
-template <typename C, typename T> void SampleColumn::index(C &chunk, size_t slot, T value)
+template <typename C, typename T>
+void SampleColumn::index(C &chunk, ChunkExtremes<T> &extremes, size_t slot, T value)
 {
     chunk.values[slot] = value;
     const size_t block = slot >> C::Bits;
@@ -40,12 +40,13 @@ template <typename C, typename T> void SampleColumn::index(C &chunk, size_t slot
             chunk.blockHigh[block] = value;
     }
     if (slot == 0) {
-        chunk.low = chunk.high = value;
+        extremes.low.push_back(value);
+        extremes.high.push_back(value);
     } else {
-        if (lower(value, chunk.low))
-            chunk.low = value;
-        if (higher(value, chunk.high))
-            chunk.high = value;
+        if (lower(value, extremes.low.back()))
+            extremes.low.back() = value;
+        if (higher(value, extremes.high.back()))
+            extremes.high.back() = value;
     }
 }
 
@@ -58,12 +59,12 @@ void SampleColumn::append(double value)
             doubles.emplace_back(new TimeChunk);
         if (count > 0 && SampleCadence::startsStretch(last(), value))
             stretchStarts.push_back(count);
-        index(*doubles.back(), slot, value);
+        index(*doubles.back(), doubleExtremes, slot, value);
     } else {
         if (slot == 0)
             singles.emplace_back(new ValueChunk);
         const auto single = float(value);
-        index(*singles.back(), slot, single);
+        index(*singles.back(), singleExtremes, slot, single);
         kept = double(single);
     }
 
@@ -85,15 +86,15 @@ void SampleColumn::append(double value)
 
 bool SampleColumn::extremes(qsizetype from, qsizetype to, double &lowest, double &highest) const
 {
-    return precise ? extremesIn(doubles, from, to, lowest, highest)
-                   : extremesIn(singles, from, to, lowest, highest);
+    return precise ? extremesIn(doubles, doubleExtremes, from, to, lowest, highest)
+                   : extremesIn(singles, singleExtremes, from, to, lowest, highest);
 }
 
-template <typename C>
-bool SampleColumn::extremesIn(const std::vector<std::unique_ptr<C>> &chunks, qsizetype from,
-                              qsizetype to, double &lowest, double &highest) const
+template <typename C, typename T>
+bool SampleColumn::extremesIn(const std::vector<std::unique_ptr<C>> &chunks,
+                              const ChunkExtremes<T> &whole, qsizetype from, qsizetype to,
+                              double &lowest, double &highest) const
 {
-    using T = std::remove_reference_t<decltype(chunks[0]->values[0])>;
     constexpr qsizetype Block = qsizetype(1) << C::Bits;
     from = qMax(from, qsizetype(0));
     to = qMin(to, count);
@@ -114,13 +115,14 @@ bool SampleColumn::extremesIn(const std::vector<std::unique_ptr<C>> &chunks, qsi
     // values one by one up to a block's edge, whole blocks, and values again.
     qsizetype i = from;
     while (i < to) {
-        const C &chunk = *chunks[size_t(i >> ChunkBits)];
+        const size_t index = size_t(i >> ChunkBits);
         const qsizetype base = i & ~(ChunkSize - 1);
         const qsizetype end = qMin(to, base + ChunkSize) - base;
         qsizetype slot = i - base;
         if (slot == 0 && end == ChunkSize) {
-            take(chunk.low, chunk.high);
+            take(whole.low[index], whole.high[index]);
         } else {
+            const C &chunk = *chunks[index];
             while (slot < end) {
                 if ((slot & (Block - 1)) == 0 && slot + Block <= end) {
                     const size_t block = size_t(slot >> C::Bits);
@@ -160,9 +162,12 @@ qsizetype SampleColumn::nextStretch(qsizetype i) const
 
 qsizetype SampleColumn::bytes() const
 {
-    return qsizetype(singles.size() * sizeof(ValueChunk) + singles.capacity() * sizeof(singles[0]) +
-                     doubles.size() * sizeof(TimeChunk) + doubles.capacity() * sizeof(doubles[0]) +
-                     stretchStarts.capacity() * sizeof(qsizetype)) +
+    return qsizetype(
+               singles.size() * sizeof(ValueChunk) + singles.capacity() * sizeof(singles[0]) +
+               doubles.size() * sizeof(TimeChunk) + doubles.capacity() * sizeof(doubles[0]) +
+               (singleExtremes.low.capacity() + singleExtremes.high.capacity()) * sizeof(float) +
+               (doubleExtremes.low.capacity() + doubleExtremes.high.capacity()) * sizeof(double) +
+               stretchStarts.capacity() * sizeof(qsizetype)) +
            qsizetype(sizeof(*this));
 }
 

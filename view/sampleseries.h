@@ -60,6 +60,27 @@ public:
         return precise ? nullptr : singles[size_t(i >> ChunkBits)]->values + (i & (ChunkSize - 1));
     }
 
+    // Asks the processor to fetch what reading value i and the extremes of a
+    // range ending at it read, ahead of the reading.
+    void prefetch(qsizetype i) const
+    {
+        if (i < 0 || i >= count)
+            return;
+        const size_t chunk = size_t(i >> ChunkBits), slot = size_t(i & (ChunkSize - 1));
+        if (precise) {
+            __builtin_prefetch(doubles[chunk]->values + slot);
+        } else {
+            // The values on both sides of i (a range ending there reads
+            // those before it one by one up to a block's edge, one starting
+            // there those after it) and the extremes of the blocks.
+            const ValueChunk &c = *singles[chunk];
+            __builtin_prefetch(c.values + slot);
+            __builtin_prefetch(c.values + (slot >= BlockSize ? slot - BlockSize : 0));
+            __builtin_prefetch(c.blockLow);
+            __builtin_prefetch(c.blockHigh + ValueChunk::Blocks - 1);
+        }
+    }
+
     // Smallest and largest finite value kept (0 and 0 while none).
     double minimum() const { return low; }
     double maximum() const { return high; }
@@ -93,20 +114,27 @@ private:
         T values[ChunkSize];
         T blockLow[Blocks];
         T blockHigh[Blocks];
-        T low;
-        T high;
     };
     using ValueChunk = Chunk<float, BlockBits>;
     using TimeChunk = Chunk<double, ChunkBits>;
-    template <typename C, typename T> static void index(C &chunk, size_t slot, T value);
-    template <typename C>
-    bool extremesIn(const std::vector<std::unique_ptr<C>> &chunks, qsizetype from, qsizetype to,
-                    double &lowest, double &highest) const;
+    // The same of each whole chunk, one after the other, so that a range
+    // over many chunks reads them from a few cache lines.
+    template <typename T> struct ChunkExtremes {
+        std::vector<T> low;
+        std::vector<T> high;
+    };
+    template <typename C, typename T>
+    static void index(C &chunk, ChunkExtremes<T> &extremes, size_t slot, T value);
+    template <typename C, typename T>
+    bool extremesIn(const std::vector<std::unique_ptr<C>> &chunks, const ChunkExtremes<T> &whole,
+                    qsizetype from, qsizetype to, double &lowest, double &highest) const;
 
     bool precise;
     std::vector<std::unique_ptr<ValueChunk>> singles; // a column of values
     std::vector<std::unique_ptr<TimeChunk>> doubles;  // a column of times
-    std::vector<qsizetype> stretchStarts;             // of a column of times, after index 0
+    ChunkExtremes<float> singleExtremes;
+    ChunkExtremes<double> doubleExtremes;
+    std::vector<qsizetype> stretchStarts; // of a column of times, after index 0
     qsizetype count = 0;
     double low = 0;
     double high = 0;
