@@ -27,23 +27,27 @@ template <typename T> bool higher(T value, T current)
 SampleColumn::SampleColumn(Kind kind) : precise(kind == Kind::Times) {}
 
 template <typename C, typename T>
-void SampleColumn::index(C &chunk, Extremes<T> &extremes, size_t slot, T value)
+void SampleColumn::index(C &chunk, ChunkExtremes<T> &extremes, size_t slot, T value)
 {
     chunk.values[slot] = value;
-    auto keep = [&](std::vector<T> &lows, std::vector<T> &highs, bool first) {
-        if (first) {
-            lows.push_back(value);
-            highs.push_back(value);
-        } else {
-            if (lower(value, lows.back()))
-                lows.back() = value;
-            if (higher(value, highs.back()))
-                highs.back() = value;
-        }
-    };
-    if (C::Bits < ChunkBits)
-        keep(extremes.blockLow, extremes.blockHigh, (slot & ((size_t(1) << C::Bits) - 1)) == 0);
-    keep(extremes.chunkLow, extremes.chunkHigh, slot == 0);
+    const size_t block = slot >> C::Bits;
+    if ((slot & ((size_t(1) << C::Bits) - 1)) == 0) {
+        chunk.blockLow[block] = chunk.blockHigh[block] = value;
+    } else {
+        if (lower(value, chunk.blockLow[block]))
+            chunk.blockLow[block] = value;
+        if (higher(value, chunk.blockHigh[block]))
+            chunk.blockHigh[block] = value;
+    }
+    if (slot == 0) {
+        extremes.low.push_back(value);
+        extremes.high.push_back(value);
+    } else {
+        if (lower(value, extremes.low.back()))
+            extremes.low.back() = value;
+        if (higher(value, extremes.high.back()))
+            extremes.high.back() = value;
+    }
 }
 
 void SampleColumn::append(double value)
@@ -88,8 +92,8 @@ bool SampleColumn::extremes(qsizetype from, qsizetype to, double &lowest, double
 
 template <typename C, typename T>
 bool SampleColumn::extremesIn(const std::vector<std::unique_ptr<C>> &chunks,
-                              const Extremes<T> &kept, qsizetype from, qsizetype to, double &lowest,
-                              double &highest) const
+                              const ChunkExtremes<T> &whole, qsizetype from, qsizetype to,
+                              double &lowest, double &highest) const
 {
     constexpr qsizetype Block = qsizetype(1) << C::Bits;
     from = qMax(from, qsizetype(0));
@@ -116,13 +120,13 @@ bool SampleColumn::extremesIn(const std::vector<std::unique_ptr<C>> &chunks,
         const qsizetype end = qMin(to, base + ChunkSize) - base;
         qsizetype slot = i - base;
         if (slot == 0 && end == ChunkSize) {
-            take(kept.chunkLow[index], kept.chunkHigh[index]);
+            take(whole.low[index], whole.high[index]);
         } else {
             const C &chunk = *chunks[index];
             while (slot < end) {
-                if (C::Bits < ChunkBits && (slot & (Block - 1)) == 0 && slot + Block <= end) {
-                    const size_t block = size_t((base + slot) >> C::Bits);
-                    take(kept.blockLow[block], kept.blockHigh[block]);
+                if ((slot & (Block - 1)) == 0 && slot + Block <= end) {
+                    const size_t block = size_t(slot >> C::Bits);
+                    take(chunk.blockLow[block], chunk.blockHigh[block]);
                     slot += Block;
                 } else {
                     const qsizetype stop = qMin(end, (slot | (Block - 1)) + 1);
@@ -158,11 +162,13 @@ qsizetype SampleColumn::nextStretch(qsizetype i) const
 
 qsizetype SampleColumn::bytes() const
 {
-    return qsizetype(singles.size() * sizeof(ValueChunk) + singles.capacity() * sizeof(singles[0]) +
-                     doubles.size() * sizeof(TimeChunk) + doubles.capacity() * sizeof(doubles[0]) +
-
-                     stretchStarts.capacity() * sizeof(qsizetype)) +
-           singleExtremes.bytes() + doubleExtremes.bytes() + qsizetype(sizeof(*this));
+    return qsizetype(
+               singles.size() * sizeof(ValueChunk) + singles.capacity() * sizeof(singles[0]) +
+               doubles.size() * sizeof(TimeChunk) + doubles.capacity() * sizeof(doubles[0]) +
+               (singleExtremes.low.capacity() + singleExtremes.high.capacity()) * sizeof(float) +
+               (doubleExtremes.low.capacity() + doubleExtremes.high.capacity()) * sizeof(double) +
+               stretchStarts.capacity() * sizeof(qsizetype)) +
+           qsizetype(sizeof(*this));
 }
 
 static quint64 nextSerial()

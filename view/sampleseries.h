@@ -76,9 +76,8 @@ public:
             const ValueChunk &c = *singles[chunk];
             __builtin_prefetch(c.values + slot);
             __builtin_prefetch(c.values + (slot >= BlockSize ? slot - BlockSize : 0));
-            const size_t block = size_t(i >> BlockBits);
-            __builtin_prefetch(singleExtremes.blockLow.data() + block);
-            __builtin_prefetch(singleExtremes.blockHigh.data() + block);
+            __builtin_prefetch(c.blockLow);
+            __builtin_prefetch(c.blockHigh + ValueChunk::Blocks - 1);
         }
     }
 
@@ -111,38 +110,30 @@ private:
     // the chunk, not one per block.
     template <typename T, int BlockBitsT> struct Chunk {
         static constexpr int Bits = BlockBitsT;
+        static constexpr int Blocks = int(ChunkSize >> BlockBitsT);
         T values[ChunkSize];
+        T blockLow[Blocks];
+        T blockHigh[Blocks];
     };
     using ValueChunk = Chunk<float, BlockBits>;
-    using TimeChunk = Chunk<double, ChunkBits>; // one block per chunk
-    // The lowest and highest value that is not NaN of each block and of each
-    // chunk, the first of several equal ones (NaN while all are NaN), one
-    // after the other apart from the values: the extremes of the pixel
-    // columns of a plot, read one column after the other, are found from a
-    // few cache lines and pages of them and the values at the columns' ends.
-    template <typename T> struct Extremes {
-        std::vector<T> blockLow;
-        std::vector<T> blockHigh;
-        std::vector<T> chunkLow;
-        std::vector<T> chunkHigh;
-        qsizetype bytes() const
-        {
-            return qsizetype((blockLow.capacity() + blockHigh.capacity() + chunkLow.capacity() +
-                              chunkHigh.capacity()) *
-                             sizeof(T));
-        }
+    using TimeChunk = Chunk<double, ChunkBits>;
+    // The same of each whole chunk, one after the other, so that a range
+    // over many chunks reads them from a few cache lines.
+    template <typename T> struct ChunkExtremes {
+        std::vector<T> low;
+        std::vector<T> high;
     };
     template <typename C, typename T>
-    static void index(C &chunk, Extremes<T> &extremes, size_t slot, T value);
+    static void index(C &chunk, ChunkExtremes<T> &extremes, size_t slot, T value);
     template <typename C, typename T>
-    bool extremesIn(const std::vector<std::unique_ptr<C>> &chunks, const Extremes<T> &kept,
+    bool extremesIn(const std::vector<std::unique_ptr<C>> &chunks, const ChunkExtremes<T> &whole,
                     qsizetype from, qsizetype to, double &lowest, double &highest) const;
 
     bool precise;
     std::vector<std::unique_ptr<ValueChunk>> singles; // a column of values
     std::vector<std::unique_ptr<TimeChunk>> doubles;  // a column of times
-    Extremes<float> singleExtremes;
-    Extremes<double> doubleExtremes;
+    ChunkExtremes<float> singleExtremes;
+    ChunkExtremes<double> doubleExtremes;
     std::vector<qsizetype> stretchStarts; // of a column of times, after index 0
     qsizetype count = 0;
     double low = 0;
