@@ -7,11 +7,11 @@
 // values, the record files at most six significant digits), so a sample takes
 // 24 bytes and a little. Each column also keeps what its curves ask for on
 // every redraw without a pass over all values: its extremes, whether its
-// values never decrease, and the lowest and highest value of every chunk and
-// (in a column of values) of every block of 32 values, kept beside the
-// values, so that the extremes of any range are found from a few dozen
-// values and blocks in the two chunks where it begins and ends and one entry
-// per chunk between.
+// values never decrease, and the lowest and highest value of every chunk (in
+// arrays of their own) and, in a column of values, of every block of 32
+// values (beside the chunk's values), so that the extremes of any range are
+// found from a few dozen values and blocks in the two chunks where it begins
+// and ends and one entry per chunk between.
 // The time column also keeps where each stretch of samples starts (see
 // samplecadence.h), so that lines can be broken at the gaps without a pass.
 
