@@ -121,6 +121,18 @@ double LivePairSource::y(qsizetype i) const
     return ys[i];
 }
 
+// The series' serial with the x column's place among its five columns.
+quint64 LivePairSource::xIdentity() const
+{
+    const SampleColumn *columns[] = {&series->Time_Series, &series->Cycle_Series,
+                                     &series->Height_Series, &series->RtDir_Series,
+                                     &series->MainDir_Series};
+    for (quint64 k = 0; k < 5; ++k)
+        if (columns[k] == &xs)
+            return (series->serial << 3) | (k + 1);
+    return 0;
+}
+
 // Both columns keep their values in chunks of the same size.
 qsizetype LivePairSource::runs(qsizetype i, const double *&xs, const float *&ys) const
 {
@@ -138,6 +150,22 @@ qsizetype LivePairSource::nextStretch(qsizetype i) const
     if (xs.kind() != SampleColumn::Kind::Times)
         return CurveSource::nextStretch(i);
     return qMin(xs.nextStretch(i), count);
+}
+
+void LivePairSource::prefetch(qsizetype i) const
+{
+    if (i < count) {
+        xs.prefetch(i);
+        ys.prefetch(i);
+    }
+}
+
+// From the stretch starts the time column keeps, without reading times.
+bool LivePairSource::startsStretch(qsizetype i) const
+{
+    if (xs.kind() != SampleColumn::Kind::Times)
+        return CurveSource::startsStretch(i);
+    return i <= 0 || xs.nextStretch(i - 1) == i;
 }
 
 bool LivePairSource::yExtremes(qsizetype from, qsizetype to, double &lowest, double &highest) const

@@ -34,6 +34,9 @@ public:
     virtual bool yExtremes(qsizetype from, qsizetype to, double &lowest, double &highest) const;
     // Whether yExtremes answers without a pass over the range.
     virtual bool indexed() const { return false; }
+    // A hint that point i and the extremes of a range ending there are read
+    // soon (for a source in memory that is slow to reach).
+    virtual void prefetch(qsizetype i) const { Q_UNUSED(i); }
     // How many points from i on lie in place one after the other (0 if none
     // do, or the source cannot tell); `xs` and `ys` then point at their x and y.
     virtual qsizetype runs(qsizetype i, const double *&xs, const float *&ys) const
@@ -48,7 +51,7 @@ public:
     // stretch, or size() when none does (0 for i < 0).
     virtual qsizetype nextStretch(qsizetype i) const;
     // Whether point i starts a stretch.
-    bool startsStretch(qsizetype i) const;
+    virtual bool startsStretch(qsizetype i) const;
 
     // Rectangle of the finite points; invalid (negative size) when there are none.
     QRectF boundingRect() const { return rect; }
@@ -56,6 +59,10 @@ public:
     // Two sources with the same identity show the same points as far as the
     // shorter one goes: drawing caches keep their work across such sources.
     quint64 identity() const { return id; }
+    // Sources with the same x identity (not 0) have the same x as far as the
+    // shorter one goes, whatever their y: where the pixel columns of one
+    // begin is where those of the other begin.
+    virtual quint64 xIdentity() const { return 0; }
 
 protected:
     qsizetype count = 0;
@@ -76,8 +83,11 @@ public:
     double y(qsizetype i) const override;
     bool yExtremes(qsizetype from, qsizetype to, double &lowest, double &highest) const override;
     bool indexed() const override { return true; }
+    quint64 xIdentity() const override;
+    void prefetch(qsizetype i) const override;
     qsizetype runs(qsizetype i, const double *&xs, const float *&ys) const override;
     qsizetype nextStretch(qsizetype i) const override;
+    bool startsStretch(qsizetype i) const override;
 
 private:
     std::shared_ptr<const LiveSeries> series;

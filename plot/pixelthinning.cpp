@@ -35,6 +35,10 @@ bool nonDecreasing(const QwtScaleMap &map)
     return factor >= 0.0;
 }
 
+// How many pixel columns ahead the samples are asked for (see
+// CurveSource::prefetch).
+constexpr int Ahead = 4;
+
 // Blocks of points a dot cache looks at as a whole before point by point.
 constexpr qsizetype DotBlocks[] = {4096, 256};
 
@@ -109,6 +113,7 @@ void LineThinning::reset(const CurveSource &source, const QwtScaleMap &xMap,
     const int lastColumn = int(std::ceil(canvasRect.right() + margin)) + 1;
     columns.assign(size_t(qMax(0, lastColumn - firstColumn + 1)), Column());
     columnStart.assign(columns.size() + 1, 0);
+    turns.assign(columns.size(), Unknown);
     before = after = -1;
     processed = 0;
     valid = true;
@@ -147,9 +152,12 @@ void LineThinning::update(const CurveSource &source, const QwtScaleMap &xMap,
         } else {
             changedColumn = qMin(changedColumn, c);
             Column &column = columns[size_t(c)];
+            const double x = source.x(i);
             const double y = source.y(i);
             if (column.first < 0) {
                 column.first = i;
+                column.firstX = x;
+                column.firstY = y;
                 column.low = column.high = y;
             } else {
                 if (!column.split && source.startsStretch(i))
@@ -160,6 +168,8 @@ void LineThinning::update(const CurveSource &source, const QwtScaleMap &xMap,
                     column.high = y;
             }
             column.last = i;
+            column.lastX = x;
+            column.lastY = y;
         }
     }
     processed = n;
@@ -168,29 +178,93 @@ void LineThinning::update(const CurveSource &source, const QwtScaleMap &xMap,
 // What the pass over every point in update() finds, found per column: the points of
 // a column are consecutive, as x never decreases and neither do the columns
 // it maps to.
+namespace
+{
+
+// Where the pixel columns of the last source searched begin: the first point
+// of each column (or further right) for columns [0, count], under the x map
+// and the first column noted. The curves of one plot, and those of plots with
+// the same time axis and width, share the x of their points, so the search
+// on x is made once for them all. Held for one source at a time, a word per
+// column.
+struct ColumnStarts {
+    quint64 xIdentity = 0;
+    qsizetype size = 0;
+    double s1 = 0, s2 = 0, p1 = 0, p2 = 0;
+    int firstColumn = 0;
+    std::vector<qsizetype> starts;
+
+    bool matches(const CurveSource &source, const QwtScaleMap &xMap, int first, int count) const
+    {
+        return xIdentity != 0 && source.xIdentity() == xIdentity && source.size() == size &&
+               PlotPixels::sameMap(xMap, s1, s2, p1, p2) && firstColumn == first &&
+               starts.size() == size_t(count) + 1;
+    }
+};
+
+ColumnStarts &sharedColumnStarts()
+{
+    static thread_local ColumnStarts shared;
+    return shared;
+}
+
+} // namespace
+
 void LineThinning::fill(const CurveSource &source, const QwtScaleMap &xMap)
 {
     const qsizetype n = source.size();
     const int count = int(columns.size());
-    auto left = [&](qsizetype i, int c) {
-        return PlotPixels::linePixel(xMap.transform(source.x(i))) - firstColumn < c;
-    };
-    // The first point from `from` on whose column is `c` or further right.
-    auto firstFrom = [&](qsizetype from, int c) {
-        return firstNotBefore(source, xMap, from, n, c + firstColumn - 0.5,
-                              [&](qsizetype i) { return left(i, c); });
-    };
-    qsizetype start = firstFrom(0, 0);
+    ColumnStarts &known = sharedColumnStarts();
+    if (!known.matches(source, xMap, firstColumn, count)) {
+        auto left = [&](qsizetype i, int c) {
+            return PlotPixels::linePixel(xMap.transform(source.x(i))) - firstColumn < c;
+        };
+        // The first point from `from` on whose column is `c` or further right.
+        auto firstFrom = [&](qsizetype from, int c) {
+            return firstNotBefore(source, xMap, from, n, c + firstColumn - 0.5,
+                                  [&](qsizetype i) { return left(i, c); });
+        };
+        known.xIdentity = 0; // while it is being filled
+        known.starts.assign(size_t(count) + 1, n);
+        qsizetype at = firstFrom(0, 0);
+        known.starts[0] = at;
+        for (int c = 0; c < count && at < n; ++c) {
+            // Where the samples' cadence puts a column's edge a few columns
+            // on, fetched while this one is searched.
+            const double ahead =
+                (xMap.invTransform(c + 1 + 4 * Ahead + firstColumn - 0.5) - source.x(at)) /
+                SampleCadence::Period;
+            if (ahead > 0 && ahead < double(n - at))
+                source.prefetch(at + qsizetype(ahead));
+            at = firstFrom(at, c + 1);
+            known.starts[size_t(c) + 1] = at;
+        }
+        known.xIdentity = source.xIdentity();
+        known.size = n;
+        known.s1 = xMap.s1();
+        known.s2 = xMap.s2();
+        known.p1 = xMap.p1();
+        known.p2 = xMap.p2();
+        known.firstColumn = firstColumn;
+    }
+    qsizetype start = known.starts[0];
     before = start - 1;
     for (int c = 0; c < count && start < n; ++c) {
-        const qsizetype end = firstFrom(start, c + 1);
+        const qsizetype end = known.starts[size_t(c) + 1];
+        if (size_t(c) + 1 + Ahead < known.starts.size())
+            source.prefetch(known.starts[size_t(c) + 1 + Ahead]);
         if (end > start) {
             Column &column = columns[size_t(c)];
             column.first = start;
             column.last = end - 1;
             column.split = source.nextStretch(start) < end;
-            // A column whose first y is NaN keeps NaN as its extremes.
+            // Read while they are at hand (asked for a few columns before).
             const double y = source.y(start);
+            column.firstX = source.x(start);
+            column.firstY = y;
+            column.lastX = source.x(end - 1);
+            column.lastY = source.y(end - 1);
+            // A column whose first y is NaN keeps NaN as its extremes.
             column.low = column.high = y;
             if (!std::isnan(y))
                 source.yExtremes(start, end, column.low, column.high);
@@ -206,9 +280,9 @@ void LineThinning::fill(const CurveSource &source, const QwtScaleMap &xMap)
 // stretch comes to its last point from the one before, as the whole polyline
 // does.
 void LineThinning::addPiece(const CurveSource &source, qsizetype first, qsizetype last, double low,
-                            double high)
+                            double high, const Column *ends)
 {
-    const double x = source.x(first);
+    const double x = ends != nullptr ? ends->firstX : source.x(first);
     const bool opens = source.startsStretch(first);
     const bool closes = last + 1 >= source.size() || source.startsStretch(last + 1);
     // A short stretch that begins and ends in the column is drawn through all
@@ -220,7 +294,7 @@ void LineThinning::addPiece(const CurveSource &source, qsizetype first, qsizetyp
             selection.append(QPointF(source.x(i), source.y(i)), i == first);
         return;
     }
-    selection.append(QPointF(x, source.y(first)), opens);
+    selection.append(QPointF(x, ends != nullptr ? ends->firstY : source.y(first)), opens);
     if (last == first)
         return;
     if (opens && first + 1 < last)
@@ -229,7 +303,10 @@ void LineThinning::addPiece(const CurveSource &source, qsizetype first, qsizetyp
     selection.append(QPointF(x, high), false);
     if (last - 1 > first && closes)
         selection.append(QPointF(source.x(last - 1), source.y(last - 1)), false);
-    selection.append(QPointF(source.x(last), source.y(last)), false);
+    if (ends != nullptr)
+        selection.append(QPointF(ends->lastX, ends->lastY), false);
+    else
+        selection.append(QPointF(source.x(last), source.y(last)), false);
 }
 
 void LineThinning::select(const CurveSource &source)
@@ -238,6 +315,8 @@ void LineThinning::select(const CurveSource &source)
     if (changedColumn >= count && !afterChanged)
         return;
     const int from = qMin(changedColumn, count);
+    // Whether the columns from `from` on turn at the bottom is found again.
+    std::fill(turns.begin() + qMin(size_t(from), turns.size()), turns.end(), Unknown);
     if (from == 0) {
         selection.clear();
         if (before >= 0)
@@ -251,7 +330,7 @@ void LineThinning::select(const CurveSource &source)
         if (column.first < 0)
             continue;
         if (!column.split) {
-            addPiece(source, column.first, column.last, column.low, column.high);
+            addPiece(source, column.first, column.last, column.low, column.high, &column);
             continue;
         }
         // Each stretch's part of the column on its own, its extremes found
@@ -281,6 +360,67 @@ const Polylines &LineThinning::points(const CurveSource &source, const QwtScaleM
     return selection;
 }
 
+bool LineThinning::firstOnBottom(const QwtScaleMap &yMap, int c) const
+{
+    auto row = [&](double y) { return PlotPixels::linePixel(yMap.transform(y)); };
+    const Column &column = columns[size_t(c)];
+    if (column.first < 0 || column.split || column.last - column.first < 2)
+        return false;
+    // Only a column drawn through its first, lowest, highest and last
+    // point, in that order.
+    const int at = columnStart[size_t(c)];
+    if (columnStart[size_t(c) + 1] - at != 4 || selection.opens[size_t(at)] != 0 ||
+        selection.points[at + 1].y() != column.low || selection.points[at + 2].y() != column.high)
+        return false;
+    const int low = row(column.low), high = row(column.high);
+    return low != high && row(selection.points[at].y()) == qMax(low, high);
+}
+
+bool LineThinning::turnsAtBottomNow(const CurveSource &source, const QwtScaleMap &yMap, int c) const
+{
+    if (!firstOnBottom(yMap, c))
+        return false;
+    auto row = [&](double y) { return PlotPixels::linePixel(yMap.transform(y)); };
+    const Column &column = columns[size_t(c)];
+    const int bottom = qMax(row(column.low), row(column.high));
+    // The first point after the first one off the bottom row; read in place
+    // where the source allows (a slowly moving series stays on a row for
+    // hundreds of points).
+    qsizetype k = column.first + 1;
+    while (k < column.last) {
+        const double *xs = nullptr;
+        const float *ys = nullptr;
+        const qsizetype length = qMin(source.runs(k, xs, ys), column.last - k);
+        if (length <= 0) {
+            if (row(source.y(k)) != bottom)
+                break;
+            ++k;
+            continue;
+        }
+        qsizetype j = 0;
+        if (bottom > 0) {
+            // On the bottom row: a position that rounds to it.
+            const double from = bottom - 0.5, to = bottom + 0.5;
+            while (j < length) {
+                const double position = yMap.transform(double(ys[j]));
+                if (!(position >= from && position < to))
+                    break;
+                ++j;
+            }
+        } else {
+            while (j < length && row(double(ys[j])) == bottom)
+                ++j;
+        }
+        k += j;
+        if (j < length)
+            break;
+    }
+    double lowest = 0, highest = 0;
+    if (k >= column.last || !source.yExtremes(k, column.last, lowest, highest))
+        return false;
+    return qMax(row(lowest), row(highest)) == bottom;
+}
+
 const Polylines &LineThinning::uncut(const CurveSource &source, const QwtScaleMap &yMap,
                                      const QRectF &canvasRect)
 {
@@ -297,10 +437,46 @@ const Polylines &LineThinning::uncut(const CurveSource &source, const QwtScaleMa
             position >= 0.0 ? std::floor(position + 0.5) : std::ceil(position - 0.5);
         return !(pixel >= top && pixel <= bottom);
     };
+    auto row = [&](double y) { return PlotPixels::linePixel(yMap.transform(y)); };
+    // A one-pixel line going down leaves its last pixel unset, and one going
+    // up its first, unless it turns back there; so where a column's first
+    // point lies on the column's bottom row, the pixel there is set by the
+    // line through all points only if the line comes back down to that row
+    // later in the column and turns. The first, lowest, highest and last
+    // point alone do not tell, as the lowest (or highest) falls on the first;
+    // then the column takes a turn at the bottom (top, bottom, top) when the
+    // line through all points turns there.
+    if (!PlotPixels::sameMap(yMap, turnS1, turnS2, turnP1, turnP2)) {
+        std::fill(turns.begin(), turns.end(), Unknown);
+        turnS1 = yMap.s1();
+        turnS2 = yMap.s2();
+        turnP1 = yMap.p1();
+        turnP2 = yMap.p2();
+    }
+    // Found for all columns at once, the samples of a column that needs its
+    // points read asked for a few columns ahead.
+    if (std::find(turns.cbegin(), turns.cend(), Unknown) != turns.cend()) {
+        for (int c = 0; c < count; ++c) {
+            const int next = c + Ahead;
+            if (next < count && turns[size_t(next)] == Unknown && firstOnBottom(yMap, next)) {
+                source.prefetch(columns[size_t(next)].first + 1);
+                source.prefetch(columns[size_t(next)].last);
+            }
+            if (turns[size_t(c)] == Unknown)
+                turns[size_t(c)] = turnsAtBottomNow(source, yMap, c) ? Turns : DoesNotTurn;
+        }
+    }
+    auto turnsAtBottom = [&](const Column &column) {
+        const int c = int(&column - columns.data());
+        signed char &known = turns[size_t(c)];
+        if (known == Unknown)
+            known = turnsAtBottomNow(source, yMap, c) ? Turns : DoesNotTurn;
+        return known == Turns;
+    };
     int firstCut = count;
     for (int c = 0; c < count && firstCut == count; ++c) {
         const Column &column = columns[size_t(c)];
-        if (column.first >= 0 && (cut(column.low) || cut(column.high)))
+        if (column.first >= 0 && (cut(column.low) || cut(column.high) || turnsAtBottom(column)))
             firstCut = c;
     }
     if (firstCut == count)
@@ -317,7 +493,20 @@ const Polylines &LineThinning::uncut(const CurveSource &source, const QwtScaleMa
         if (column.first < 0)
             continue;
         if (!cut(column.low) && !cut(column.high)) {
-            copy(columnStart[size_t(c)], columnStart[size_t(c) + 1]);
+            const int at = columnStart[size_t(c)];
+            if (turnsAtBottom(column)) {
+                // first, top, bottom, top, last
+                const bool lowAtBottom = row(column.low) > row(column.high);
+                const QPointF &top = selection.points[at + (lowAtBottom ? 2 : 1)];
+                const QPointF &bottom = selection.points[at + (lowAtBottom ? 1 : 2)];
+                whole.append(selection.points[at], selection.opens[size_t(at)] != 0);
+                whole.append(top, false);
+                whole.append(bottom, false);
+                whole.append(top, false);
+                whole.append(selection.points[at + 3], false);
+                continue;
+            }
+            copy(at, columnStart[size_t(c) + 1]);
             continue;
         }
         for (qsizetype i = column.first; i <= column.last; ++i)
@@ -388,13 +577,8 @@ void DotThinning::update(const CurveSource &source, const QwtScaleMap &xMap,
         processed = n;
         return;
     }
-    auto take = [&](double x, double y) {
-        const double px = xMap.transform(x);
-        const double py = yMap.transform(y);
-        if (px < l || px > r || py < t || py > b)
-            return;
-        const int c = pixelOf(px) - left;
-        const int row = pixelOf(py) - top;
+    // Sets the pixel of column c and row `row` (relative to the canvas).
+    auto mark = [&](int c, int row) {
         if (c < 0 || c >= width || row < 0 || row >= height)
             return;
         quint64 &word = bits[size_t(c) * size_t(wordsPerColumn) + size_t(row / 64)];
@@ -409,6 +593,20 @@ void DotThinning::update(const CurveSource &source, const QwtScaleMap &xMap,
             else
                 freshLost = true;
         }
+    };
+    auto take = [&](double x, double y) {
+        const double px = xMap.transform(x);
+        const double py = yMap.transform(y);
+        if (px < l || px > r || py < t || py > b)
+            return;
+        mark(pixelOf(px) - left, pixelOf(py) - top);
+    };
+    // A point of column c, which lies inside the canvas in x.
+    auto takeIn = [&](int c, float y) {
+        const double py = yMap.transform(double(y));
+        if (py < t || py > b)
+            return;
+        mark(c, pixelOf(py) - top);
     };
 
     const bool skipping = source.indexed() && source.xNonDecreasing();
@@ -433,6 +631,22 @@ void DotThinning::update(const CurveSource &source, const QwtScaleMap &xMap,
                 }
             }
         };
+        // Points of an inner column: their x need not be looked at.
+        auto takeColumn = [&](int c, qsizetype from, qsizetype to) {
+            while (from < to) {
+                const double *xs = nullptr;
+                const float *ys = nullptr;
+                qsizetype length = qMin(source.runs(from, xs, ys), to - from);
+                if (length > 0) {
+                    for (qsizetype k = 0; k < length; ++k)
+                        takeIn(c, ys[k]);
+                    from += length;
+                } else {
+                    take(source.x(from), source.y(from));
+                    ++from;
+                }
+            }
+        };
         qsizetype i = processed;
         while (i < n) {
             const int c = columnOf(i);
@@ -441,6 +655,12 @@ void DotThinning::update(const CurveSource &source, const QwtScaleMap &xMap,
             // The first point right of column c (or of every column left of
             // the canvas).
             const int last = qMax(c, -1);
+            if (c >= 0) {
+                const double ahead = (xMap.invTransform(left + c + Ahead + 0.5) - source.x(i)) /
+                                     SampleCadence::Period;
+                if (ahead > 0 && ahead < double(n - i))
+                    source.prefetch(i + qsizetype(ahead));
+            }
             const qsizetype end = firstNotBefore(source, xMap, i, n, left + last + 0.5,
                                                  [&](qsizetype k) { return columnOf(k) <= last; });
             if (c < 0) {
@@ -455,12 +675,12 @@ void DotThinning::update(const CurveSource &source, const QwtScaleMap &xMap,
             const qsizetype firstBlock = (i + MaskBlock - 1) / MaskBlock;
             const qsizetype endBlock = end / MaskBlock;
             if (firstBlock >= endBlock) {
-                takeRange(i, end);
+                takeColumn(c, i, end);
             } else {
-                takeRange(i, firstBlock * MaskBlock);
+                takeColumn(c, i, firstBlock * MaskBlock);
                 for (qsizetype b = firstBlock; b < endBlock; ++b)
                     occupy(c, blockMask(source, yMap, b));
-                takeRange(endBlock * MaskBlock, end);
+                takeColumn(c, endBlock * MaskBlock, end);
             }
             i = end;
         }

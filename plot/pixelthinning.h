@@ -108,6 +108,7 @@ private:
         qsizetype last = -1;
         double low = 0;
         double high = 0;
+        double firstX = 0, firstY = 0, lastX = 0, lastY = 0; // of points first and last
         bool split = false; // a stretch starts after its first point
     };
 
@@ -118,8 +119,9 @@ private:
     void select(const CurveSource &source);
     // Appends the first, lowest, highest and last of points [first, last],
     // which lie in one column and one stretch.
+    // `ends`, when given, holds the x and y of points first and last.
     void addPiece(const CurveSource &source, qsizetype first, qsizetype last, double low,
-                  double high);
+                  double high, const Column *ends = nullptr);
     // After a reset, for a source with an index: each column's first and last
     // point by binary search on x, its extremes from the index.
     void fill(const CurveSource &source, const QwtScaleMap &xMap);
@@ -142,6 +144,17 @@ private:
     int changedColumn = 0;
     bool afterChanged = true;
     Polylines whole; // the selection with the columns cut at the canvas in full
+    // Of each column, whether the line through all its points turns at its
+    // bottom row where the first, lowest, highest and last alone do not (see
+    // uncut()); found once while the column and the y map stay. A byte per
+    // column.
+    enum Turn : signed char { Unknown = -1, DoesNotTurn = 0, Turns = 1 };
+    std::vector<signed char> turns;
+    double turnS1 = 0, turnS2 = 0, turnP1 = 0, turnP2 = 0;
+    bool turnsAtBottomNow(const CurveSource &source, const QwtScaleMap &yMap, int c) const;
+    // Whether column c is drawn through its first, lowest, highest and last
+    // point and the first lies on its bottom row (the cheap part of the above).
+    bool firstOnBottom(const QwtScaleMap &yMap, int c) const;
 };
 
 class DotThinning

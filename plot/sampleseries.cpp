@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -25,26 +26,27 @@ template <typename T> bool higher(T value, T current)
 
 SampleColumn::SampleColumn(Kind kind) : precise(kind == Kind::Times) {}
 
-template <typename T> void SampleColumn::index(Chunk<T> &chunk, size_t slot, T value)
+template <typename C, typename T>
+void SampleColumn::index(C &chunk, ChunkExtremes<T> &extremes, size_t slot, T value)
 {
     chunk.values[slot] = value;
-    const size_t block = slot >> BlockBits;
-    const auto here = quint8(slot);
-    if ((slot & size_t(BlockSize - 1)) == 0) {
-        chunk.blockLow[block] = chunk.blockHigh[block] = here;
+    const size_t block = slot >> C::Bits;
+    if ((slot & ((size_t(1) << C::Bits) - 1)) == 0) {
+        chunk.blockLow[block] = chunk.blockHigh[block] = value;
     } else {
-        if (lower(value, chunk.values[chunk.blockLow[block]]))
-            chunk.blockLow[block] = here;
-        if (higher(value, chunk.values[chunk.blockHigh[block]]))
-            chunk.blockHigh[block] = here;
+        if (lower(value, chunk.blockLow[block]))
+            chunk.blockLow[block] = value;
+        if (higher(value, chunk.blockHigh[block]))
+            chunk.blockHigh[block] = value;
     }
     if (slot == 0) {
-        chunk.low = chunk.high = here;
+        extremes.low.push_back(value);
+        extremes.high.push_back(value);
     } else {
-        if (lower(value, chunk.values[chunk.low]))
-            chunk.low = here;
-        if (higher(value, chunk.values[chunk.high]))
-            chunk.high = here;
+        if (lower(value, extremes.low.back()))
+            extremes.low.back() = value;
+        if (higher(value, extremes.high.back()))
+            extremes.high.back() = value;
     }
 }
 
@@ -54,15 +56,15 @@ void SampleColumn::append(double value)
     double kept = value;
     if (precise) {
         if (slot == 0)
-            doubles.emplace_back(new Chunk<double>);
+            doubles.emplace_back(new TimeChunk);
         if (count > 0 && SampleCadence::startsStretch(last(), value))
             stretchStarts.push_back(count);
-        index(*doubles.back(), slot, value);
+        index(*doubles.back(), doubleExtremes, slot, value);
     } else {
         if (slot == 0)
-            singles.emplace_back(new Chunk<float>);
+            singles.emplace_back(new ValueChunk);
         const auto single = float(value);
-        index(*singles.back(), slot, single);
+        index(*singles.back(), singleExtremes, slot, single);
         kept = double(single);
     }
 
@@ -84,56 +86,62 @@ void SampleColumn::append(double value)
 
 bool SampleColumn::extremes(qsizetype from, qsizetype to, double &lowest, double &highest) const
 {
-    return precise ? extremesIn(doubles, from, to, lowest, highest)
-                   : extremesIn(singles, from, to, lowest, highest);
+    return precise ? extremesIn(doubles, doubleExtremes, from, to, lowest, highest)
+                   : extremesIn(singles, singleExtremes, from, to, lowest, highest);
 }
 
-template <typename T>
-bool SampleColumn::extremesIn(const std::vector<std::unique_ptr<Chunk<T>>> &chunks, qsizetype from,
-                              qsizetype to, double &lowest, double &highest) const
+template <typename C, typename T>
+bool SampleColumn::extremesIn(const std::vector<std::unique_ptr<C>> &chunks,
+                              const ChunkExtremes<T> &whole, qsizetype from, qsizetype to,
+                              double &lowest, double &highest) const
 {
+    constexpr qsizetype Block = qsizetype(1) << C::Bits;
     from = qMax(from, qsizetype(0));
     to = qMin(to, count);
-    bool anyLow = false, anyHigh = false;
-    T lowValue = 0, highValue = 0;
-    auto takeLow = [&](T value) {
-        if (!anyLow ? !std::isnan(value) : value < lowValue) {
-            lowValue = value;
-            anyLow = true;
-        }
+    // Started beyond every value, so the first value that is not NaN is
+    // taken, and later ones only when lower (higher): the first of equal
+    // values stays, as in a pass from `from` on.
+    T lowValue = std::numeric_limits<T>::infinity();
+    T highValue = -std::numeric_limits<T>::infinity();
+    bool any = false;
+    auto take = [&](T low, T high) {
+        any = any || !std::isnan(low);
+        if (low < lowValue)
+            lowValue = low;
+        if (high > highValue)
+            highValue = high;
     };
-    auto takeHigh = [&](T value) {
-        if (!anyHigh ? !std::isnan(value) : value > highValue) {
-            highValue = value;
-            anyHigh = true;
-        }
-    };
-    // Values one by one up to a block's edge, then whole blocks up to a
-    // chunk's edge, then whole chunks, and the same way down at the end.
+    // Whole chunks from their entries; in a chunk the range covers in part,
+    // values one by one up to a block's edge, whole blocks, and values again.
     qsizetype i = from;
     while (i < to) {
-        const Chunk<T> &chunk = *chunks[size_t(i >> ChunkBits)];
-        const qsizetype slot = i & (ChunkSize - 1);
-        if (slot == 0 && i + ChunkSize <= to) {
-            takeLow(chunk.values[chunk.low]);
-            takeHigh(chunk.values[chunk.high]);
-            i += ChunkSize;
-        } else if ((slot & (BlockSize - 1)) == 0 && i + BlockSize <= to) {
-            const size_t block = size_t(slot >> BlockBits);
-            takeLow(chunk.values[chunk.blockLow[block]]);
-            takeHigh(chunk.values[chunk.blockHigh[block]]);
-            i += BlockSize;
+        const size_t index = size_t(i >> ChunkBits);
+        const qsizetype base = i & ~(ChunkSize - 1);
+        const qsizetype end = qMin(to, base + ChunkSize) - base;
+        qsizetype slot = i - base;
+        if (slot == 0 && end == ChunkSize) {
+            take(whole.low[index], whole.high[index]);
         } else {
-            takeLow(chunk.values[slot]);
-            takeHigh(chunk.values[slot]);
-            ++i;
+            const C &chunk = *chunks[index];
+            while (slot < end) {
+                if ((slot & (Block - 1)) == 0 && slot + Block <= end) {
+                    const size_t block = size_t(slot >> C::Bits);
+                    take(chunk.blockLow[block], chunk.blockHigh[block]);
+                    slot += Block;
+                } else {
+                    const qsizetype stop = qMin(end, (slot | (Block - 1)) + 1);
+                    for (; slot < stop; ++slot)
+                        take(chunk.values[slot], chunk.values[slot]);
+                }
+            }
         }
+        i = base + end;
     }
-    if (anyLow) {
+    if (any) {
         lowest = double(lowValue);
         highest = double(highValue);
     }
-    return anyLow;
+    return any;
 }
 
 qsizetype SampleColumn::nextStretch(qsizetype i) const
@@ -155,8 +163,10 @@ qsizetype SampleColumn::nextStretch(qsizetype i) const
 qsizetype SampleColumn::bytes() const
 {
     return qsizetype(
-               singles.size() * sizeof(Chunk<float>) + singles.capacity() * sizeof(singles[0]) +
-               doubles.size() * sizeof(Chunk<double>) + doubles.capacity() * sizeof(doubles[0]) +
+               singles.size() * sizeof(ValueChunk) + singles.capacity() * sizeof(singles[0]) +
+               doubles.size() * sizeof(TimeChunk) + doubles.capacity() * sizeof(doubles[0]) +
+               (singleExtremes.low.capacity() + singleExtremes.high.capacity()) * sizeof(float) +
+               (doubleExtremes.low.capacity() + doubleExtremes.high.capacity()) * sizeof(double) +
                stretchStarts.capacity() * sizeof(qsizetype)) +
            qsizetype(sizeof(*this));
 }

@@ -7,9 +7,11 @@
 // values, the record files at most six significant digits), so a sample takes
 // 24 bytes and a little. Each column also keeps what its curves ask for on
 // every redraw without a pass over all values: its extremes, whether its
-// values never decrease, and an index of the lowest and highest value of
-// every block of 16 values and of every chunk, so that the extremes of any
-// range are found from a few dozen values and one entry per chunk it covers.
+// values never decrease, and the lowest and highest value of every chunk (in
+// arrays of their own) and, in a column of values, of every block of 32
+// values (beside the chunk's values), so that the extremes of any range are
+// found from a few dozen values and blocks in the two chunks where it begins
+// and ends and one entry per chunk between.
 // The time column also keeps where each stretch of samples starts (see
 // samplecadence.h), so that lines can be broken at the gaps without a pass.
 
@@ -23,7 +25,8 @@ class SampleColumn
 public:
     static constexpr int ChunkBits = 8;
     static constexpr qsizetype ChunkSize = qsizetype(1) << ChunkBits;
-    static constexpr int BlockBits = 4;
+    // Blocks of a column of values (a column of times has one block per chunk).
+    static constexpr int BlockBits = 5;
     static constexpr qsizetype BlockSize = qsizetype(1) << BlockBits;
 
     // What a column holds: measured values (kept in single precision, so a
@@ -57,6 +60,27 @@ public:
         return precise ? nullptr : singles[size_t(i >> ChunkBits)]->values + (i & (ChunkSize - 1));
     }
 
+    // Asks the processor to fetch what reading value i and the extremes of a
+    // range ending at it read, ahead of the reading.
+    void prefetch(qsizetype i) const
+    {
+        if (i < 0 || i >= count)
+            return;
+        const size_t chunk = size_t(i >> ChunkBits), slot = size_t(i & (ChunkSize - 1));
+        if (precise) {
+            __builtin_prefetch(doubles[chunk]->values + slot);
+        } else {
+            // The values on both sides of i (a range ending there reads
+            // those before it one by one up to a block's edge, one starting
+            // there those after it) and the extremes of the blocks.
+            const ValueChunk &c = *singles[chunk];
+            __builtin_prefetch(c.values + slot);
+            __builtin_prefetch(c.values + (slot >= BlockSize ? slot - BlockSize : 0));
+            __builtin_prefetch(c.blockLow);
+            __builtin_prefetch(c.blockHigh + ValueChunk::Blocks - 1);
+        }
+    }
+
     // Smallest and largest finite value kept (0 and 0 while none).
     double minimum() const { return low; }
     double maximum() const { return high; }
@@ -80,26 +104,37 @@ public:
     qsizetype bytes() const;
 
 private:
-    static constexpr int BlocksPerChunk = int(ChunkSize / BlockSize);
-
-    // Positions within the chunk of the lowest and highest value that is not
-    // NaN of each block and of the whole chunk (of any value while all are NaN).
-    template <typename T> struct Chunk {
+    // The lowest and highest value that is not NaN of each block and of the
+    // whole chunk, the first of several equal ones (NaN while all are NaN);
+    // kept as values, so that a range's extremes read a few cache lines of
+    // the chunk, not one per block.
+    template <typename T, int BlockBitsT> struct Chunk {
+        static constexpr int Bits = BlockBitsT;
+        static constexpr int Blocks = int(ChunkSize >> BlockBitsT);
         T values[ChunkSize];
-        quint8 blockLow[BlocksPerChunk];
-        quint8 blockHigh[BlocksPerChunk];
-        quint8 low;
-        quint8 high;
+        T blockLow[Blocks];
+        T blockHigh[Blocks];
     };
-    template <typename T> static void index(Chunk<T> &chunk, size_t slot, T value);
-    template <typename T>
-    bool extremesIn(const std::vector<std::unique_ptr<Chunk<T>>> &chunks, qsizetype from,
-                    qsizetype to, double &lowest, double &highest) const;
+    using ValueChunk = Chunk<float, BlockBits>;
+    using TimeChunk = Chunk<double, ChunkBits>;
+    // The same of each whole chunk, one after the other, so that a range
+    // over many chunks reads them from a few cache lines.
+    template <typename T> struct ChunkExtremes {
+        std::vector<T> low;
+        std::vector<T> high;
+    };
+    template <typename C, typename T>
+    static void index(C &chunk, ChunkExtremes<T> &extremes, size_t slot, T value);
+    template <typename C, typename T>
+    bool extremesIn(const std::vector<std::unique_ptr<C>> &chunks, const ChunkExtremes<T> &whole,
+                    qsizetype from, qsizetype to, double &lowest, double &highest) const;
 
     bool precise;
-    std::vector<std::unique_ptr<Chunk<float>>> singles;  // a column of values
-    std::vector<std::unique_ptr<Chunk<double>>> doubles; // a column of times
-    std::vector<qsizetype> stretchStarts;                // of a column of times, after index 0
+    std::vector<std::unique_ptr<ValueChunk>> singles; // a column of values
+    std::vector<std::unique_ptr<TimeChunk>> doubles;  // a column of times
+    ChunkExtremes<float> singleExtremes;
+    ChunkExtremes<double> doubleExtremes;
+    std::vector<qsizetype> stretchStarts; // of a column of times, after index 0
     qsizetype count = 0;
     double low = 0;
     double high = 0;

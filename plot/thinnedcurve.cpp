@@ -1,16 +1,20 @@
 #include "thinnedcurve.h"
 
+#include "cosmeticline.h"
 #include "curvesource.h"
 #include "plotpixels.h"
 #include "samplecadence.h"
 
+#include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPixmapCache>
 
 #include <algorithm>
 #include <cmath>
+#include <climits>
 #include <cstring>
+#include <vector>
 
 #include <qwt_painter.h>
 
@@ -77,10 +81,122 @@ void copyColumns(QImage &target, const QImage &source, int from, int to)
 void fillOpaque(QImage &image, const QPoint &origin, const QRect &rect, QRgb color)
 {
     const QRect inside = rect.translated(-origin) & image.rect();
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+    if (inside.isEmpty())
+        return;
+    const qsizetype stride = image.bytesPerLine() / qsizetype(sizeof(QRgb));
+    QRgb *line = reinterpret_cast<QRgb *>(image.bits()) + inside.top() * stride;
+    for (int y = inside.top(); y <= inside.bottom(); ++y, line += stride)
         std::fill(line + inside.left(), line + inside.right() + 1, color);
+}
+
+// A paint device that draws nothing but notes the polylines painted on it,
+// their points as the painter hands them over: what the plot library would
+// paint of a curve, found without painting it.
+class PolylineRecorder : public QPaintDevice
+{
+public:
+    explicit PolylineRecorder(QSize size) : size(size) {}
+    ~PolylineRecorder() override = default;
+
+    QPaintEngine *paintEngine() const override { return &engine; }
+    // The polylines in painting order, each `points` from `starts[k]` to
+    // `starts[k + 1]`; valid only when nothing else was painted.
+    const QVector<QPointF> &points() const { return engine.points; }
+    const std::vector<int> &starts() const { return engine.starts; }
+    bool onlyPolylines() const { return !engine.other; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+            return size.width();
+        case PdmHeight:
+            return size.height();
+        case PdmWidthMM:
+            return size.width() * 254 / 960;
+        case PdmHeightMM:
+            return size.height() * 254 / 960;
+        case PdmNumColors:
+            return INT_MAX;
+        case PdmDepth:
+            return 32;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        }
+        return 0;
     }
+
+private:
+    class Engine : public QPaintEngine
+    {
+    public:
+        Engine() : QPaintEngine(QPaintEngine::AllFeatures) { starts.push_back(0); }
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        Type type() const override { return QPaintEngine::User; }
+        void updateState(const QPaintEngineState &) override {}
+        void drawPolygon(const QPointF *polygon, int count, PolygonDrawMode mode) override
+        {
+            if (mode != PolylineMode) {
+                other = true;
+                return;
+            }
+            for (int i = 0; i < count; ++i)
+                points.append(polygon[i]);
+            starts.push_back(points.size());
+        }
+        void drawPolygon(const QPoint *, int, PolygonDrawMode) override { other = true; }
+        void drawRects(const QRect *, int) override { other = true; }
+        void drawRects(const QRectF *, int) override { other = true; }
+        void drawLines(const QLine *, int) override { other = true; }
+        void drawLines(const QLineF *, int) override { other = true; }
+        void drawEllipse(const QRectF &) override { other = true; }
+        void drawEllipse(const QRect &) override { other = true; }
+        void drawPath(const QPainterPath &) override { other = true; }
+        void drawPoints(const QPointF *, int) override { other = true; }
+        void drawPoints(const QPoint *, int) override { other = true; }
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override { other = true; }
+        void drawTextItem(const QPointF &, const QTextItem &) override { other = true; }
+        void drawTiledPixmap(const QRectF &, const QPixmap &, const QPointF &) override
+        {
+            other = true;
+        }
+        void drawImage(const QRectF &, const QImage &, const QRectF &,
+                       Qt::ImageConversionFlags) override
+        {
+            other = true;
+        }
+
+        QVector<QPointF> points;
+        std::vector<int> starts;
+        bool other = false;
+    };
+
+    QSize size;
+    mutable Engine engine;
+};
+
+// Whether a line drawn with the painter's pen and hints into an image of the
+// format can be set by CosmeticLine instead of the raster engine: an aliased,
+// solid, opaque pen of width 0 or 1 (the raster engine's cosmetic stroker),
+// no clipping, lines handed to the painter whole.
+bool directlyStroked(const QPainter *painter, QImage::Format format)
+{
+    const QPen pen = painter->pen();
+    return (format == QImage::Format_ARGB32_Premultiplied || format == QImage::Format_RGB32) &&
+           pen.style() == Qt::SolidLine && pen.brush().style() == Qt::SolidPattern &&
+           pen.color().alpha() == 255 && (pen.widthF() == 0.0 || pen.widthF() == 1.0) &&
+           !painter->testRenderHint(QPainter::Antialiasing) &&
+           !painter->testRenderHint(QPainter::Qt4CompatiblePainting) &&
+           !QwtPainter::polylineSplitting();
 }
 
 } // namespace
@@ -210,6 +326,31 @@ void ThinnedCurve::paintSelection(QImage &target, const QPainter *like, const Qw
                                   const SourceSeriesData &series, const Polylines &selection,
                                   int from) const
 {
+    if (directlyStroked(like, target.format())) {
+        PolylineRecorder recorder(target.size());
+        {
+            QPainter painter(&recorder);
+            painter.setRenderHints(painter.renderHints(), false);
+            painter.setRenderHints(like->renderHints(), true);
+            painter.setPen(like->pen());
+            drawPolylines(&painter, xMap, yMap, canvasRect, series, selection, from);
+        }
+        const QVector<QPointF> &points = recorder.points();
+        const std::vector<int> &starts = recorder.starts();
+        bool direct = recorder.onlyPolylines();
+        for (size_t k = 0; direct && k + 1 < starts.size(); ++k)
+            direct =
+                CosmeticLine::drawable(points.constData() + starts[k], starts[k + 1] - starts[k]);
+        if (direct) {
+            const QRgb color = like->pen().color().rgba();
+            const bool caps = like->pen().capStyle() != Qt::FlatCap;
+            for (size_t k = 0; k + 1 < starts.size(); ++k)
+                CosmeticLine::draw(target, points.constData() + starts[k],
+                                   starts[k + 1] - starts[k], -keptLine.origin.x(),
+                                   -keptLine.origin.y(), color, caps);
+            return;
+        }
+    }
     QPainter painter(&target);
     painter.setRenderHints(painter.renderHints(), false);
     painter.setRenderHints(like->renderHints(), true);

@@ -14,7 +14,10 @@
 // their own between redraws. While the scales, the canvas and the pen stay the
 // same, a redraw repaints only the pixel columns of the line from the first
 // point that changed onwards (in live data, the newest column), adds only the
-// dots of new points, and copies the rest from the image.
+// dots of new points, and copies the rest from the image. The line's pixels
+// are set there by CosmeticLine (cosmeticline.h) from the polylines the plot
+// library hands to its painter, as the raster engine would set them, where
+// the pen allows.
 
 #include "pixelthinning.h"
 

@@ -4,6 +4,7 @@
 
 #include "testenv.h"
 
+#include "cosmeticline.h"
 #include "curvesource.h"
 #include "samplecadence.h"
 #include "sampleseries.h"
@@ -11,6 +12,7 @@
 #include "timescaledraw.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QRandomGenerator>
 
 #include <qwt_painter.h>
@@ -110,6 +112,32 @@ std::shared_ptr<LiveSeries> makeSeries(int count, Gaps gaps = NoGaps, double ori
     return live;
 }
 
+// The series with spikes far out (40 and -40) in the height, flat runs, and
+// heights of exactly 1 and -1.
+std::shared_ptr<LiveSeries> withSpikes(const LiveSeries &from)
+{
+    auto live = std::make_shared<LiveSeries>();
+    for (qsizetype i = 0; i < from.Time_Series.size(); ++i) {
+        live->Time_Series.append(from.Time_Series[i]);
+        double h = from.Height_Series[i];
+        if (i % 97 == 0)
+            h = 40;
+        else if (i % 89 == 0)
+            h = -40;
+        else if ((i / 700) % 5 == 0)
+            h = 0.7;
+        else if (i % 31 == 0)
+            h = 1.0;
+        else if (i % 37 == 0)
+            h = -1.0;
+        live->Height_Series.append(h);
+        live->Cycle_Series.append(from.Cycle_Series[i]);
+        live->RtDir_Series.append(from.RtDir_Series[i]);
+        live->MainDir_Series.append(from.MainDir_Series[i]);
+    }
+    return live;
+}
+
 // The plain curves of a line: one per stretch, as the plot library draws
 // separate segments. All but the first are attached to the plot; the first is
 // returned, for the plot's set-up.
@@ -175,6 +203,72 @@ int differingPixels(const QImage &a, const QImage &b)
     return count;
 }
 
+// Shapes of polylines for comparing the direct stroke with the raster engine.
+enum StrokeShape {
+    WholePixels,   // points on whole pixels in and around the image
+    ColumnStrokes, // a week's lines: several points per pixel column, up and down
+    Fractions,     // points between pixels, far around the image
+    Spikes,        // flat runs, spikes far beyond the image, points on its edges
+    FarAway,       // coordinates of up to 10^12, cut in floating point
+    NonFinite,     // NaN and infinities among whole pixels
+};
+
+QVector<QPointF> strokeOf(StrokeShape shape, int width, int height, QRandomGenerator &random)
+{
+    const int n = 1 + random.bounded(shape == ColumnStrokes ? 40 : 14);
+    auto whole = [&](int from, int to) { return double(from + random.bounded(to - from + 1)); };
+    QVector<QPointF> points;
+    double x = whole(-3, width + 2);
+    double flat = whole(0, height - 1);
+    for (int i = 0; i < n; ++i) {
+        double y = 0;
+        switch (shape) {
+        case WholePixels:
+            x = whole(-5, width + 5);
+            y = whole(-5, height + 5);
+            break;
+        case ColumnStrokes:
+            x += random.bounded(4) == 0 ? 1 : 0;
+            y = whole(-3, height + 3);
+            break;
+        case Fractions:
+            x = -20 + random.generateDouble() * (width + 40);
+            y = -20 + random.generateDouble() * (height + 40);
+            break;
+        case Spikes: {
+            x += random.bounded(3) == 0 ? 1 : 0;
+            const int kind = random.bounded(8);
+            const double edges[] = {
+                -2, -1, 0, double(height - 1), double(height), double(height + 1), 1.0e6, -1.0e6};
+            y = kind < 4 ? flat : edges[random.bounded(8)];
+            break;
+        }
+        case FarAway: {
+            const double far[] = {1.0e9, -1.0e9, 1.0e12, -1.0e12, 3.0e5};
+            x = random.bounded(3) == 0 ? far[random.bounded(5)] : whole(-5, width + 5);
+            y = random.bounded(3) == 0 ? far[random.bounded(5)] : whole(-5, height + 5);
+            break;
+        }
+        case NonFinite: {
+            const double odd[] = {std::nan(""), qInf(), -qInf()};
+            x = random.bounded(4) == 0 ? odd[random.bounded(3)] : whole(-2, width + 2);
+            y = random.bounded(4) == 0 ? odd[random.bounded(3)] : whole(-2, height + 2);
+            break;
+        }
+        }
+        points.append(QPointF(x, y));
+    }
+    return points;
+}
+
+QString describe(const QVector<QPointF> &points)
+{
+    QStringList list;
+    for (const QPointF &p : points)
+        list << QString("(%1, %2)").arg(p.x(), 0, 'g', 17).arg(p.y(), 0, 'g', 17);
+    return list.join(' ');
+}
+
 } // namespace
 
 class PlotsTest : public QObject
@@ -186,7 +280,8 @@ private slots:
 
     void thinnedLooksPlain_data()
     {
-        QTest::addColumn<int>("column"); // 0 height (lines), 1 direction (dots), 2 period
+        // 0 height (lines), 1 direction (dots), 2 period, 3 height with spikes
+        QTest::addColumn<int>("column");
         QTest::addColumn<double>("x0");
         QTest::addColumn<double>("x1");
         QTest::addColumn<int>("allowed");
@@ -255,6 +350,18 @@ private slots:
             << 0 << 0.0 << 0.0 << 0 << 0.0 << 0.0 << int(BackwardGaps) << 0.0;
         QTest::newRow("direction dots, many gaps")
             << 1 << 0.0 << 0.0 << 5 << 0.0 << 0.0 << int(ManyGaps) << 0.0;
+        // Spikes far beyond the range, flat runs, values on its edges.
+        QTest::newRow("spikes, whole range") << 3 << 0.0 << 0.0 << 0 << 0.0 << 0.0 << 0 << 0.0;
+        QTest::newRow("spikes, values on the edges")
+            << 3 << 0.0 << 0.0 << 0 << -1.0 << 1.0 << 0 << 0.0;
+        QTest::newRow("spikes, values on the edges, zoomed to 10 minutes")
+            << 3 << 20000.0 << 20600.0 << 0 << -1.0 << 1.0 << 0 << 0.0;
+        QTest::newRow("spikes, zoomed to 40 s")
+            << 3 << 30000.3 << 30040.7 << 0 << 0.0 << 0.0 << 0 << 0.0;
+        QTest::newRow("spikes, many gaps, values on the edges")
+            << 3 << 0.0 << 0.0 << 0 << -1.0 << 1.0 << int(ManyGaps) << 0.0;
+        QTest::newRow("spikes, gaps inside pixel columns, a week on")
+            << 3 << 0.0 << 0.0 << 0 << 0.0 << 0.0 << int(ColumnGaps) << 590000.0;
     }
 
     // The same 100 000 samples drawn by a curve that keeps only what can show
@@ -272,10 +379,12 @@ private slots:
         QFETCH(int, gaps);
         QFETCH(double, origin);
 
-        const auto live = makeSeries(Samples, Gaps(gaps), origin);
-        const SampleColumn &ys = column == 0   ? live->Height_Series
-                                 : column == 1 ? live->RtDir_Series
-                                               : live->Cycle_Series;
+        auto live = makeSeries(Samples, Gaps(gaps), origin);
+        if (column == 3)
+            live = withSpikes(*live);
+        const SampleColumn &ys = column == 1   ? live->RtDir_Series
+                                 : column == 2 ? live->Cycle_Series
+                                               : live->Height_Series;
         QVector<double> x, y;
         for (int i = 0; i < Samples; ++i) {
             x.append(live->Time_Series[i]);
@@ -326,6 +435,74 @@ private slots:
         QVERIFY(found);
         if (gaps != BackwardGaps)
             QCOMPARE(thinned->cachedPoints(), qsizetype(Samples));
+    }
+
+    void directStrokeLikeRaster_data()
+    {
+        QTest::addColumn<int>("shape");
+        QTest::addColumn<QSize>("size");
+        const char *names[] = {"whole pixels",     "column strokes", "fractions",
+                               "spikes and edges", "far away",       "non-finite"};
+        for (int shape = WholePixels; shape <= NonFinite; ++shape)
+            for (const QSize &size : {QSize(7, 5), QSize(40, 30), QSize(300, 120)})
+                QTest::addRow("%s, %dx%d", names[shape], size.width(), size.height())
+                    << shape << size;
+    }
+
+    // Polylines set straight into the image are pixel for pixel those the
+    // raster engine paints with the pens the curves use (width 0 or 1, any
+    // cap), moved by whole pixels, over thousands of random polylines.
+    void directStrokeLikeRaster()
+    {
+        QFETCH(int, shape);
+        QFETCH(QSize, size);
+        QRandomGenerator random(quint32(shape * 1000 + size.width()));
+        QImage painted(size, QImage::Format_ARGB32_Premultiplied);
+        QImage direct(size, QImage::Format_ARGB32_Premultiplied);
+        const Qt::PenCapStyle caps[] = {Qt::SquareCap, Qt::FlatCap, Qt::RoundCap};
+        int compared = 0;
+        for (int round = 0; round < 3000; ++round) {
+            const QVector<QPointF> points =
+                strokeOf(StrokeShape(shape), size.width(), size.height(), random);
+            if (!CosmeticLine::drawable(points.constData(), points.size()))
+                continue;
+            const QPen pen(QColor(Qt::red), random.bounded(2), Qt::SolidLine,
+                           caps[random.bounded(3)]);
+            const QPoint shift(random.bounded(7) - 3, random.bounded(7) - 3);
+            painted.fill(Qt::transparent);
+            direct.fill(Qt::transparent);
+            {
+                QPainter painter(&painted);
+                painter.translate(shift);
+                painter.setPen(pen);
+                painter.drawPolyline(points.constData(), points.size());
+            }
+            CosmeticLine::draw(direct, points.constData(), points.size(), shift.x(), shift.y(),
+                               pen.color().rgba(), pen.capStyle() != Qt::FlatCap);
+            QVERIFY2(painted == direct,
+                     qPrintable(QString("pen width %1, cap %2, moved by (%3, %4): %5")
+                                    .arg(pen.widthF())
+                                    .arg(int(pen.capStyle()))
+                                    .arg(shift.x())
+                                    .arg(shift.y())
+                                    .arg(describe(points))));
+            ++compared;
+        }
+        QVERIFY(compared > 2000);
+    }
+
+    // A closed polyline (the raster engine joins its ends) and one longer
+    // than the raster engine draws in one go are left to the painter.
+    void directStrokeDeclines()
+    {
+        const QPointF closed[] = {{1, 1}, {5, 9}, {9, 2}, {1, 1}};
+        QVERIFY(!CosmeticLine::drawable(closed, 4));
+        QVERIFY(CosmeticLine::drawable(closed, 3));
+        QVector<QPointF> many(0x10000);
+        for (int i = 0; i < many.size(); ++i)
+            many[i] = QPointF(i % 100, i / 100);
+        QVERIFY(!CosmeticLine::drawable(many.constData(), many.size()));
+        QVERIFY(CosmeticLine::drawable(many.constData(), many.size() - 1));
     }
 
     // A curve given a longer source of the same series takes in only the new
