@@ -7,7 +7,7 @@
 // filled in from its neighbours, as long as the filled samples stay a small
 // share of the record; any other step over 0.75 s, a step that is not
 // forward, or a value that is not a number ends a stretch (see
-// view/samplecadence.h).
+// plot/samplecadence.h).
 
 #include <cstddef>
 #include <cstdint>
