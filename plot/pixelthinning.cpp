@@ -96,6 +96,85 @@ qsizetype firstNotBefore(const CurveSource &source, const QwtScaleMap &xMap, qsi
     return low;
 }
 
+// Where the pixel columns of the last source searched begin: the first point
+// whose pixel column is `firstColumn + k` or further right, for k in [0,
+// count], under the x map noted (columns rounded as a polyline's points are;
+// a dot's pixel is the same for columns from 1 on). The curves of one plot,
+// and those of plots with the same time axis and width, share the x of their
+// points, so the search on x is made once for them all, lines and dots. Held
+// for one source at a time, a word per column.
+struct ColumnStarts {
+    quint64 xIdentity = 0;
+    qsizetype size = 0;
+    double s1 = 0, s2 = 0, p1 = 0, p2 = 0;
+    int firstColumn = 0;
+    std::vector<qsizetype> starts;
+
+    // Whether columns [first, first + count] of the source under the map
+    // are known.
+    bool covers(const CurveSource &source, const QwtScaleMap &xMap, int first, int count) const
+    {
+        return xIdentity != 0 && source.xIdentity() == xIdentity && source.size() == size &&
+               PlotPixels::sameMap(xMap, s1, s2, p1, p2) && firstColumn <= first &&
+               qsizetype(first) + count <= qsizetype(firstColumn) + qsizetype(starts.size()) - 1;
+    }
+    // The first point of column `pixel` or further right; a column covered.
+    qsizetype startOf(int pixel) const { return starts[size_t(pixel - firstColumn)]; }
+};
+
+// The starts of columns [first, first + count] of the source under the map:
+// those known when they cover them, else found again.
+const ColumnStarts &columnStarts(const CurveSource &source, const QwtScaleMap &xMap, int first,
+                                 int count)
+{
+    static thread_local ColumnStarts known;
+    if (known.covers(source, xMap, first, count))
+        return known;
+    const qsizetype n = source.size();
+    auto left = [&](qsizetype i, int c) {
+        return PlotPixels::linePixel(xMap.transform(source.x(i))) - first < c;
+    };
+    // The first point from `from` on whose column is `c` or further right.
+    auto firstFrom = [&](qsizetype from, int c) {
+        return firstNotBefore(source, xMap, from, n, c + first - 0.5,
+                              [&](qsizetype i) { return left(i, c); });
+    };
+    known.xIdentity = 0; // while it is being filled
+    known.starts.assign(size_t(count) + 1, n);
+    qsizetype at = firstFrom(0, 0);
+    known.starts[0] = at;
+    for (int c = 0; c < count && at < n; ++c) {
+        // Where the samples' cadence puts a column's edge a few columns
+        // on, fetched while this one is searched.
+        const double ahead = (xMap.invTransform(c + 1 + 4 * Ahead + first - 0.5) - source.x(at)) /
+                             SampleCadence::Period;
+        if (ahead > 0 && ahead < double(n - at))
+            source.prefetch(at + qsizetype(ahead));
+        at = firstFrom(at, c + 1);
+        known.starts[size_t(c) + 1] = at;
+    }
+    known.xIdentity = source.xIdentity();
+    known.size = n;
+    known.s1 = xMap.s1();
+    known.s2 = xMap.s2();
+    known.p1 = xMap.p1();
+    known.p2 = xMap.p2();
+    known.firstColumn = first;
+    return known;
+}
+
+// The columns whose starts the lines and dots of a canvas ask for: the same
+// for both, so that whichever comes first finds them for the other. They
+// reach three columns beyond the canvas, and further for a line whose pen
+// reaches further.
+const ColumnStarts &canvasColumnStarts(const CurveSource &source, const QwtScaleMap &xMap,
+                                       const QRectF &canvasRect, int first, int last)
+{
+    const int from = qMin(first, int(std::floor(canvasRect.left())) - 3);
+    const int to = qMax(last, int(std::ceil(canvasRect.right())) + 4);
+    return columnStarts(source, xMap, from, to - from);
+}
+
 } // namespace
 
 void LineThinning::reset(const CurveSource &source, const QwtScaleMap &xMap,
@@ -114,6 +193,8 @@ void LineThinning::reset(const CurveSource &source, const QwtScaleMap &xMap,
     columns.assign(size_t(qMax(0, lastColumn - firstColumn + 1)), Column());
     columnStart.assign(columns.size() + 1, 0);
     turns.assign(columns.size(), Unknown);
+    recurs.assign(columns.size(), Unknown);
+    recursNoted = false;
     before = after = -1;
     processed = 0;
     valid = true;
@@ -122,13 +203,13 @@ void LineThinning::reset(const CurveSource &source, const QwtScaleMap &xMap,
 }
 
 void LineThinning::update(const CurveSource &source, const QwtScaleMap &xMap,
-                          const QRectF &canvasRect, double margin)
+                          const QRectF &canvasRect, double margin, const QwtScaleMap *yMap)
 {
     if (!valid || source.identity() != identity || source.size() < processed ||
         !PlotPixels::sameMap(xMap, s1, s2, p1, p2) || canvasRect != rect || margin != reach) {
         reset(source, xMap, canvasRect, margin);
         if (source.indexed() && source.xNonDecreasing() && nonDecreasing(xMap))
-            fill(source, xMap);
+            fill(source, xMap, yMap);
     }
 
     const qsizetype n = source.size();
@@ -151,6 +232,7 @@ void LineThinning::update(const CurveSource &source, const QwtScaleMap &xMap,
             }
         } else {
             changedColumn = qMin(changedColumn, c);
+            recurs[size_t(c)] = Unknown;
             Column &column = columns[size_t(c)];
             const double x = source.x(i);
             const double y = source.y(i);
@@ -178,81 +260,27 @@ void LineThinning::update(const CurveSource &source, const QwtScaleMap &xMap,
 // What the pass over every point in update() finds, found per column: the points of
 // a column are consecutive, as x never decreases and neither do the columns
 // it maps to.
-namespace
+void LineThinning::fill(const CurveSource &source, const QwtScaleMap &xMap, const QwtScaleMap *yMap)
 {
-
-// Where the pixel columns of the last source searched begin: the first point
-// of each column (or further right) for columns [0, count], under the x map
-// and the first column noted. The curves of one plot, and those of plots with
-// the same time axis and width, share the x of their points, so the search
-// on x is made once for them all. Held for one source at a time, a word per
-// column.
-struct ColumnStarts {
-    quint64 xIdentity = 0;
-    qsizetype size = 0;
-    double s1 = 0, s2 = 0, p1 = 0, p2 = 0;
-    int firstColumn = 0;
-    std::vector<qsizetype> starts;
-
-    bool matches(const CurveSource &source, const QwtScaleMap &xMap, int first, int count) const
-    {
-        return xIdentity != 0 && source.xIdentity() == xIdentity && source.size() == size &&
-               PlotPixels::sameMap(xMap, s1, s2, p1, p2) && firstColumn == first &&
-               starts.size() == size_t(count) + 1;
+    auto row = [&](double y) { return PlotPixels::linePixel(yMap->transform(y)); };
+    if (yMap != nullptr) {
+        recursS1 = yMap->s1();
+        recursS2 = yMap->s2();
+        recursP1 = yMap->p1();
+        recursP2 = yMap->p2();
+        recursNoted = true;
     }
-};
-
-ColumnStarts &sharedColumnStarts()
-{
-    static thread_local ColumnStarts shared;
-    return shared;
-}
-
-} // namespace
-
-void LineThinning::fill(const CurveSource &source, const QwtScaleMap &xMap)
-{
     const qsizetype n = source.size();
     const int count = int(columns.size());
-    ColumnStarts &known = sharedColumnStarts();
-    if (!known.matches(source, xMap, firstColumn, count)) {
-        auto left = [&](qsizetype i, int c) {
-            return PlotPixels::linePixel(xMap.transform(source.x(i))) - firstColumn < c;
-        };
-        // The first point from `from` on whose column is `c` or further right.
-        auto firstFrom = [&](qsizetype from, int c) {
-            return firstNotBefore(source, xMap, from, n, c + firstColumn - 0.5,
-                                  [&](qsizetype i) { return left(i, c); });
-        };
-        known.xIdentity = 0; // while it is being filled
-        known.starts.assign(size_t(count) + 1, n);
-        qsizetype at = firstFrom(0, 0);
-        known.starts[0] = at;
-        for (int c = 0; c < count && at < n; ++c) {
-            // Where the samples' cadence puts a column's edge a few columns
-            // on, fetched while this one is searched.
-            const double ahead =
-                (xMap.invTransform(c + 1 + 4 * Ahead + firstColumn - 0.5) - source.x(at)) /
-                SampleCadence::Period;
-            if (ahead > 0 && ahead < double(n - at))
-                source.prefetch(at + qsizetype(ahead));
-            at = firstFrom(at, c + 1);
-            known.starts[size_t(c) + 1] = at;
-        }
-        known.xIdentity = source.xIdentity();
-        known.size = n;
-        known.s1 = xMap.s1();
-        known.s2 = xMap.s2();
-        known.p1 = xMap.p1();
-        known.p2 = xMap.p2();
-        known.firstColumn = firstColumn;
-    }
-    qsizetype start = known.starts[0];
+    const ColumnStarts &known =
+        canvasColumnStarts(source, xMap, rect, firstColumn, firstColumn + count);
+    const size_t offset = size_t(firstColumn - known.firstColumn);
+    qsizetype start = known.starts[offset];
     before = start - 1;
     for (int c = 0; c < count && start < n; ++c) {
-        const qsizetype end = known.starts[size_t(c) + 1];
-        if (size_t(c) + 1 + Ahead < known.starts.size())
-            source.prefetch(known.starts[size_t(c) + 1 + Ahead]);
+        const qsizetype end = known.starts[offset + size_t(c) + 1];
+        if (offset + size_t(c) + 1 + Ahead < known.starts.size())
+            source.prefetch(known.starts[offset + size_t(c) + 1 + Ahead]);
         if (end > start) {
             Column &column = columns[size_t(c)];
             column.first = start;
@@ -268,6 +296,13 @@ void LineThinning::fill(const CurveSource &source, const QwtScaleMap &xMap)
             column.low = column.high = y;
             if (!std::isnan(y))
                 source.yExtremes(start, end, column.low, column.high);
+            // Asked only where the first point lies on the bottom row (see
+            // firstOnBottom()).
+            if (yMap != nullptr && !column.split && column.last - column.first >= 2) {
+                const int low = row(column.low), high = row(column.high);
+                if (low != high && row(y) == qMax(low, high))
+                    recurs[size_t(c)] = bottomRecurs(source, *yMap, c) ? Turns : DoesNotTurn;
+            }
         }
         start = end;
     }
@@ -353,9 +388,10 @@ void LineThinning::select(const CurveSource &source)
 }
 
 const Polylines &LineThinning::points(const CurveSource &source, const QwtScaleMap &xMap,
-                                      const QRectF &canvasRect, double margin)
+                                      const QRectF &canvasRect, double margin,
+                                      const QwtScaleMap *yMap)
 {
-    update(source, xMap, canvasRect, margin);
+    update(source, xMap, canvasRect, margin, yMap);
     select(source);
     return selection;
 }
@@ -380,6 +416,15 @@ bool LineThinning::turnsAtBottomNow(const CurveSource &source, const QwtScaleMap
 {
     if (!firstOnBottom(yMap, c))
         return false;
+    const signed char known = recurs[size_t(c)];
+    if (known != Unknown && recursNoted &&
+        PlotPixels::sameMap(yMap, recursS1, recursS2, recursP1, recursP2))
+        return known == Turns;
+    return bottomRecurs(source, yMap, c);
+}
+
+bool LineThinning::bottomRecurs(const CurveSource &source, const QwtScaleMap &yMap, int c) const
+{
     auto row = [&](double y) { return PlotPixels::linePixel(yMap.transform(y)); };
     const Column &column = columns[size_t(c)];
     const int bottom = qMax(row(column.low), row(column.high));
@@ -458,7 +503,8 @@ const Polylines &LineThinning::uncut(const CurveSource &source, const QwtScaleMa
     if (std::find(turns.cbegin(), turns.cend(), Unknown) != turns.cend()) {
         for (int c = 0; c < count; ++c) {
             const int next = c + Ahead;
-            if (next < count && turns[size_t(next)] == Unknown && firstOnBottom(yMap, next)) {
+            if (next < count && turns[size_t(next)] == Unknown &&
+                (recurs[size_t(next)] == Unknown || !recursNoted) && firstOnBottom(yMap, next)) {
                 source.prefetch(columns[size_t(next)].first + 1);
                 source.prefetch(columns[size_t(next)].last);
             }
@@ -631,15 +677,29 @@ void DotThinning::update(const CurveSource &source, const QwtScaleMap &xMap,
                 }
             }
         };
-        // Points of an inner column: their x need not be looked at.
+        // Points of an inner column: their x need not be looked at. Their
+        // rows are gathered in a column of bits of its own, then set at once.
+        constexpr int GatheredWords = 16;
+        quint64 gathered[GatheredWords];
+        const bool gathering = wordsPerColumn <= GatheredWords;
         auto takeColumn = [&](int c, qsizetype from, qsizetype to) {
+            const auto rows = unsigned(height);
             while (from < to) {
                 const double *xs = nullptr;
                 const float *ys = nullptr;
                 qsizetype length = qMin(source.runs(from, xs, ys), to - from);
                 if (length > 0) {
-                    for (qsizetype k = 0; k < length; ++k)
-                        takeIn(c, ys[k]);
+                    if (gathering) {
+                        for (qsizetype k = 0; k < length; ++k) {
+                            const double py = yMap.transform(double(ys[k]));
+                            const auto row = unsigned(pixelOf(py) - top);
+                            if (py >= t && py <= b && row < rows)
+                                gathered[row / 64] |= quint64(1) << (row % 64);
+                        }
+                    } else {
+                        for (qsizetype k = 0; k < length; ++k)
+                            takeIn(c, ys[k]);
+                    }
                     from += length;
                 } else {
                     take(source.x(from), source.y(from));
@@ -647,6 +707,11 @@ void DotThinning::update(const CurveSource &source, const QwtScaleMap &xMap,
                 }
             }
         };
+        // After a reset, the columns' edges are those the lines of the same
+        // samples find (found here when the dots come first).
+        const ColumnStarts *known = nullptr;
+        if (processed == 0 && source.xIdentity() != 0)
+            known = &canvasColumnStarts(source, xMap, rect, left, left + width);
         qsizetype i = processed;
         while (i < n) {
             const int c = columnOf(i);
@@ -655,14 +720,34 @@ void DotThinning::update(const CurveSource &source, const QwtScaleMap &xMap,
             // The first point right of column c (or of every column left of
             // the canvas).
             const int last = qMax(c, -1);
-            if (c >= 0) {
-                const double ahead = (xMap.invTransform(left + c + Ahead + 0.5) - source.x(i)) /
-                                     SampleCadence::Period;
-                if (ahead > 0 && ahead < double(n - i))
-                    source.prefetch(i + qsizetype(ahead));
+            // Known for the columns from 1 on, where the dots' pixels and the
+            // lines' agree.
+            const int next = left + last + 1;
+            qsizetype end = 0;
+            if (known != nullptr && next >= 1) {
+                if (next + Ahead <= left + width) {
+                    // The block of points cut by that column's edge, whose
+                    // points are taken one by one.
+                    const qsizetype edge = known->startOf(next + Ahead);
+                    const double *xs = nullptr;
+                    const float *ys = nullptr;
+                    const qsizetype from = edge & ~(MaskBlock - 1);
+                    if (from < n && source.runs(from, xs, ys) >= MaskBlock)
+                        for (qsizetype k = 0; k < MaskBlock; k += 16)
+                            __builtin_prefetch(ys + k);
+                    source.prefetch(edge);
+                }
+                end = known->startOf(next);
+            } else {
+                if (c >= 0) {
+                    const double ahead = (xMap.invTransform(left + c + Ahead + 0.5) - source.x(i)) /
+                                         SampleCadence::Period;
+                    if (ahead > 0 && ahead < double(n - i))
+                        source.prefetch(i + qsizetype(ahead));
+                }
+                end = firstNotBefore(source, xMap, i, n, left + last + 0.5,
+                                     [&](qsizetype k) { return columnOf(k) <= last; });
             }
-            const qsizetype end = firstNotBefore(source, xMap, i, n, left + last + 0.5,
-                                                 [&](qsizetype k) { return columnOf(k) <= last; });
             if (c < 0) {
                 i = end;
                 continue;
@@ -674,14 +759,25 @@ void DotThinning::update(const CurveSource &source, const QwtScaleMap &xMap,
             }
             const qsizetype firstBlock = (i + MaskBlock - 1) / MaskBlock;
             const qsizetype endBlock = end / MaskBlock;
+            if (gathering)
+                std::fill(gathered, gathered + wordsPerColumn, 0);
             if (firstBlock >= endBlock) {
                 takeColumn(c, i, end);
             } else {
                 takeColumn(c, i, firstBlock * MaskBlock);
-                for (qsizetype b = firstBlock; b < endBlock; ++b)
-                    occupy(c, blockMask(source, yMap, b));
+                for (qsizetype b = firstBlock; b < endBlock; ++b) {
+                    const quint64 *mask = blockMask(source, yMap, b);
+                    if (gathering) {
+                        for (int w = 0; w < wordsPerColumn; ++w)
+                            gathered[w] |= mask[w];
+                    } else {
+                        occupy(c, mask);
+                    }
+                }
                 takeColumn(c, endBlock * MaskBlock, end);
             }
+            if (gathering)
+                occupy(c, gathered);
             i = end;
         }
         processed = n;
@@ -842,17 +938,22 @@ QVector<QRect> DotThinning::runs(const CurveSource &source, const QwtScaleMap &x
     QVector<QRect> result;
     for (int c = 0; c < width; ++c) {
         const quint64 *column = bits.data() + size_t(c) * size_t(wordsPerColumn);
-        int start = -1;
-        for (int r = 0; r <= height; ++r) {
-            const bool set = r < height && (column[r / 64] >> (r % 64) & 1) != 0;
-            if (set && start < 0) {
-                start = r;
-            } else if (!set && start >= 0) {
-                result.append(QRect(left + c, top + start, 1, r - start));
-                start = -1;
+        // Runs found a word at a time: the first set row from r on, then the
+        // first row not set after it (no row at or beyond the height is set).
+        auto nextRow = [&](int r, bool set) {
+            while (r < height) {
+                const int w = r / 64;
+                const quint64 word = (set ? column[w] : ~column[w]) >> (r % 64);
+                if (word != 0)
+                    return qMin(height, r + int(qCountTrailingZeroBits(word)));
+                r = (w + 1) * 64;
             }
-            if (!set && r % 64 == 0 && r + 64 <= height && column[r / 64] == 0)
-                r += 63; // an empty word: skip its rows
+            return height;
+        };
+        for (int r = nextRow(0, true); r < height;) {
+            const int end = nextRow(r, false);
+            result.append(QRect(left + c, top + r, 1, end - r));
+            r = nextRow(end, true);
         }
     }
     return result;

@@ -76,8 +76,12 @@ public:
     // samplecadence.h) takes the first, lowest, highest and last point of
     // each stretch's part of it, and a polyline begins at the first point of
     // every stretch: lines are not joined across a gap.
+    // `yMap`, when given, is the y map uncut() will be called with: what it
+    // looks for in the points of a column is then found while they are read
+    // for the columns.
     const Polylines &points(const CurveSource &source, const QwtScaleMap &xMap,
-                            const QRectF &canvasRect, double margin);
+                            const QRectF &canvasRect, double margin,
+                            const QwtScaleMap *yMap = nullptr);
 
     // The plot library cuts a polyline at the canvas (widened by the pen's
     // reach) before drawing it: a stretch outside is replaced by the points
@@ -115,7 +119,7 @@ private:
     void reset(const CurveSource &source, const QwtScaleMap &xMap, const QRectF &canvasRect,
                double margin);
     void update(const CurveSource &source, const QwtScaleMap &xMap, const QRectF &canvasRect,
-                double margin);
+                double margin, const QwtScaleMap *yMap);
     void select(const CurveSource &source);
     // Appends the first, lowest, highest and last of points [first, last],
     // which lie in one column and one stretch.
@@ -124,7 +128,9 @@ private:
                   double high, const Column *ends = nullptr);
     // After a reset, for a source with an index: each column's first and last
     // point by binary search on x, its extremes from the index.
-    void fill(const CurveSource &source, const QwtScaleMap &xMap);
+    // `yMap`, when given: whether the bottom row recurs is found for the
+    // columns that may ask.
+    void fill(const CurveSource &source, const QwtScaleMap &xMap, const QwtScaleMap *yMap);
 
     quint64 identity = 0;
     double s1 = 0, s2 = 0, p1 = 0, p2 = 0;
@@ -152,6 +158,15 @@ private:
     std::vector<signed char> turns;
     double turnS1 = 0, turnS2 = 0, turnP1 = 0, turnP2 = 0;
     bool turnsAtBottomNow(const CurveSource &source, const QwtScaleMap &yMap, int c) const;
+    // Whether the points of column c after the first that lie off the
+    // bottom row reach that row again (the costly part of the above, from
+    // the column's points alone). Found in fill() while they are at hand,
+    // kept per column (a byte each) for the y map noted, Unknown where the
+    // column changed since.
+    bool bottomRecurs(const CurveSource &source, const QwtScaleMap &yMap, int c) const;
+    std::vector<signed char> recurs;
+    double recursS1 = 0, recursS2 = 0, recursP1 = 0, recursP2 = 0;
+    bool recursNoted = false;
     // Whether column c is drawn through its first, lowest, highest and last
     // point and the first lies on its bottom row (the cheap part of the above).
     bool firstOnBottom(const QwtScaleMap &yMap, int c) const;

@@ -272,7 +272,7 @@ void ThinnedCurve::drawLines(QPainter *painter, const QwtScaleMap &xMap, const Q
     }
 
     const double reach = qMax(qreal(1.0), painter->pen().widthF());
-    lineCache.points(series->source(), xMap, canvasRect, reach);
+    lineCache.points(series->source(), xMap, canvasRect, reach, &yMap);
     const Polylines &selection = lineCache.uncut(series->source(), yMap, canvasRect);
     if (selection.isEmpty())
         return;
