@@ -46,9 +46,9 @@ struct SenserData {
 
 extern SenserData senser_data;
 
-extern quint8 language_flag;            // 0 Chinese, 1 English
-extern QString language_word;           // "Chinese" or "English", line 1 of the config file
-extern QString record_folder;           // where record files go
+extern quint8 language_flag;  // 0 Chinese, 1 English
+extern QString language_word; // "Chinese" or "English", line 1 of the config file
+extern QString record_folder; // where record files go
 extern qint32 realtime_display_flag;
 extern quint8 plot_reset_request;
 extern quint8 frame_data_flowing;

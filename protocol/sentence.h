@@ -7,7 +7,8 @@
 #include <QDateTime>
 #include <QString>
 
-namespace Sentence {
+namespace Sentence
+{
 
 // XOR of the Latin-1 codes of the characters strictly between the leading "$"
 // and the first "*", as two upper-case hex digits ("00" when none lie between).

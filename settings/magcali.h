@@ -5,7 +5,8 @@
 
 #include <QWidget>
 
-namespace Ui {
+namespace Ui
+{
 class Magcali;
 }
 
