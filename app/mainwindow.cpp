@@ -127,8 +127,8 @@ void MainWindow::buildSideWindows()
     // Their texts come from the catalogue of the language shown, installed
     // for the time they are built.
     QTranslator translator;
-    translator.load(language_flag == 1 ? QStringLiteral(":/widget_en.qm")
-                                       : QStringLiteral(":/widget_zh.qm"));
+    translator.load(Texts::english() ? QStringLiteral(":/widget_en.qm")
+                                     : QStringLiteral(":/widget_zh.qm"));
     QCoreApplication::installTranslator(&translator);
     makeSideWindows();
     // The translator leaves the application here.

@@ -1,6 +1,7 @@
 #include "fieldsettings.h"
 
 #include "senserdata.h"
+#include "texts.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -47,15 +48,12 @@ QString FieldSettings::takeRefusalWarning()
         return QString();
     warned = true;
     const QString path = QDir::toNativeSeparators(filePath());
-    return language_flag == 1
-               ? QStringLiteral("The settings file %1 is larger than %2 KiB and is not read; the "
-                                "default settings hold, and changes hold for this run only")
-                     .arg(path)
-                     .arg(MaxFileBytes / 1024)
-               : QStringLiteral("设置文件 %1 大于 %2 KiB，不予读取；使用默认设置，"
-                                "更改只在本次运行中有效")
-                     .arg(path)
-                     .arg(MaxFileBytes / 1024);
+    return Texts::pick("设置文件 %1 大于 %2 KiB，不予读取；使用默认设置，"
+                       "更改只在本次运行中有效",
+                       "The settings file %1 is larger than %2 KiB and is not read; the "
+                       "default settings hold, and changes hold for this run only")
+        .arg(path)
+        .arg(MaxFileBytes / 1024);
 }
 
 bool FieldSettings::reconnect()
