@@ -106,7 +106,7 @@ qsizetype firstNotBefore(const CurveSource &source, const QwtScaleMap &xMap, qsi
 struct ColumnStarts {
     quint64 xIdentity = 0;
     qsizetype size = 0;
-    double s1 = 0, s2 = 0, p1 = 0, p2 = 0;
+    PlotPixels::MapBounds xBounds;
     int firstColumn = 0;
     std::vector<qsizetype> starts;
 
@@ -115,7 +115,7 @@ struct ColumnStarts {
     bool covers(const CurveSource &source, const QwtScaleMap &xMap, int first, int count) const
     {
         return xIdentity != 0 && source.xIdentity() == xIdentity && source.size() == size &&
-               PlotPixels::sameMap(xMap, s1, s2, p1, p2) && firstColumn <= first &&
+               xBounds.same(xMap) && firstColumn <= first &&
                qsizetype(first) + count <= qsizetype(firstColumn) + qsizetype(starts.size()) - 1;
     }
     // The first point of column `pixel` or further right; a column covered.
@@ -155,10 +155,7 @@ const ColumnStarts &columnStarts(const CurveSource &source, const QwtScaleMap &x
     }
     known.xIdentity = source.xIdentity();
     known.size = n;
-    known.s1 = xMap.s1();
-    known.s2 = xMap.s2();
-    known.p1 = xMap.p1();
-    known.p2 = xMap.p2();
+    known.xBounds = PlotPixels::MapBounds(xMap);
     known.firstColumn = first;
     return known;
 }
@@ -181,10 +178,7 @@ void LineThinning::reset(const CurveSource &source, const QwtScaleMap &xMap,
                          const QRectF &canvasRect, double margin)
 {
     identity = source.identity();
-    s1 = xMap.s1();
-    s2 = xMap.s2();
-    p1 = xMap.p1();
-    p2 = xMap.p2();
+    xBounds = PlotPixels::MapBounds(xMap);
     rect = canvasRect;
     reach = margin;
     // Columns a clipped segment can still reach, with one to spare each side.
@@ -206,7 +200,7 @@ void LineThinning::update(const CurveSource &source, const QwtScaleMap &xMap,
                           const QRectF &canvasRect, double margin, const QwtScaleMap *yMap)
 {
     if (!valid || source.identity() != identity || source.size() < processed ||
-        !PlotPixels::sameMap(xMap, s1, s2, p1, p2) || canvasRect != rect || margin != reach) {
+        !xBounds.same(xMap) || canvasRect != rect || margin != reach) {
         reset(source, xMap, canvasRect, margin);
         if (source.indexed() && source.xNonDecreasing() && nonDecreasing(xMap))
             fill(source, xMap, yMap);
@@ -264,10 +258,7 @@ void LineThinning::fill(const CurveSource &source, const QwtScaleMap &xMap, cons
 {
     auto row = [&](double y) { return PlotPixels::linePixel(yMap->transform(y)); };
     if (yMap != nullptr) {
-        recursS1 = yMap->s1();
-        recursS2 = yMap->s2();
-        recursP1 = yMap->p1();
-        recursP2 = yMap->p2();
+        recursY = PlotPixels::MapBounds(*yMap);
         recursNoted = true;
     }
     const qsizetype n = source.size();
@@ -417,8 +408,7 @@ bool LineThinning::turnsAtBottomNow(const CurveSource &source, const QwtScaleMap
     if (!firstOnBottom(yMap, c))
         return false;
     const signed char known = recurs[size_t(c)];
-    if (known != Unknown && recursNoted &&
-        PlotPixels::sameMap(yMap, recursS1, recursS2, recursP1, recursP2))
+    if (known != Unknown && recursNoted && recursY.same(yMap))
         return known == Turns;
     return bottomRecurs(source, yMap, c);
 }
@@ -491,12 +481,9 @@ const Polylines &LineThinning::uncut(const CurveSource &source, const QwtScaleMa
     // point alone do not tell, as the lowest (or highest) falls on the first;
     // then the column takes a turn at the bottom (top, bottom, top) when the
     // line through all points turns there.
-    if (!PlotPixels::sameMap(yMap, turnS1, turnS2, turnP1, turnP2)) {
+    if (!turnY.same(yMap)) {
         std::fill(turns.begin(), turns.end(), Unknown);
-        turnS1 = yMap.s1();
-        turnS2 = yMap.s2();
-        turnP1 = yMap.p1();
-        turnP2 = yMap.p2();
+        turnY = PlotPixels::MapBounds(yMap);
     }
     // Found for all columns at once, the samples of a column that needs its
     // points read asked for a few columns ahead.
@@ -566,14 +553,8 @@ void DotThinning::reset(const CurveSource &source, const QwtScaleMap &xMap, cons
                         const QRectF &canvasRect)
 {
     identity = source.identity();
-    xs1 = xMap.s1();
-    xs2 = xMap.s2();
-    xp1 = xMap.p1();
-    xp2 = xMap.p2();
-    ys1 = yMap.s1();
-    ys2 = yMap.s2();
-    yp1 = yMap.p1();
-    yp2 = yMap.p2();
+    xBounds = PlotPixels::MapBounds(xMap);
+    yBounds = PlotPixels::MapBounds(yMap);
     rect = canvasRect;
     left = pixelOf(canvasRect.left());
     top = pixelOf(canvasRect.top());
@@ -584,16 +565,12 @@ void DotThinning::reset(const CurveSource &source, const QwtScaleMap &xMap, cons
     rowsTop = rowsBottom = rect.y();
     (rect.height() < 0 ? rowsTop : rowsBottom) += rect.height();
     // The rows of the blocks stay while nothing they depend on changes.
-    if (maskIdentity != identity || !PlotPixels::sameMap(yMap, mys1, mys2, myp1, myp2) ||
-        maskT != rowsTop || maskB != rowsBottom || maskTop != top || maskWords != wordsPerColumn ||
-        source.size() < maskedBlocks * MaskBlock) {
+    if (maskIdentity != identity || !maskY.same(yMap) || maskT != rowsTop || maskB != rowsBottom ||
+        maskTop != top || maskWords != wordsPerColumn || source.size() < maskedBlocks * MaskBlock) {
         masks.clear();
         maskedBlocks = 0;
         maskIdentity = identity;
-        mys1 = ys1;
-        mys2 = ys2;
-        myp1 = yp1;
-        myp2 = yp2;
+        maskY = yBounds;
         maskT = rowsTop;
         maskB = rowsBottom;
         maskTop = top;
@@ -610,8 +587,7 @@ void DotThinning::update(const CurveSource &source, const QwtScaleMap &xMap,
                          const QwtScaleMap &yMap, const QRectF &canvasRect)
 {
     if (!valid || source.identity() != identity || source.size() < processed ||
-        !PlotPixels::sameMap(xMap, xs1, xs2, xp1, xp2) ||
-        !PlotPixels::sameMap(yMap, ys1, ys2, yp1, yp2) || canvasRect != rect)
+        !xBounds.same(xMap) || !yBounds.same(yMap) || canvasRect != rect)
         reset(source, xMap, yMap, canvasRect);
 
     const qsizetype n = source.size();

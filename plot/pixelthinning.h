@@ -17,6 +17,8 @@
 // Both follow the curve drawing of the plot library: a point's pixel is its
 // mapped position rounded to the nearest integer.
 
+#include "plotpixels.h"
+
 #include <QPolygon>
 #include <QRect>
 #include <QPolygonF>
@@ -133,7 +135,7 @@ private:
     void fill(const CurveSource &source, const QwtScaleMap &xMap, const QwtScaleMap *yMap);
 
     quint64 identity = 0;
-    double s1 = 0, s2 = 0, p1 = 0, p2 = 0;
+    PlotPixels::MapBounds xBounds;
     QRectF rect;
     double reach = 0;
     int firstColumn = 0;
@@ -156,7 +158,7 @@ private:
     // column.
     enum Turn : signed char { Unknown = -1, DoesNotTurn = 0, Turns = 1 };
     std::vector<signed char> turns;
-    double turnS1 = 0, turnS2 = 0, turnP1 = 0, turnP2 = 0;
+    PlotPixels::MapBounds turnY;
     bool turnsAtBottomNow(const CurveSource &source, const QwtScaleMap &yMap, int c) const;
     // Whether the points of column c after the first that lie off the
     // bottom row reach that row again (the costly part of the above, from
@@ -165,7 +167,7 @@ private:
     // column changed since.
     bool bottomRecurs(const CurveSource &source, const QwtScaleMap &yMap, int c) const;
     std::vector<signed char> recurs;
-    double recursS1 = 0, recursS2 = 0, recursP1 = 0, recursP2 = 0;
+    PlotPixels::MapBounds recursY;
     bool recursNoted = false;
     // Whether column c is drawn through its first, lowest, highest and last
     // point and the first lies on its bottom row (the cheap part of the above).
@@ -227,13 +229,13 @@ private:
     std::vector<quint64> masks;
     qsizetype maskedBlocks = 0;
     quint64 maskIdentity = 0;
-    double mys1 = 0, mys2 = 0, myp1 = 0, myp2 = 0, maskT = 0, maskB = 0;
+    PlotPixels::MapBounds maskY;
+    double maskT = 0, maskB = 0;
     int maskTop = 0, maskWords = 0;
     double rowsTop = 0, rowsBottom = 0; // the canvas's extent in y
 
     quint64 identity = 0;
-    double xs1 = 0, xs2 = 0, xp1 = 0, xp2 = 0;
-    double ys1 = 0, ys2 = 0, yp1 = 0, yp2 = 0;
+    PlotPixels::MapBounds xBounds, yBounds;
     QRectF rect;
     int left = 0, top = 0, width = 0, height = 0, wordsPerColumn = 0;
     std::vector<quint64> bits;

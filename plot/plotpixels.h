@@ -21,10 +21,20 @@ inline int linePixel(double position)
     return int(position >= 0.0 ? std::floor(position + 0.5) : std::ceil(position - 0.5));
 }
 
-// Whether the map still has the bounds it had when they were noted.
-inline bool sameMap(const QwtScaleMap &map, double s1, double s2, double p1, double p2)
-{
-    return map.s1() == s1 && map.s2() == s2 && map.p1() == p1 && map.p2() == p2;
-}
+// The bounds of a scale map, noted to tell later whether the map still has
+// them.
+struct MapBounds {
+    double s1 = 0, s2 = 0, p1 = 0, p2 = 0;
+
+    MapBounds() = default;
+    explicit MapBounds(const QwtScaleMap &map)
+        : s1(map.s1()), s2(map.s2()), p1(map.p1()), p2(map.p2())
+    {
+    }
+    bool same(const QwtScaleMap &map) const
+    {
+        return map.s1() == s1 && map.s2() == s2 && map.p1() == p1 && map.p2() == p2;
+    }
+};
 
 } // namespace PlotPixels

@@ -205,10 +205,9 @@ bool ThinnedCurve::Kept::matches(const QPainter *painter, const QwtScaleMap &xMa
                                  const QwtScaleMap &yMap, const QRectF &canvasRect,
                                  const QRect &area) const
 {
-    return valid && origin == area.topLeft() && image.size() == area.size() &&
-           PlotPixels::sameMap(xMap, xs1, xs2, xp1, xp2) &&
-           PlotPixels::sameMap(yMap, ys1, ys2, yp1, yp2) && canvasRect == canvas &&
-           painter->pen() == pen && painter->renderHints() == hints;
+    return valid && origin == area.topLeft() && image.size() == area.size() && xBounds.same(xMap) &&
+           yBounds.same(yMap) && canvasRect == canvas && painter->pen() == pen &&
+           painter->renderHints() == hints;
 }
 
 void ThinnedCurve::Kept::restart(const QPainter *painter, const QwtScaleMap &xMap,
@@ -219,14 +218,8 @@ void ThinnedCurve::Kept::restart(const QPainter *painter, const QwtScaleMap &xMa
     if (image.size() != area.size())
         image = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
-    xs1 = xMap.s1();
-    xs2 = xMap.s2();
-    xp1 = xMap.p1();
-    xp2 = xMap.p2();
-    ys1 = yMap.s1();
-    ys2 = yMap.s2();
-    yp1 = yMap.p1();
-    yp2 = yMap.p2();
+    xBounds = PlotPixels::MapBounds(xMap);
+    yBounds = PlotPixels::MapBounds(yMap);
     canvas = canvasRect;
     pen = painter->pen();
     hints = painter->renderHints();

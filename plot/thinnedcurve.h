@@ -73,8 +73,7 @@ private:
     struct Kept {
         QImage image;
         QPoint origin;
-        double xs1 = 0, xs2 = 0, xp1 = 0, xp2 = 0;
-        double ys1 = 0, ys2 = 0, yp1 = 0, yp2 = 0;
+        PlotPixels::MapBounds xBounds, yBounds;
         QRectF canvas;
         QPen pen;
         QPainter::RenderHints hints;
