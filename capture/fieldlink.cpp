@@ -200,9 +200,9 @@ void FieldLink::reopen()
         showReconnecting();
         return;
     }
-    // The opening sent the synchronisation request; unanswered, it is
-    // repeated and ends in the usual warning, like the sync button's.
-    page->awaitSync();
+    // The opening sent the synchronisation request and waits for its answer;
+    // unanswered, it is repeated and ends in the usual warning, like the sync
+    // button's.
     showReconnecting();
 }
 

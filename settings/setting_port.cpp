@@ -227,8 +227,7 @@ void Setting::openLink()
     // The request is repeated on the next ticks like the sync button's; a
     // sensor that stays mute ends in the "Sync Failed" warning and a closed
     // link instead of a link that looks open.
-    Sync_Request = 1;
-    Sync_Retry = 0;
+    awaitSync();
 }
 
 void Setting::closeLink()
