@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -97,19 +98,38 @@ private:
     }
 
 public:
-    // Sets the pixels of the run down a column not set yet.
+    // Notes the run down a column not noted yet.
     void flush()
     {
-        if (runColumn < 0 || runColumn >= width) {
-            runColumn = INT_MIN;
-            return;
+        if (runColumn >= 0 && runColumn < width) {
+            const int from = qMax(runTop, 0);
+            const int to = qMin(runBottom + 1, height);
+            if (from < to)
+                runs.push_back({runColumn, from, to});
         }
-        const int from = qMax(runTop, 0);
-        const int to = qMin(runBottom + 1, height);
-        quint32 *p = bits + qsizetype(from) * stride + runColumn;
-        for (int row = from; row < to; ++row, p += stride)
-            *p = color;
         runColumn = INT_MIN;
+    }
+
+    // Sets the pixels of the runs noted. A run down a column sets one pixel
+    // in each row, so a dense line's runs, set one after the other, would
+    // each touch hundreds of rows' cache lines; they are set a band of rows
+    // at a time instead, the band's lines staying at hand from one column to
+    // the next (all pixels take the same colour, so the order is free).
+    void setRuns()
+    {
+        flush();
+        constexpr int Band = 64;
+        for (int top = 0; top < height && !runs.empty(); top += Band) {
+            const int bottom = qMin(height, top + Band);
+            for (const Run &run : runs) {
+                const int from = qMax(run.from, top);
+                const int to = qMin(run.to, bottom);
+                quint32 *p = bits + qsizetype(from) * stride + run.column;
+                for (int row = from; row < to; ++row, p += stride)
+                    *p = color;
+            }
+        }
+        runs.clear();
     }
 
 private:
@@ -128,10 +148,18 @@ private:
     int lastX = INT_MIN, lastY = INT_MIN;
     int lastDir = None;
     bool lastAligned = false;
-    // A run of rows [runTop, runBottom] of column runColumn still to be set
-    // (runColumn INT_MIN: none).
+    // A run of rows [runTop, runBottom] of column runColumn still to be
+    // noted (runColumn INT_MIN: none).
     int runColumn = INT_MIN, runTop = 0, runBottom = -1;
+    // Rows [from, to) of a column, inside the image.
+    struct Run {
+        int column, from, to;
+    };
+    // Runs noted, still to be set (kept between polylines for their room).
+    static thread_local std::vector<Run> runs;
 };
+
+thread_local std::vector<Stroker::Run> Stroker::runs;
 
 bool Stroker::cut(double &x1, double &y1, double &x2, double &y2)
 {
@@ -367,5 +395,5 @@ void CosmeticLine::draw(QImage &image, const QPointF *points, int count, double 
         }
         ends = NoCap;
     }
-    stroker.flush();
+    stroker.setRuns();
 }

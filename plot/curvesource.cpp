@@ -160,6 +160,11 @@ void LivePairSource::prefetch(qsizetype i) const
     }
 }
 
+float LivePairSource::touch(qsizetype i) const
+{
+    return i < count ? xs.touch(i) + ys.touch(i) : 0.0f;
+}
+
 // From the stretch starts the time column keeps, without reading times.
 bool LivePairSource::startsStretch(qsizetype i) const
 {

@@ -37,6 +37,14 @@ public:
     // A hint that point i and the extremes of a range ending there are read
     // soon (for a source in memory that is slow to reach).
     virtual void prefetch(qsizetype i) const { Q_UNUSED(i); }
+    // Reads what prefetch(i) asks for and returns some sum of it, for a
+    // caller that reads ahead for many points in one short pass (see
+    // SampleColumn::touch).
+    virtual float touch(qsizetype i) const
+    {
+        Q_UNUSED(i);
+        return 0;
+    }
     // How many points from i on lie in place one after the other (0 if none
     // do, or the source cannot tell); `xs` and `ys` then point at their x and y.
     virtual qsizetype runs(qsizetype i, const double *&xs, const float *&ys) const
@@ -85,6 +93,7 @@ public:
     bool indexed() const override { return true; }
     quint64 xIdentity() const override;
     void prefetch(qsizetype i) const override;
+    float touch(qsizetype i) const override;
     qsizetype runs(qsizetype i, const double *&xs, const float *&ys) const override;
     qsizetype nextStretch(qsizetype i) const override;
     bool startsStretch(qsizetype i) const override;

@@ -39,6 +39,20 @@ bool nonDecreasing(const QwtScaleMap &map)
 // CurveSource::prefetch).
 constexpr int Ahead = 4;
 
+// Where touchColumns() keeps what it read.
+thread_local volatile float touched = 0;
+
+// Reads ahead, in one short pass, what the columns whose points start at
+// starts[0], …, starts[count - 1] read at their edges (see
+// CurveSource::touch): the samples of a week's pixel columns lie far apart.
+void touchColumns(const CurveSource &source, const qsizetype *starts, size_t count)
+{
+    float sum = 0;
+    for (size_t k = 0; k < count; ++k)
+        sum += source.touch(starts[k]);
+    touched = sum;
+}
+
 // Blocks of points a dot cache looks at as a whole before point by point.
 constexpr qsizetype DotBlocks[] = {4096, 256};
 
@@ -266,6 +280,8 @@ void LineThinning::fill(const CurveSource &source, const QwtScaleMap &xMap, cons
     const ColumnStarts &known =
         canvasColumnStarts(source, xMap, rect, firstColumn, firstColumn + count);
     const size_t offset = size_t(firstColumn - known.firstColumn);
+    touchColumns(source, known.starts.data() + offset,
+                 qMin(size_t(count) + 1, known.starts.size() - offset));
     qsizetype start = known.starts[offset];
     before = start - 1;
     for (int c = 0; c < count && start < n; ++c) {
@@ -277,7 +293,7 @@ void LineThinning::fill(const CurveSource &source, const QwtScaleMap &xMap, cons
             column.first = start;
             column.last = end - 1;
             column.split = source.nextStretch(start) < end;
-            // Read while they are at hand (asked for a few columns before).
+            // Read ahead by the pass above and asked for a few columns before.
             const double y = source.y(start);
             column.firstX = source.x(start);
             column.firstY = y;
@@ -289,10 +305,14 @@ void LineThinning::fill(const CurveSource &source, const QwtScaleMap &xMap, cons
                 source.yExtremes(start, end, column.low, column.high);
             // Asked only where the first point lies on the bottom row (see
             // firstOnBottom()).
-            if (yMap != nullptr && !column.split && column.last - column.first >= 2) {
-                const int low = row(column.low), high = row(column.high);
-                if (low != high && row(y) == qMax(low, high))
-                    recurs[size_t(c)] = bottomRecurs(source, *yMap, c) ? Turns : DoesNotTurn;
+            if (yMap != nullptr) {
+                signed char &known = recurs[size_t(c)];
+                known = NotOnBottom;
+                if (!column.split && column.last - column.first >= 2) {
+                    const int low = row(column.low), high = row(column.high);
+                    if (low != high && row(y) == qMax(low, high))
+                        known = bottomRecurs(source, *yMap, c) ? Turns : DoesNotTurn;
+                }
             }
         }
         start = end;
@@ -405,10 +425,11 @@ bool LineThinning::firstOnBottom(const QwtScaleMap &yMap, int c) const
 
 bool LineThinning::turnsAtBottomNow(const CurveSource &source, const QwtScaleMap &yMap, int c) const
 {
-    if (!firstOnBottom(yMap, c))
-        return false;
     const signed char known = recurs[size_t(c)];
-    if (known != Unknown && recursNoted && recursY.same(yMap))
+    const bool noted = known != Unknown && recursNoted && recursY.same(yMap);
+    if ((noted && known == NotOnBottom) || !firstOnBottom(yMap, c))
+        return false;
+    if (noted)
         return known == Turns;
     return bottomRecurs(source, yMap, c);
 }
@@ -491,7 +512,8 @@ const Polylines &LineThinning::uncut(const CurveSource &source, const QwtScaleMa
         for (int c = 0; c < count; ++c) {
             const int next = c + Ahead;
             if (next < count && turns[size_t(next)] == Unknown &&
-                (recurs[size_t(next)] == Unknown || !recursNoted) && firstOnBottom(yMap, next)) {
+                (recurs[size_t(next)] == Unknown || !recursNoted || !recursY.same(yMap)) &&
+                firstOnBottom(yMap, next)) {
                 source.prefetch(columns[size_t(next)].first + 1);
                 source.prefetch(columns[size_t(next)].last);
             }
@@ -688,6 +710,11 @@ void DotThinning::update(const CurveSource &source, const QwtScaleMap &xMap,
         const ColumnStarts *known = nullptr;
         if (processed == 0 && source.xIdentity() != 0)
             known = &canvasColumnStarts(source, xMap, rect, left, left + width);
+        if (known != nullptr && known->firstColumn <= left + 1) {
+            const size_t from = size_t(qMax(left + 1, 1) - known->firstColumn);
+            if (from < known->starts.size())
+                touchColumns(source, known->starts.data() + from, known->starts.size() - from);
+        }
         qsizetype i = processed;
         while (i < n) {
             const int c = columnOf(i);

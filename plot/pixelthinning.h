@@ -156,15 +156,17 @@ private:
     // bottom row where the first, lowest, highest and last alone do not (see
     // uncut()); found once while the column and the y map stay. A byte per
     // column.
-    enum Turn : signed char { Unknown = -1, DoesNotTurn = 0, Turns = 1 };
+    enum Turn : signed char { Unknown = -1, DoesNotTurn = 0, Turns = 1, NotOnBottom = 2 };
     std::vector<signed char> turns;
     PlotPixels::MapBounds turnY;
     bool turnsAtBottomNow(const CurveSource &source, const QwtScaleMap &yMap, int c) const;
     // Whether the points of column c after the first that lie off the
     // bottom row reach that row again (the costly part of the above, from
     // the column's points alone). Found in fill() while they are at hand,
-    // kept per column (a byte each) for the y map noted, Unknown where the
-    // column changed since.
+    // kept per column (a byte each) for the y map noted, NotOnBottom where
+    // the column's first point does not lie on its bottom row (or the column
+    // is split or holds fewer than three points), Unknown where the column
+    // changed since.
     bool bottomRecurs(const CurveSource &source, const QwtScaleMap &yMap, int c) const;
     std::vector<signed char> recurs;
     PlotPixels::MapBounds recursY;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace
@@ -20,6 +21,11 @@ template <typename T> bool lower(T value, T current)
 template <typename T> bool higher(T value, T current)
 {
     return value > current || (std::isnan(current) && !std::isnan(value));
+}
+
+bool sameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 } // namespace
@@ -55,14 +61,22 @@ void SampleColumn::append(double value)
     const size_t slot = size_t(count & (ChunkSize - 1));
     double kept = value;
     if (precise) {
-        if (slot == 0)
-            doubles.emplace_back(new TimeChunk);
+        if (slot == 0) {
+            // Zeros where nothing is kept yet: touch() reads past the end.
+            doubles.emplace_back(new TimeChunk());
+            cadenced.push_back({value, 0});
+        }
         if (count > 0 && SampleCadence::startsStretch(last(), value))
             stretchStarts.push_back(count);
         index(*doubles.back(), doubleExtremes, slot, value);
+        // Still on the cadence: the same bits as the time computed, the first
+        // time included (which a NaN or -0 is not).
+        const size_t chunk = doubles.size() - 1;
+        if (cadenced[chunk].count == slot && sameBits(value, cadenceTime(chunk, slot)))
+            ++cadenced[chunk].count;
     } else {
         if (slot == 0)
-            singles.emplace_back(new ValueChunk);
+            singles.emplace_back(new ValueChunk());
         const auto single = float(value);
         index(*singles.back(), singleExtremes, slot, single);
         kept = double(single);
@@ -167,7 +181,8 @@ qsizetype SampleColumn::bytes() const
                doubles.size() * sizeof(TimeChunk) + doubles.capacity() * sizeof(doubles[0]) +
                (singleExtremes.low.capacity() + singleExtremes.high.capacity()) * sizeof(float) +
                (doubleExtremes.low.capacity() + doubleExtremes.high.capacity()) * sizeof(double) +
-               stretchStarts.capacity() * sizeof(qsizetype)) +
+               stretchStarts.capacity() * sizeof(qsizetype) +
+               cadenced.capacity() * sizeof(Cadence)) +
            qsizetype(sizeof(*this));
 }
 

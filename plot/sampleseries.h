@@ -13,7 +13,14 @@
 // found from a few dozen values and blocks in the two chunks where it begins
 // and ends and one entry per chunk between.
 // The time column also keeps where each stretch of samples starts (see
-// samplecadence.h), so that lines can be broken at the gaps without a pass.
+// samplecadence.h), so that lines can be broken at the gaps without a pass,
+// and how many of each chunk's times, from its first on, follow the live
+// cadence exactly (the first time plus half a second per sample, to the
+// bit): those are computed from the chunk's first time, kept apart with
+// their number, without reading the chunk. A week's pixel columns each lie
+// in other chunks, and the drawing asks for the times at their edges.
+
+#include "samplecadence.h"
 
 #include <QtGlobal>
 
@@ -46,7 +53,11 @@ public:
     double operator[](qsizetype i) const
     {
         const size_t chunk = size_t(i >> ChunkBits), slot = size_t(i & (ChunkSize - 1));
-        return precise ? doubles[chunk]->values[slot] : double(singles[chunk]->values[slot]);
+        if (!precise)
+            return double(singles[chunk]->values[slot]);
+        if (slot < cadenced[chunk].count)
+            return cadenceTime(chunk, slot);
+        return doubles[chunk]->values[slot];
     }
     double last() const { return (*this)[count - 1]; }
     // Where value i is kept, for a column of times (of values); null for the
@@ -68,17 +79,48 @@ public:
             return;
         const size_t chunk = size_t(i >> ChunkBits), slot = size_t(i & (ChunkSize - 1));
         if (precise) {
-            __builtin_prefetch(doubles[chunk]->values + slot);
+            if (slot >= cadenced[chunk].count)
+                __builtin_prefetch(doubles[chunk]->values + slot);
         } else {
-            // The values on both sides of i (a range ending there reads
-            // those before it one by one up to a block's edge, one starting
-            // there those after it) and the extremes of the blocks.
+            // The block of values around i (a range ending there reads
+            // those before it one by one from the block's edge, one starting
+            // there those after it up to the next edge; 128 bytes over up to
+            // three cache lines), the value before i, and the extremes of
+            // the chunk's blocks.
             const ValueChunk &c = *singles[chunk];
-            __builtin_prefetch(c.values + slot);
-            __builtin_prefetch(c.values + (slot >= BlockSize ? slot - BlockSize : 0));
+            const float *block = c.values + (slot & ~size_t(BlockSize - 1));
+            __builtin_prefetch(block);
+            __builtin_prefetch(block + BlockSize / 2);
+            __builtin_prefetch(block + BlockSize - 1);
+            if (slot == 0 && chunk > 0)
+                __builtin_prefetch(singles[chunk - 1]->values + ChunkSize - 1);
             __builtin_prefetch(c.blockLow);
             __builtin_prefetch(c.blockHigh + ValueChunk::Blocks - 1);
         }
+    }
+
+    // Reads what prefetch(i) asks for, and the 64 values around i that a
+    // dot column's edge reads, and returns a sum of some of them (for the
+    // caller to keep, so that the reads are made). A short pass of these
+    // over the edges of many pixel columns has the processor fetch their
+    // scattered cache lines all at once, where the reads of a pass that
+    // works on each column wait for them one place at a time; a hint to
+    // prefetch does not do as well (seen on the data step at a week).
+    float touch(qsizetype i) const
+    {
+        if (i < 0 || i >= count)
+            return 0;
+        const size_t chunk = size_t(i >> ChunkBits), slot = size_t(i & (ChunkSize - 1));
+        if (precise)
+            return slot < cadenced[chunk].count ? 0.0f : float(doubles[chunk]->values[slot]);
+        const ValueChunk &c = *singles[chunk];
+        const float *around = c.values + (slot & ~size_t(2 * BlockSize - 1));
+        float sum = around[0] + around[BlockSize / 2] + around[BlockSize] +
+                    around[3 * BlockSize / 2] + around[2 * BlockSize - 1] + c.blockLow[0] +
+                    c.blockHigh[ValueChunk::Blocks - 1];
+        if (slot == 0 && chunk > 0)
+            sum += singles[chunk - 1]->values[ChunkSize - 1];
+        return sum;
     }
 
     // Smallest and largest finite value kept (0 and 0 while none).
@@ -125,6 +167,12 @@ private:
     };
     template <typename C, typename T>
     static void index(C &chunk, ChunkExtremes<T> &extremes, size_t slot, T value);
+    // Time `slot` of a chunk whose times up to it follow the cadence: its
+    // first time plus half a second per sample.
+    double cadenceTime(size_t chunk, size_t slot) const
+    {
+        return cadenced[chunk].first + double(slot) * SampleCadence::Period;
+    }
     template <typename C, typename T>
     bool extremesIn(const std::vector<std::unique_ptr<C>> &chunks, const ChunkExtremes<T> &whole,
                     qsizetype from, qsizetype to, double &lowest, double &highest) const;
@@ -135,6 +183,13 @@ private:
     ChunkExtremes<float> singleExtremes;
     ChunkExtremes<double> doubleExtremes;
     std::vector<qsizetype> stretchStarts; // of a column of times, after index 0
+    // Of a column of times, for each chunk: its first time and how many
+    // times from there on are cadenceTime() exactly.
+    struct Cadence {
+        double first;
+        quint32 count;
+    };
+    std::vector<Cadence> cadenced;
     qsizetype count = 0;
     double low = 0;
     double high = 0;

@@ -815,6 +815,68 @@ private slots:
         }
     }
 
+    void timesReadAsKept_data()
+    {
+        QTest::addColumn<int>("pattern");
+        QTest::newRow("live clock, milliseconds from a fraction") << 0;
+        QTest::newRow("crossing powers of two") << 1;
+        QTest::newRow("jitter now and then") << 2;
+        QTest::newRow("NaN, -0 and infinities, at chunk starts too") << 3;
+        QTest::newRow("back in time within a chunk") << 4;
+        QTest::newRow("gaps and other steps") << 5;
+    }
+
+    // A column of times reads back every time bit for bit as appended, the
+    // times that follow the half-second cadence (computed, not read) and the
+    // others alike.
+    void timesReadAsKept()
+    {
+        QFETCH(int, pattern);
+        QRandomGenerator random(quint32(7 + pattern));
+        auto live = std::make_shared<LiveSeries>();
+        QVector<double> times;
+        const qint64 originMs = pattern == 1 ? (65536 - 300) * qint64(1000) + 137 : 43200137;
+        qint64 ms = originMs;
+        for (int i = 0; i < 3000; ++i) {
+            double t = double(ms) / 1000.0;
+            switch (pattern) {
+            case 2:
+                if (random.bounded(7) == 0)
+                    t += random.bounded(40) / 1000.0;
+                break;
+            case 3:
+                if (i % 256 == 0 || random.bounded(50) == 0) {
+                    const double odd[] = {std::nan(""), -0.0, 0.0, HUGE_VAL, -HUGE_VAL};
+                    t = odd[random.bounded(5)];
+                }
+                break;
+            case 4:
+                if (i % 300 == 150)
+                    ms -= 20000;
+                break;
+            case 5:
+                if (random.bounded(30) == 0)
+                    ms += 500 * random.bounded(1, 4000) + random.bounded(3);
+                break;
+            }
+            live->Time_Series.append(t);
+            live->Cycle_Series.append(1.0);
+            times.append(t);
+            ms += 500;
+        }
+        const LivePairSource pair(live, live->Time_Series, live->Cycle_Series, 1);
+        for (int i = 0; i < times.size(); ++i) {
+            const double kept = live->Time_Series[i];
+            const double read = pair.x(i);
+            QVERIFY2(std::memcmp(&kept, &times[i], sizeof kept) == 0 &&
+                         std::memcmp(&read, &times[i], sizeof read) == 0,
+                     qPrintable(QStringLiteral("time %1: %2 kept as %3")
+                                    .arg(i)
+                                    .arg(times[i], 0, 'g', 17)
+                                    .arg(kept, 0, 'g', 17)));
+        }
+    }
+
     void indexedThinningLikeAPass_data()
     {
         QTest::addColumn<int>("column"); // 0 height, 1 direction, 2 period
