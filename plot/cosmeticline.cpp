@@ -33,14 +33,78 @@ int swapCaps(int caps)
     return ((caps & CapStart) << 1) | ((caps & CapEnd) >> 1);
 }
 
+// The pixels of the polylines drawn, noted as spans of rows and columns and
+// set when all are drawn, a band of rows at a time: a dense line's runs down
+// its columns, set one after the other, would each touch hundreds of rows'
+// cache lines; set by band, the band's lines stay at hand from one column to
+// the next. All pixels take the same colour, so the order is free. Where the
+// image is to be cleared first, each band is cleared just before its pixels
+// are set, so that they meet lines just written, not lines the clearing of
+// the whole image left far away.
+class Spans
+{
+public:
+    static constexpr int Band = 16;
+
+    // Pixels [x0, x1) x [y0, y1), all inside the image.
+    struct Span {
+        int x0, x1, y0, y1;
+    };
+
+    void start(int height)
+    {
+        bands.resize(size_t((height + Band - 1) / Band));
+        for (std::vector<Span> &band : bands)
+            band.clear();
+    }
+
+    // Pixels [x0, x1) x [y0, y1), cut at the bands' edges.
+    void add(int x0, int x1, int y0, int y1)
+    {
+        for (int b = y0 / Band; y0 < y1; ++b) {
+            const int end = qMin(y1, (b + 1) * Band);
+            bands[size_t(b)].push_back({x0, x1, y0, end});
+            y0 = end;
+        }
+    }
+
+    // Sets the pixels noted to `color` (every other pixel of the image to 0,
+    // transparent, where `clear`).
+    void set(QImage &image, quint32 color, bool clear)
+    {
+        auto *bits = reinterpret_cast<quint32 *>(image.bits());
+        const qsizetype stride = qsizetype(image.bytesPerLine()) / 4;
+        for (size_t b = 0; b < bands.size(); ++b) {
+            if (clear) {
+                const int top = int(b) * Band;
+                const int bottom = qMin(image.height(), top + Band);
+                for (int y = top; y < bottom; ++y)
+                    std::fill(bits + y * stride, bits + y * stride + image.width(), 0u);
+            }
+            for (const Span &span : bands[b]) {
+                quint32 *line = bits + qsizetype(span.y0) * stride;
+                if (span.x1 - span.x0 == 1) {
+                    for (int y = span.y0; y < span.y1; ++y, line += stride)
+                        line[span.x0] = color;
+                } else {
+                    for (int y = span.y0; y < span.y1; ++y, line += stride)
+                        std::fill(line + span.x0, line + span.x1, color);
+                }
+            }
+            bands[b].clear();
+        }
+    }
+
+private:
+    std::vector<std::vector<Span>> bands;
+};
+
 class Stroker
 {
 public:
-    Stroker(QImage &image, QRgb color)
-        : bits(reinterpret_cast<quint32 *>(image.bits())),
-          stride(qsizetype(image.bytesPerLine()) / 4), width(image.width()), height(image.height()),
-          color(color), xmin(-1.0), xmax(image.width() + 1.0), ymin(-1.0),
-          ymax(image.height() + 1.0)
+    Stroker(const QImage &image, Spans &spans)
+        : spans(spans), width(image.width()), height(image.height()), xmin(-1.0),
+          xmax(image.width() + 1.0), ymin(-1.0), ymax(image.height() + 1.0)
     {
     }
 
@@ -48,12 +112,20 @@ public:
     // next one then starts where this one started).
     bool segment(double x1, double y1, double x2, double y2, int caps);
 
+    // Notes the run down a column not noted yet.
+    void flush()
+    {
+        if (runColumn != INT_MIN)
+            note(runColumn, runColumn + 1, runTop, runBottom + 1);
+        runColumn = INT_MIN;
+    }
+
 private:
     // Cuts the segment to the widened image; true when nothing of it is left.
     bool cut(double &x1, double &y1, double &x2, double &y2);
 
     // Pixels (x >> 16, y) for y from `y` while below `ys` (at least one),
-    // x moving by `xinc` per row.
+    // x moving by `xinc` per row (less than a pixel).
     void rows(int x, int y, int ys, int xinc)
     {
         if (xinc == 0) {
@@ -72,77 +144,52 @@ private:
             runBottom = last;
             return;
         }
+        // The rows that stay in one column, a run at a time: as many as x,
+        // moved by xinc for each, stays inside the column's 16.16 span.
         do {
-            set(x >> 16, y);
-            x += xinc;
-        } while (++y < ys);
+            const int column = x >> 16;
+            const qint64 count = xinc > 0
+                                     ? (qint64(column + 1) * 65536 - x + xinc - 1) / xinc
+                                     : (qint64(x) - qint64(column) * 65536) / -qint64(xinc) + 1;
+            const int n = int(qBound(qint64(1), count, qint64(qMax(ys - y, 1))));
+            note(column, column + 1, y, y + n);
+            x += n * xinc;
+            y += n;
+        } while (y < ys);
     }
-    // Pixels (x, y >> 16) for x from `x` while below `xs` (at least one).
+    // Pixels (x, y >> 16) for x from `x` while below `xs` (at least one),
+    // y moving by `yinc` per column (at most a pixel).
     void columns(int x, int xs, int y, int yinc)
     {
         if (yinc == 0) {
             const int row = y >> 16;
-            if (row < 0 || row >= height)
-                return;
-            const int from = qMax(x, 0);
-            const int to = qMin(qMax(xs, x + 1), width);
-            if (from < to)
-                std::fill(bits + qsizetype(row) * stride + from,
-                          bits + qsizetype(row) * stride + to, color);
+            note(x, qMax(xs, x + 1), row, row + 1);
             return;
         }
         do {
-            set(x, y >> 16);
-            y += yinc;
-        } while (++x < xs);
+            const int row = y >> 16;
+            const qint64 count = yinc > 0 ? (qint64(row + 1) * 65536 - y + yinc - 1) / yinc
+                                          : (qint64(y) - qint64(row) * 65536) / -qint64(yinc) + 1;
+            const int n = int(qBound(qint64(1), count, qint64(qMax(xs - x, 1))));
+            note(x, x + n, row, row + 1);
+            y += n * yinc;
+            x += n;
+        } while (x < xs);
     }
 
-public:
-    // Notes the run down a column not noted yet.
-    void flush()
+    // Pixels [x0, x1) x [y0, y1), the part inside the image.
+    void note(int x0, int x1, int y0, int y1)
     {
-        if (runColumn >= 0 && runColumn < width) {
-            const int from = qMax(runTop, 0);
-            const int to = qMin(runBottom + 1, height);
-            if (from < to)
-                runs.push_back({runColumn, from, to});
-        }
-        runColumn = INT_MIN;
+        x0 = qMax(x0, 0);
+        x1 = qMin(x1, width);
+        y0 = qMax(y0, 0);
+        y1 = qMin(y1, height);
+        if (x0 < x1 && y0 < y1)
+            spans.add(x0, x1, y0, y1);
     }
 
-    // Sets the pixels of the runs noted. A run down a column sets one pixel
-    // in each row, so a dense line's runs, set one after the other, would
-    // each touch hundreds of rows' cache lines; they are set a band of rows
-    // at a time instead, the band's lines staying at hand from one column to
-    // the next (all pixels take the same colour, so the order is free).
-    void setRuns()
-    {
-        flush();
-        constexpr int Band = 64;
-        for (int top = 0; top < height && !runs.empty(); top += Band) {
-            const int bottom = qMin(height, top + Band);
-            for (const Run &run : runs) {
-                const int from = qMax(run.from, top);
-                const int to = qMin(run.to, bottom);
-                quint32 *p = bits + qsizetype(from) * stride + run.column;
-                for (int row = from; row < to; ++row, p += stride)
-                    *p = color;
-            }
-        }
-        runs.clear();
-    }
-
-private:
-    void set(int x, int y)
-    {
-        if (x >= 0 && x < width && y >= 0 && y < height)
-            bits[qsizetype(y) * stride + x] = color;
-    }
-
-    quint32 *bits;
-    qsizetype stride;
+    Spans &spans;
     int width, height;
-    quint32 color;
     double xmin, xmax, ymin, ymax;
     // The pixel the last segment set last (x INT_MIN: none to join to).
     int lastX = INT_MIN, lastY = INT_MIN;
@@ -151,15 +198,7 @@ private:
     // A run of rows [runTop, runBottom] of column runColumn still to be
     // noted (runColumn INT_MIN: none).
     int runColumn = INT_MIN, runTop = 0, runBottom = -1;
-    // Rows [from, to) of a column, inside the image.
-    struct Run {
-        int column, from, to;
-    };
-    // Runs noted, still to be set (kept between polylines for their room).
-    static thread_local std::vector<Run> runs;
 };
-
-thread_local std::vector<Stroker::Run> Stroker::runs;
 
 bool Stroker::cut(double &x1, double &y1, double &x2, double &y2)
 {
@@ -373,12 +412,16 @@ bool CosmeticLine::drawable(const QPointF *points, int count)
     return count < 2 || first.x() != last.x() || first.y() != last.y();
 }
 
-void CosmeticLine::draw(QImage &image, const QPointF *points, int count, double dx, double dy,
-                        QRgb color, bool caps)
+namespace
 {
-    if (count < 2 || image.isNull())
+
+// The polyline through the points, each moved by (dx, dy), noted in `spans`.
+void stroke(const QImage &image, Spans &spans, const QPointF *points, int count, double dx,
+            double dy, bool caps)
+{
+    if (count < 2)
         return;
-    Stroker stroker(image, color);
+    Stroker stroker(image, spans);
     double px = points[0].x() + dx;
     double py = points[0].y() + dy;
     int ends = caps ? CapStart : NoCap;
@@ -395,5 +438,36 @@ void CosmeticLine::draw(QImage &image, const QPointF *points, int count, double 
         }
         ends = NoCap;
     }
-    stroker.setRuns();
+    stroker.flush();
+}
+
+// Kept from one drawing to the next for its room.
+Spans &sharedSpans(int height)
+{
+    static thread_local Spans spans;
+    spans.start(height);
+    return spans;
+}
+
+} // namespace
+
+void CosmeticLine::draw(QImage &image, const QPointF *points, int count, double dx, double dy,
+                        QRgb color, bool caps)
+{
+    if (count < 2 || image.isNull())
+        return;
+    Spans &spans = sharedSpans(image.height());
+    stroke(image, spans, points, count, dx, dy, caps);
+    spans.set(image, color, false);
+}
+
+void CosmeticLine::drawCleared(QImage &image, const QPointF *points, const std::vector<int> &starts,
+                               double dx, double dy, QRgb color, bool caps)
+{
+    if (image.isNull())
+        return;
+    Spans &spans = sharedSpans(image.height());
+    for (size_t k = 0; k + 1 < starts.size(); ++k)
+        stroke(image, spans, points + starts[k], starts[k + 1] - starts[k], dx, dy, caps);
+    spans.set(image, color, true);
 }

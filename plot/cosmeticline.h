@@ -25,6 +25,8 @@
 #include <QImage>
 #include <QPointF>
 
+#include <vector>
+
 namespace CosmeticLine
 {
 
@@ -39,5 +41,12 @@ bool drawable(const QPointF *points, int count);
 // Format_RGB32). `caps`: whether the pen's cap style is not Qt::FlatCap.
 void draw(QImage &image, const QPointF *points, int count, double dx, double dy, QRgb color,
           bool caps);
+
+// Clears the image (every pixel 0, transparent) and draws into it, as draw()
+// does, each polyline k through points [starts[k], starts[k + 1]): the same
+// pixels as clearing it and drawing them one after the other, with less
+// traffic to memory for a large image.
+void drawCleared(QImage &image, const QPointF *points, const std::vector<int> &starts, double dx,
+                 double dy, QRgb color, bool caps);
 
 } // namespace CosmeticLine

@@ -115,15 +115,13 @@ bool SampleColumn::extremesIn(const std::vector<std::unique_ptr<C>> &chunks,
     // Started beyond every value, so the first value that is not NaN is
     // taken, and later ones only when lower (higher): the first of equal
     // values stays, as in a pass from `from` on.
+    // No value was taken while the lowest is still above the highest (an
+    // infinity taken alone leaves both at it).
     T lowValue = std::numeric_limits<T>::infinity();
     T highValue = -std::numeric_limits<T>::infinity();
-    bool any = false;
     auto take = [&](T low, T high) {
-        any = any || !std::isnan(low);
-        if (low < lowValue)
-            lowValue = low;
-        if (high > highValue)
-            highValue = high;
+        lowValue = low < lowValue ? low : lowValue;
+        highValue = high > highValue ? high : highValue;
     };
     // Whole chunks from their entries; in a chunk the range covers in part,
     // values one by one up to a block's edge, whole blocks, and values again.
@@ -151,11 +149,11 @@ bool SampleColumn::extremesIn(const std::vector<std::unique_ptr<C>> &chunks,
         }
         i = base + end;
     }
-    if (any) {
-        lowest = double(lowValue);
-        highest = double(highValue);
-    }
-    return any;
+    if (!(lowValue <= highValue))
+        return false;
+    lowest = double(lowValue);
+    highest = double(highValue);
+    return true;
 }
 
 qsizetype SampleColumn::nextStretch(qsizetype i) const

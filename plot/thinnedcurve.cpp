@@ -212,12 +212,13 @@ bool ThinnedCurve::Kept::matches(const QPainter *painter, const QwtScaleMap &xMa
 
 void ThinnedCurve::Kept::restart(const QPainter *painter, const QwtScaleMap &xMap,
                                  const QwtScaleMap &yMap, const QRectF &canvasRect,
-                                 const QRect &area)
+                                 const QRect &area, bool clear)
 {
     origin = area.topLeft();
     if (image.size() != area.size())
         image = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    if (clear)
+        image.fill(Qt::transparent);
     xBounds = PlotPixels::MapBounds(xMap);
     yBounds = PlotPixels::MapBounds(yMap);
     canvas = canvasRect;
@@ -317,7 +318,7 @@ void ThinnedCurve::drawPolylines(QPainter *painter, const QwtScaleMap &xMap,
 void ThinnedCurve::paintSelection(QImage &target, const QPainter *like, const QwtScaleMap &xMap,
                                   const QwtScaleMap &yMap, const QRectF &canvasRect,
                                   const SourceSeriesData &series, const Polylines &selection,
-                                  int from) const
+                                  int from, bool clear) const
 {
     if (directlyStroked(like, target.format())) {
         PolylineRecorder recorder(target.size());
@@ -337,6 +338,11 @@ void ThinnedCurve::paintSelection(QImage &target, const QPainter *like, const Qw
         if (direct) {
             const QRgb color = like->pen().color().rgba();
             const bool caps = like->pen().capStyle() != Qt::FlatCap;
+            if (clear) {
+                CosmeticLine::drawCleared(target, points.constData(), starts, -keptLine.origin.x(),
+                                          -keptLine.origin.y(), color, caps);
+                return;
+            }
             for (size_t k = 0; k + 1 < starts.size(); ++k)
                 CosmeticLine::draw(target, points.constData() + starts[k],
                                    starts[k + 1] - starts[k], -keptLine.origin.x(),
@@ -344,6 +350,8 @@ void ThinnedCurve::paintSelection(QImage &target, const QPainter *like, const Qw
             return;
         }
     }
+    if (clear)
+        target.fill(Qt::transparent);
     QPainter painter(&target);
     painter.setRenderHints(painter.renderHints(), false);
     painter.setRenderHints(like->renderHints(), true);
@@ -433,12 +441,13 @@ bool ThinnedCurve::drawKeptLine(QPainter *painter, const QwtScaleMap &xMap, cons
     }
 
     if (start < 0) {
-        keptLine.restart(painter, xMap, yMap, canvasRect, area);
+        // Cleared as it is painted.
+        keptLine.restart(painter, xMap, yMap, canvasRect, area, false);
         if (keptLine.image.isNull()) { // out of memory
             keptLine.valid = false;
             return false;
         }
-        paintSelection(keptLine.image, painter, xMap, yMap, canvasRect, series, selection, 0);
+        paintSelection(keptLine.image, painter, xMap, yMap, canvasRect, series, selection, 0, true);
         drawn = Drawn::Whole;
     } else {
         const int width = keptLine.image.width();

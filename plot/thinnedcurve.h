@@ -81,9 +81,10 @@ private:
 
         bool matches(const QPainter *painter, const QwtScaleMap &xMap, const QwtScaleMap &yMap,
                      const QRectF &canvasRect, const QRect &area) const;
-        // Starts a transparent picture for these.
+        // Starts a transparent picture for these (`clear` false: its pixels
+        // are left for the caller to clear).
         void restart(const QPainter *painter, const QwtScaleMap &xMap, const QwtScaleMap &yMap,
-                     const QRectF &canvasRect, const QRect &area);
+                     const QRectF &canvasRect, const QRect &area, bool clear = true);
     };
 
     // Points [from, to] of the curve's data as the plain curve draws them, one
@@ -98,9 +99,11 @@ private:
     bool drawKeptLine(QPainter *painter, const QwtScaleMap &xMap, const QwtScaleMap &yMap,
                       const QRectF &canvasRect, const SourceSeriesData &series,
                       const Polylines &selection) const;
+    // `clear`: the target is cleared first (every pixel transparent).
     void paintSelection(QImage &target, const QPainter *like, const QwtScaleMap &xMap,
                         const QwtScaleMap &yMap, const QRectF &canvasRect,
-                        const SourceSeriesData &series, const Polylines &selection, int from) const;
+                        const SourceSeriesData &series, const Polylines &selection, int from,
+                        bool clear = false) const;
     void drawKeptDots(QPainter *painter, const QwtScaleMap &xMap, const QwtScaleMap &yMap,
                       const QRectF &canvasRect, const CurveSource &source) const;
 

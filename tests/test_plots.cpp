@@ -460,6 +460,7 @@ private slots:
         QImage painted(size, QImage::Format_ARGB32_Premultiplied);
         QImage direct(size, QImage::Format_ARGB32_Premultiplied);
         const Qt::PenCapStyle caps[] = {Qt::SquareCap, Qt::FlatCap, Qt::RoundCap};
+        QVector<QPointF> earlier;
         int compared = 0;
         for (int round = 0; round < 3000; ++round) {
             const QVector<QPointF> points =
@@ -486,6 +487,18 @@ private slots:
                                     .arg(shift.x())
                                     .arg(shift.y())
                                     .arg(describe(points))));
+            // Cleared as drawn, over what an earlier picture left, with
+            // the polyline before it drawn too.
+            QImage cleared(size, QImage::Format_ARGB32_Premultiplied);
+            cleared.fill(QColor(random.bounded(256), 40, 90, 200));
+            QVector<QPointF> both = earlier + points;
+            const std::vector<int> starts{0, int(earlier.size()), int(both.size())};
+            CosmeticLine::drawCleared(cleared, both.constData(), starts, shift.x(), shift.y(),
+                                      pen.color().rgba(), pen.capStyle() != Qt::FlatCap);
+            CosmeticLine::draw(direct, earlier.constData(), earlier.size(), shift.x(), shift.y(),
+                               pen.color().rgba(), pen.capStyle() != Qt::FlatCap);
+            QVERIFY2(cleared == direct, qPrintable(describe(points)));
+            earlier = points;
             ++compared;
         }
         QVERIFY(compared > 2000);
