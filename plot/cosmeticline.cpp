@@ -51,11 +51,28 @@ public:
         int x0, x1, y0, y1;
     };
 
+    // Room kept from one drawing to the next, at most (a week's dense line
+    // over a 1500 x 420 canvas notes about 40 000 spans, 640 KB).
+    static constexpr size_t KeptBytes = size_t(1) << 20;
+
     void start(int height)
     {
+        if (bytes() > KeptBytes)
+            bands.clear();
         bands.resize(size_t((height + Band - 1) / Band));
-        for (std::vector<Span> &band : bands)
+        for (std::vector<Span> &band : bands) {
+            if (band.capacity() * sizeof(Span) > KeptBytes / bands.size())
+                std::vector<Span>().swap(band);
             band.clear();
+        }
+    }
+
+    size_t bytes() const
+    {
+        size_t sum = bands.capacity() * sizeof(bands[0]);
+        for (const std::vector<Span> &band : bands)
+            sum += band.capacity() * sizeof(Span);
+        return sum;
     }
 
     // Pixels [x0, x1) x [y0, y1), cut at the bands' edges.
@@ -442,9 +459,15 @@ void stroke(const QImage &image, Spans &spans, const QPointF *points, int count,
 }
 
 // Kept from one drawing to the next for its room.
-Spans &sharedSpans(int height)
+Spans &threadSpans()
 {
     static thread_local Spans spans;
+    return spans;
+}
+
+Spans &sharedSpans(int height)
+{
+    Spans &spans = threadSpans();
     spans.start(height);
     return spans;
 }
@@ -470,4 +493,9 @@ void CosmeticLine::drawCleared(QImage &image, const QPointF *points, const std::
     for (size_t k = 0; k + 1 < starts.size(); ++k)
         stroke(image, spans, points + starts[k], starts[k + 1] - starts[k], dx, dy, caps);
     spans.set(image, color, true);
+}
+
+qsizetype CosmeticLine::keptBytes()
+{
+    return qsizetype(threadSpans().bytes());
 }

@@ -49,4 +49,8 @@ void draw(QImage &image, const QPointF *points, int count, double dx, double dy,
 void drawCleared(QImage &image, const QPointF *points, const std::vector<int> &starts, double dx,
                  double dy, QRgb color, bool caps);
 
+// Bytes this thread keeps between drawings for noting the pixels (bounded
+// near a megabyte whatever was drawn).
+qsizetype keptBytes();
+
 } // namespace CosmeticLine

@@ -246,7 +246,7 @@ qsizetype ThinnedCurve::keptBytes() const
 
 qsizetype ThinnedCurve::sharedBytes()
 {
-    return qsizetype(scratchImage(QSize(0, 0)).sizeInBytes()) +
+    return qsizetype(scratchImage(QSize(0, 0)).sizeInBytes()) + CosmeticLine::keptBytes() +
            qsizetype(QPixmapCache::cacheLimit()) * 1024;
 }
 

@@ -54,8 +54,8 @@ public:
     // Bytes this curve keeps that grow with the samples it draws (the rows
     // of each block of 64 dots, while the y scale stays).
     qsizetype sampleBytes() const { return dotCache.rowBytes(); }
-    // Bytes kept for all curves together: the scratch picture for repainting
-    // and Qt's pixmap cache at its limit.
+    // Bytes kept for all curves together: the scratch picture for repainting,
+    // the room for noting a line's pixels, and Qt's pixmap cache at its limit.
     static qsizetype sharedBytes();
     // Qt's pixmap cache (widget styles and text keep pictures there) is held
     // to this many kilobytes; set when the first curve is made.
