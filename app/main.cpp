@@ -60,7 +60,6 @@ int main(int argc, char *argv[])
     initResources();
     installFontSubstitutes();
     MainWindow window(MainWindow::SideWindows::AfterFirstFrame);
-    window.setWindowIcon(programIcon());
     // On a screen smaller than the designed size, the window with its frame
     // takes the free area instead of reaching past its bottom edge, also
     // once a window manager has added its title bar.

@@ -66,7 +66,10 @@ MainWindow::MainWindow(QWidget *parent) : MainWindow(SideWindows::WithWindow, pa
 MainWindow::MainWindow(SideWindows when, QWidget *parent)
     : QMainWindow(parent), ui(new Ui::MainWindow)
 {
-    setWindowIcon(programIcon());
+    // Reading the icon decodes each of its sizes: after the first frame
+    // too, where that waits.
+    if (when == SideWindows::WithWindow)
+        setWindowIcon(programIcon());
     ui->setupUi(this);
     // The user manual is offered in the Help menu, after About.
     ui->menu_3->addAction(ui->actionshuoming);
@@ -114,7 +117,10 @@ MainWindow::MainWindow(SideWindows when, QWidget *parent)
     if (when == SideWindows::WithWindow)
         makeSideWindows(); // under the translator installed above
     else
-        new AfterFirstPaint(this, [this] { buildSideWindows(); });
+        new AfterFirstPaint(this, [this] {
+            setWindowIcon(programIcon());
+            buildSideWindows();
+        });
 
     // A recording cut short by a crash is saved once the window is up.
     QTimer::singleShot(0, formview, &View::recoverRecordJournals);

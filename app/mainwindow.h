@@ -21,9 +21,10 @@ class MainWindow : public QMainWindow
     Q_OBJECT
 
 public:
-    // When the about, record and statistics windows are built: with the main
-    // window, or once its first frame is painted (the program's start: the
-    // first frame does not wait for windows it does not show). Until then
+    // When the about, record and statistics windows are built and the
+    // window's icon is set: with the main window, or once its first frame is
+    // painted (the program's start: the first frame does not wait for windows
+    // it does not show, nor for the icon's sizes to be decoded). Until then
     // formabout, formrecord and the statistics window are null; opening one
     // of them builds them at once.
     enum class SideWindows { WithWindow, AfterFirstFrame };

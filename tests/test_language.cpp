@@ -298,6 +298,8 @@ private slots:
             QCOMPARE(looks(pair.second), looks(pair.first));
             QCOMPARE(pair.second->grab().toImage(), pair.first->grab().toImage());
         }
+        // The window's icon, set after the first frame too, is the one they share.
+        QCOMPARE(later.windowIcon().cacheKey(), now.windowIcon().cacheKey());
         QCOMPARE(later.formabout->windowIcon().cacheKey(), later.windowIcon().cacheKey());
         QCOMPARE(later.formrecord->windowIcon().cacheKey(), later.windowIcon().cacheKey());
 
