@@ -340,9 +340,21 @@ void LineThinning::addPiece(const CurveSource &source, qsizetype first, qsizetyp
             selection.append(QPointF(source.x(i), source.y(i)), i == first);
         return;
     }
-    selection.append(QPointF(x, ends != nullptr ? ends->firstY : source.y(first)), opens);
+    const double y = ends != nullptr ? ends->firstY : source.y(first);
+    selection.append(QPointF(x, y), opens);
     if (last == first)
         return;
+    // A polyline leaves its last pixel unset: where a piece that ends its
+    // stretch reaches a row only with its last point, the line through all
+    // points leaves that row out, where going up (down) to the last point's
+    // value first would turn there and set it. So the lowest and highest are
+    // those of the points before the last, and the last segment is the
+    // line's own (from the point before the last, added below).
+    if (closes) {
+        low = high = y;
+        if (!std::isnan(y))
+            source.yExtremes(first, last, low, high);
+    }
     if (opens && first + 1 < last)
         selection.append(QPointF(source.x(first + 1), source.y(first + 1)), false);
     selection.append(QPointF(x, low), false);

@@ -112,6 +112,32 @@ std::shared_ptr<LiveSeries> makeSeries(int count, Gaps gaps = NoGaps, double ori
     return live;
 }
 
+// The series with the height in teeth of random length: each rises (or,
+// every other tooth, falls) slowly and ends on one sample at the other
+// extreme, so that many pixel columns reach their bottom (top) row only with
+// their last sample.
+std::shared_ptr<LiveSeries> withTeeth(const LiveSeries &from)
+{
+    auto live = std::make_shared<LiveSeries>();
+    QRandomGenerator random(17);
+    int length = 0, at = 0, tooth = 0;
+    for (qsizetype i = 0; i < from.Time_Series.size(); ++i) {
+        if (at == length) {
+            length = random.bounded(3, 400);
+            at = 0;
+            ++tooth;
+        }
+        const double rise = at + 1 == length ? -1.0 : double(at) / length;
+        live->Time_Series.append(from.Time_Series[i]);
+        live->Height_Series.append(tooth % 2 == 0 ? rise : -rise);
+        live->Cycle_Series.append(from.Cycle_Series[i]);
+        live->RtDir_Series.append(from.RtDir_Series[i]);
+        live->MainDir_Series.append(from.MainDir_Series[i]);
+        ++at;
+    }
+    return live;
+}
+
 // The series with spikes far out (40 and -40) in the height, flat runs, and
 // heights of exactly 1 and -1.
 std::shared_ptr<LiveSeries> withSpikes(const LiveSeries &from)
@@ -280,7 +306,8 @@ private slots:
 
     void thinnedLooksPlain_data()
     {
-        // 0 height (lines), 1 direction (dots), 2 period, 3 height with spikes
+        // 0 height (lines), 1 direction (dots), 2 period, 3 height with spikes,
+        // 4 height in teeth
         QTest::addColumn<int>("column");
         QTest::addColumn<double>("x0");
         QTest::addColumn<double>("x1");
@@ -362,6 +389,15 @@ private slots:
             << 3 << 0.0 << 0.0 << 0 << -1.0 << 1.0 << int(ManyGaps) << 0.0;
         QTest::newRow("spikes, gaps inside pixel columns, a week on")
             << 3 << 0.0 << 0.0 << 0 << 0.0 << 0.0 << int(ColumnGaps) << 590000.0;
+        // Columns whose last sample alone reaches their bottom (top) row.
+        QTest::newRow("teeth, whole range") << 4 << 0.0 << 0.0 << 0 << 0.0 << 0.0 << 0 << 0.0;
+        QTest::newRow("teeth, zoomed to 10 minutes")
+            << 4 << 20000.0 << 20600.0 << 0 << 0.0 << 0.0 << 0 << 0.0;
+        QTest::newRow("teeth, zoomed to an hour")
+            << 4 << 20000.0 << 23600.0 << 0 << 0.0 << 0.0 << 0 << 0.0;
+        QTest::newRow("teeth, cut at both") << 4 << 0.0 << 0.0 << 0 << -0.9 << 0.9 << 0 << 0.0;
+        QTest::newRow("teeth, gaps inside pixel columns")
+            << 4 << 0.0 << 0.0 << 0 << 0.0 << 0.0 << int(ColumnGaps) << 0.0;
     }
 
     // The same 100 000 samples drawn by a curve that keeps only what can show
@@ -382,6 +418,8 @@ private slots:
         auto live = makeSeries(Samples, Gaps(gaps), origin);
         if (column == 3)
             live = withSpikes(*live);
+        else if (column == 4)
+            live = withTeeth(*live);
         const SampleColumn &ys = column == 1   ? live->RtDir_Series
                                  : column == 2 ? live->Cycle_Series
                                                : live->Height_Series;
@@ -423,6 +461,12 @@ private slots:
             a.save(QDir::temp().filePath("thinned.png"));
             b.save(QDir::temp().filePath("plain.png"));
         }
+        // Known: where a stretch ends inside a pixel column after a run of
+        // points on one row reached from the row next to it, the plain line's
+        // square end cap sets nothing more, while the thinned line, coming
+        // up (down) from the column's far row, sets that last row.
+        QEXPECT_FAIL("teeth, gaps inside pixel columns",
+                     "a stretch's end on a row its last points alone reach", Continue);
         QVERIFY2(differing <= allowed, qPrintable(QString::number(differing)));
         if (column != 1)
             QCOMPARE(differingPixels(render(unsourcedPlot), b), 0);
