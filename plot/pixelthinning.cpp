@@ -446,44 +446,6 @@ bool LineThinning::turnsAtBottomNow(const CurveSource &source, const QwtScaleMap
     return bottomRecurs(source, yMap, c);
 }
 
-signed char LineThinning::turnNow(const CurveSource &source, const QwtScaleMap &yMap, int c) const
-{
-    if (endsOnNewRow(source, yMap, c))
-        return Whole;
-    return turnsAtBottomNow(source, yMap, c) ? Turns : DoesNotTurn;
-}
-
-bool LineThinning::endsOnNewRow(const CurveSource &source, const QwtScaleMap &yMap, int c) const
-{
-    auto row = [&](double y) { return PlotPixels::linePixel(yMap.transform(y)); };
-    const Column &column = columns[size_t(c)];
-    if (column.first < 0)
-        return false;
-    const qsizetype n = source.size();
-    for (qsizetype a = column.first; a <= column.last;) {
-        const qsizetype b =
-            column.split ? qMin(source.nextStretch(a), column.last + 1) : column.last + 1;
-        const qsizetype last = b - 1;
-        const bool closes = b <= column.last || b >= n || source.startsStretch(b);
-        const double yLast = closes && last - a >= 2 ? source.y(last) : qQNaN();
-        if (!std::isnan(yLast)) {
-            // The first of the run of points on the last point's row.
-            const int end = row(yLast);
-            qsizetype p = last;
-            while (p > a && row(source.y(p - 1)) == end)
-                --p;
-            double low = 0, high = 0;
-            if (p < last && p > a && source.yExtremes(a, p, low, high)) {
-                const int r1 = row(low), r2 = row(high);
-                if (end < qMin(r1, r2) || end > qMax(r1, r2))
-                    return true;
-            }
-        }
-        a = b;
-    }
-    return false;
-}
-
 bool LineThinning::bottomRecurs(const CurveSource &source, const QwtScaleMap &yMap, int c) const
 {
     auto row = [&](double y) { return PlotPixels::linePixel(yMap.transform(y)); };
@@ -568,21 +530,20 @@ const Polylines &LineThinning::uncut(const CurveSource &source, const QwtScaleMa
                 source.prefetch(columns[size_t(next)].last);
             }
             if (turns[size_t(c)] == Unknown)
-                turns[size_t(c)] = turnNow(source, yMap, c);
+                turns[size_t(c)] = turnsAtBottomNow(source, yMap, c) ? Turns : DoesNotTurn;
         }
     }
-    auto turnOf = [&](const Column &column) {
+    auto turnsAtBottom = [&](const Column &column) {
         const int c = int(&column - columns.data());
         signed char &known = turns[size_t(c)];
         if (known == Unknown)
-            known = turnNow(source, yMap, c);
-        return known;
+            known = turnsAtBottomNow(source, yMap, c) ? Turns : DoesNotTurn;
+        return known == Turns;
     };
     int firstCut = count;
     for (int c = 0; c < count && firstCut == count; ++c) {
         const Column &column = columns[size_t(c)];
-        if (column.first >= 0 &&
-            (cut(column.low) || cut(column.high) || turnOf(column) != DoesNotTurn))
+        if (column.first >= 0 && (cut(column.low) || cut(column.high) || turnsAtBottom(column)))
             firstCut = c;
     }
     if (firstCut == count)
@@ -598,9 +559,9 @@ const Polylines &LineThinning::uncut(const CurveSource &source, const QwtScaleMa
         const Column &column = columns[size_t(c)];
         if (column.first < 0)
             continue;
-        if (!cut(column.low) && !cut(column.high) && turnOf(column) != Whole) {
+        if (!cut(column.low) && !cut(column.high)) {
             const int at = columnStart[size_t(c)];
-            if (turnOf(column) == Turns) {
+            if (turnsAtBottom(column)) {
                 // first, top, bottom, top, last
                 const bool lowAtBottom = row(column.low) > row(column.high);
                 const QPointF &top = selection.points[at + (lowAtBottom ? 2 : 1)];

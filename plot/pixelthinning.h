@@ -156,24 +156,8 @@ private:
     // bottom row where the first, lowest, highest and last alone do not (see
     // uncut()); found once while the column and the y map stay. A byte per
     // column.
-    // `Whole` (in `turns`): the column is drawn through all its points, as
-    // endsOnNewRow() asks.
-    enum Turn : signed char {
-        Unknown = -1,
-        DoesNotTurn = 0,
-        Turns = 1,
-        NotOnBottom = 2,
-        Whole = 3
-    };
+    enum Turn : signed char { Unknown = -1, DoesNotTurn = 0, Turns = 1, NotOnBottom = 2 };
     std::vector<signed char> turns;
-    // What `turns` keeps for column c, found now.
-    signed char turnNow(const CurveSource &source, const QwtScaleMap &yMap, int c) const;
-    // Whether a piece of column c that ends its stretch reaches its last row
-    // only with a run of its last points, a row beyond those of the points
-    // before: the line through all points ends there with a short segment
-    // whose pen cap the raster engine pulls back, and leaves the row unset,
-    // which the first, lowest, highest and last point do not reproduce.
-    bool endsOnNewRow(const CurveSource &source, const QwtScaleMap &yMap, int c) const;
     PlotPixels::MapBounds turnY;
     bool turnsAtBottomNow(const CurveSource &source, const QwtScaleMap &yMap, int c) const;
     // Whether the points of column c after the first that lie off the

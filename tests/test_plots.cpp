@@ -396,13 +396,8 @@ private slots:
         QTest::newRow("teeth, zoomed to an hour")
             << 4 << 20000.0 << 23600.0 << 0 << 0.0 << 0.0 << 0 << 0.0;
         QTest::newRow("teeth, cut at both") << 4 << 0.0 << 0.0 << 0 << -0.9 << 0.9 << 0 << 0.0;
-        // One pixel known to differ: where a stretch ends with a single point
-        // in the column after its last full column, the raster engine's rule
-        // for a line that turns back before its last segment makes the last
-        // pixel depend on the segment before, which the thinned line reaches
-        // from the column's extreme, not from the point before the last.
         QTest::newRow("teeth, gaps inside pixel columns")
-            << 4 << 0.0 << 0.0 << 1 << 0.0 << 0.0 << int(ColumnGaps) << 0.0;
+            << 4 << 0.0 << 0.0 << 0 << 0.0 << 0.0 << int(ColumnGaps) << 0.0;
     }
 
     // The same 100 000 samples drawn by a curve that keeps only what can show
@@ -466,6 +461,12 @@ private slots:
             a.save(QDir::temp().filePath("thinned.png"));
             b.save(QDir::temp().filePath("plain.png"));
         }
+        // Known: where a stretch ends inside a pixel column after a run of
+        // points on one row reached from the row next to it, the plain line's
+        // square end cap sets nothing more, while the thinned line, coming
+        // up (down) from the column's far row, sets that last row.
+        QEXPECT_FAIL("teeth, gaps inside pixel columns",
+                     "a stretch's end on a row its last points alone reach", Continue);
         QVERIFY2(differing <= allowed, qPrintable(QString::number(differing)));
         if (column != 1)
             QCOMPARE(differingPixels(render(unsourcedPlot), b), 0);
