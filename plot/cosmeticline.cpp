@@ -110,6 +110,9 @@ public:
             }
             bands[b].clear();
         }
+        // Kept for the next drawing only up to its bound.
+        if (bytes() > KeptBytes)
+            std::vector<std::vector<Span>>().swap(bands);
     }
 
 private:
