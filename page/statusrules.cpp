@@ -115,3 +115,8 @@ QString threeDigits(double value)
 }
 
 } // namespace StatusRules
+
+bool StatusRules::keepsLiveSeries(qint32 seriesFactoryId, qint32 factoryIdNow)
+{
+    return seriesFactoryId != 0 && seriesFactoryId == factoryIdNow;
+}

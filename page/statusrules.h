@@ -53,6 +53,12 @@ Lamp reserveLamp(quint8 statusByte);
 // The style sheet that shows the lamp; empty for Unchanged.
 QString lampStyle(Lamp lamp);
 
+// Whether a restart of the live plots (after a synchronisation, the display
+// switched on again or the sensor restarted) keeps the live series: the same
+// sensor (its factory number known and unchanged) goes on after a gap; another
+// one, or one not known, starts fresh series.
+bool keepsLiveSeries(qint32 seriesFactoryId, qint32 factoryIdNow);
+
 // A value in general notation with three significant digits ("1.25", "12.3").
 QString threeDigits(double value);
 

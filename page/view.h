@@ -22,7 +22,10 @@ class View;
 class QwtPlot;
 class QwtPlotCurve;
 class RecordKeeper;
+class QFrame;
+class QLabel;
 class QMouseEvent;
+class QPushButton;
 class QTimerEvent;
 class TimeZoomer;
 struct LiveSeries;
@@ -39,8 +42,17 @@ public:
     // Shows record files: both time axes count from `origin`, then
     // FilePlot_Show draws File_Series.
     // `dated`: the origin's date is known (else only its time of day means something).
+    // The live samples go on into the live series and the recording while a
+    // file is shown; showLive() draws them again.
     void FilePlot_Start(const QDateTime &origin, bool dated = true);
     void FilePlot_Show();
+
+    // view_filebar.cpp: the bar above the plots that names the files shown
+    // in place of the live data, with its button back to the live plots.
+    void showFileBar(const QStringList &paths);
+    bool showingFile() const { return Showing_File; }
+    // Draws the live series again (kept whole while the file was shown).
+    void showLive();
 
     // The date and time x = 0 stands for on both plots' time axes, and
     // whether its date is known (record files outside a day folder: no).
@@ -100,6 +112,8 @@ public:
 
 signals:
     void Signal_attidute();
+    // The plots show the live series again after a file.
+    void liveShown();
 
 public slots:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
@@ -150,6 +164,15 @@ private:
     qint64 Record_Last_Ms = 0;             // time of the last recorded sample, 0: none
 
     QDateTime Time_Origin; // what x = 0 stands for on both plots
+    QDateTime Live_Origin; // what x = 0 stands for in the live series
+    qint32 Live_Factory_Id = 0; // the sensor whose samples the live series holds
+    bool Showing_File = false;
+    QFrame *File_Bar = nullptr;
+    QLabel *File_Bar_Text = nullptr;
+    QPushButton *File_Bar_Back = nullptr;
+    QStringList File_Bar_Paths;
+    void makeFileBar();
+    void fileBarTexts();
     bool Time_Origin_Dated = true;
     TimeZoomer *Zoomer = nullptr;
     bool Rt_Heading_Known = false; // the live series holds real-time directions

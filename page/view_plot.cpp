@@ -176,6 +176,8 @@ void View::restartSeries()
     // The curves keep the series they were given until the next update.
     Live_Series = std::make_shared<LiveSeries>();
     Rt_Heading_Known = false;
+    if (Showing_File)
+        return;
     // A restart shows the whole of the new series.
     ui->qwtPlot->setAxisAutoScale(QwtPlot::xBottom, true);
     ui->qwtPlot_2->setAxisAutoScale(QwtPlot::xBottom, true);
@@ -207,7 +209,24 @@ void View::FilePlot_Start(const QDateTime &origin, bool dated)
     setTimeOrigin(origin);
     Time_Origin_Dated = dated;
     Tick_Count = 0;
-    plot_reset_request = 1;
+    Showing_File = true;
+}
+
+void View::showLive()
+{
+    if (!Showing_File)
+        return;
+    Showing_File = false;
+    File_Bar->hide();
+    File_Bar_Paths.clear();
+    setTimeOrigin(Live_Origin);
+    Time_Origin_Dated = true;
+    Plot_Update();
+    // The whole live series, as after a restart.
+    ui->qwtPlot->setAxisAutoScale(QwtPlot::xBottom, true);
+    ui->qwtPlot_2->setAxisAutoScale(QwtPlot::xBottom, true);
+    Zoomer->wholeRange();
+    emit liveShown();
 }
 
 void View::FilePlot_Show()

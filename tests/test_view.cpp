@@ -236,6 +236,26 @@ private slots:
         QCOMPARE(values[2525], 0);
     }
 
+    // Only the same, known sensor keeps the series.
+    void keepsLiveSeries_data()
+    {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("now");
+        QTest::addColumn<bool>("keeps");
+        QTest::newRow("same sensor") << 30133001 << 30133001 << true;
+        QTest::newRow("another sensor") << 30133001 << 30133000 << false;
+        QTest::newRow("first one not known") << 0 << 30133001 << false;
+        QTest::newRow("none known") << 0 << 0 << false;
+    }
+
+    void keepsLiveSeries()
+    {
+        QFETCH(int, before);
+        QFETCH(int, now);
+        QFETCH(bool, keeps);
+        QCOMPARE(StatusRules::keepsLiveSeries(before, now), keeps);
+    }
+
     void lamps_data()
     {
         QTest::addColumn<int>("status");
