@@ -35,6 +35,7 @@ View::View(QWidget *parent) : QWidget(parent), ui(new Ui::View)
     Plot2_Init(ui->qwtPlot_2);
     Live_Origin = Time_Origin;
     makeFileBar();
+    makeIndicators();
 
     Same_Cycle_Count = 0;
     Wave_Count = 0;
@@ -86,6 +87,7 @@ void View::timerEvent(QTimerEvent *event)
 
     // Every sample queued since the last tick, however late this tick is.
     takeQueuedSamples();
+    showIndicators();
     restTickIfIdle();
 }
 
@@ -224,6 +226,7 @@ void View::dataStep(const QVector<LiveSample> &samples)
         live.Time_Series.append(double(Live_Origin.msecsTo(at)) / 1000.0);
 
         appendRecordLines(sample);
+        Last_Frame_Ms = sample.timeMs;
     }
 
     // A file shown in place of the live plots stays until "Back to live".

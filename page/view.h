@@ -69,6 +69,11 @@ public:
     QwtPlot *lowerPlot() const;
     PlotCaptions plotCaptions(bool upper) const;
 
+    // How long ago the last good live frame was taken (-1: none yet), and
+    // from when on it counts as late.
+    qint64 frameAgeMs() const;
+    static constexpr qint64 FrameLateMs = 3000;
+
     // Takes the live samples queued so far at once (before an opened file
     // replaces the live plots, so none of them is lost to the recording).
     void takeQueuedSamples();
@@ -178,6 +183,18 @@ private:
     bool Rt_Heading_Known = false; // the live series holds real-time directions
     QString Lamp_Unlit[3];         // the form's look of the three lamps
     bool Lamps_Lit = false;
+
+    // view_indicators.cpp: the age of the last good frame and the recording's
+    // state, shown at every tick.
+    void makeIndicators();
+    void showIndicators();
+    QString recordStateText();
+    static int dataLines(const QStringList &lines);
+    QLabel *Frame_Age_Label = nullptr;
+    QLabel *Record_State_Label = nullptr;
+    qint64 Last_Frame_Ms = 0; // when the last live sample was taken, 0: none
+    QString Record_Last_File; // the last record file written, and its data lines
+    int Record_Last_File_Lines = 0;
 
     // The display tick rests while the port is closed and nothing is left to
     // show; a queued sample or an opened link (LiveBell) starts it again.

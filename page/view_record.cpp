@@ -179,8 +179,11 @@ void View::Record_Save()
     for (const RecordSegment &file : files) {
         if (outcome.ok) {
             outcome = keeper->publish(record_folder, now, file.lines);
-            if (outcome.ok)
+            if (outcome.ok) {
+                Record_Last_File = outcome.path;
+                Record_Last_File_Lines = dataLines(file.lines);
                 continue;
+            }
         }
         if (!file.lines.isEmpty())
             keeper->unsaved.append(file);
