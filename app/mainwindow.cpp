@@ -1,4 +1,5 @@
 #include "mainwindow.h"
+#include "windowplace.h"
 
 #include "about.h"
 #include "analysismenu.h"
@@ -180,6 +181,7 @@ void MainWindow::applyWindowTexts()
 void MainWindow::on_actionguanyu_triggered()
 {
     buildSideWindows();
+    placeOver(formabout, this);
     formabout->show();
 }
 
@@ -198,6 +200,7 @@ void MainWindow::on_actionDatarecord_triggered()
 {
     buildSideWindows();
     formrecord->DataRecord_Show(senser_data.DataRecord_Times);
+    placeOver(formrecord, this);
     formrecord->show();
 }
 

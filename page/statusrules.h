@@ -16,7 +16,8 @@ namespace StatusRules
 // their observation cycle themselves; older ones need the page to count it.
 constexpr qint32 LastOlderFactoryId = 30133000;
 
-// "h:m:s   y/M/d" from the sensor's clock, no leading zeros.
+// "hh:mm:ss   yy/mm/dd (yy/mm/dd)" from the sensor's clock, with the order
+// of the date's fields said in the language in use.
 QString clockLine(const SenserData &data);
 
 // The page's own count of the cycle of an older sensor.

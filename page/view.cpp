@@ -64,6 +64,7 @@ void View::Slot_Formview_Function()
 {
     ui->retranslateUi(this);
     fileBarTexts();
+    showIndicators();
 }
 
 void View::timerEvent(QTimerEvent *event)

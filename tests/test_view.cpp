@@ -383,7 +383,10 @@ private slots:
         tick(*page, 2); // the second gated tick runs the status step
         const Ui::View &ui = *page->ui;
         QCOMPARE(ui.textEdit_Time->toPlainText(),
-                 QStringLiteral("9:5:%1   20/8/22").arg(senser_data.Time_Second));
+                 QStringLiteral("09:05:%1   20/08/22 %2")
+                     .arg(senser_data.Time_Second, 2, 10, QLatin1Char('0'))
+                     .arg(language == 1 ? QStringLiteral("(yy/mm/dd)")
+                                        : QStringLiteral("(年/月/日)")));
         QCOMPARE(ui.textEdit_heading->toPlainText(), heading);
         QCOMPARE(ui.textEdit_Height->toPlainText(), heightText);
         QCOMPARE(ui.textEdit_Cycle->toPlainText(), cycleText);
