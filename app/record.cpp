@@ -47,17 +47,17 @@ void record::on_pushButton_clicked()
     if (!entry.accepted) {
         qCDebug(odvDebug) << "record count refused" << ui->textEdit->toPlainText();
         Status_Label->clear();
-        MessageBox::warning(
-            this, QStringLiteral("Warning"),
-            RecordCount::refusal(Texts::english(), senser_data.DataRecord_Times));
+        MessageBox::warning(this, QStringLiteral("Warning"),
+                            RecordCount::refusal(Texts::english(), senser_data.DataRecord_Times));
         return;
     }
     senser_data.DataRecord_Times = entry.count;
     qCDebug(odvDebug) << "senser_data.DataRecord_Times" << entry.count;
     // The box shows the count that now holds.
     DataRecord_Show(entry.count);
-    Status_Label->setText(Texts::pick("已设置：每个记录文件 %1 次观测", "Set: %1 observations a record file")
-                              .arg(entry.count));
+    Status_Label->setText(
+        Texts::pick("已设置：每个记录文件 %1 次观测", "Set: %1 observations a record file")
+            .arg(entry.count));
     emit Signal_record();
 }
 

@@ -24,9 +24,8 @@ void placeOver(QWidget *window, const QWidget *owner)
         return;
     const QRect available = screen->availableGeometry();
     // The window manager's frame is known only once shown: the owner's tells.
-    const QSize decoration = top->isVisible()
-                                 ? top->frameGeometry().size() - top->geometry().size()
-                                 : QSize(0, 0);
+    const QSize decoration =
+        top->isVisible() ? top->frameGeometry().size() - top->geometry().size() : QSize(0, 0);
     QSize inside = window->size();
     inside = inside.boundedTo(available.size() - decoration).expandedTo(window->minimumSize());
     if (inside != window->size())

@@ -103,9 +103,9 @@ void FieldLink::captureFailed(const QString &reason)
     // Said from the event loop: this can run inside a read or the tick.
     QTimer::singleShot(0, page, [page = page, path, reason] {
         MessageBox::warning(page, QStringLiteral("Warning"),
-                                Texts::pick("线路捕获已停止，无法写入 %1：%2",
-                                            "Line capture stopped, cannot write %1: %2")
-                                    .arg(path, reason));
+                            Texts::pick("线路捕获已停止，无法写入 %1：%2",
+                                        "Line capture stopped, cannot write %1: %2")
+                                .arg(path, reason));
     });
 }
 

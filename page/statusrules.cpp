@@ -10,11 +10,12 @@ namespace StatusRules
 
 QString clockLine(const SenserData &d)
 {
-    const auto two = [](quint8 value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); };
+    const auto two = [](quint8 value) {
+        return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+    };
     return QStringLiteral("%1:%2:%3   %4/%5/%6 %7")
         .arg(two(d.Time_Hour), two(d.Time_Minute), two(d.Time_Second), two(d.Time_Year),
-             two(d.Time_Month), two(d.Time_Day),
-             Texts::pick("(年/月/日)", "(yy/mm/dd)"));
+             two(d.Time_Month), two(d.Time_Day), Texts::pick("(年/月/日)", "(yy/mm/dd)"));
 }
 
 BarStep countdownStep(const SenserData &d, float cycleValue, quint8 obsDataFlag,

@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include <qwt_plot_curve.h>
+#include <qwt_scale_widget.h>
 
 View::View(QWidget *parent) : QWidget(parent), ui(new Ui::View)
 {
@@ -34,6 +35,11 @@ View::View(QWidget *parent) : QWidget(parent), ui(new Ui::View)
     Plot1_Init(ui->qwtPlot);
     Plot2_Init(ui->qwtPlot_2);
     Live_Origin = Time_Origin;
+    for (QwtPlot *from : {ui->qwtPlot, ui->qwtPlot_2}) {
+        QwtPlot *to = from == ui->qwtPlot ? ui->qwtPlot_2 : ui->qwtPlot;
+        connect(from->axisWidget(QwtPlot::xBottom), &QwtScaleWidget::scaleDivChanged, this,
+                [this, from, to] { linkTimeRange(from, to); });
+    }
     makeFileBar();
     makeIndicators();
 

@@ -66,6 +66,10 @@ public:
         QString title, leftAxis, rightAxis;
     };
     QwtPlot *upperPlot() const;
+    // Linked zoom (on from the start): zooming, panning or magnifying the time
+    // axis of one plot shows the same time range on the other.
+    void setLinkedZoom(bool on);
+    bool linkedZoom() const { return Linked_Zoom; }
     QwtPlot *lowerPlot() const;
     PlotCaptions plotCaptions(bool upper) const;
 
@@ -147,6 +151,10 @@ private:
     void TimeStr_Update();
     void setTimeOrigin(QwtPlot *plot);
     void setTimeOrigin(const QDateTime &origin);
+    void linkTimeRange(QwtPlot *from, QwtPlot *to);
+    bool Linked_Zoom = true;
+    bool Linking = false;        // a linked range change is being passed on
+    bool Updating_Plots = false; // Plot_Update redraws both plots
 
 private:
     // view_record.cpp: local data recording. The data step calls
@@ -168,8 +176,8 @@ private:
     bool Record_Trouble_Due = false;       // a showRecordTrouble() is scheduled
     qint64 Record_Last_Ms = 0;             // time of the last recorded sample, 0: none
 
-    QDateTime Time_Origin; // what x = 0 stands for on both plots
-    QDateTime Live_Origin; // what x = 0 stands for in the live series
+    QDateTime Time_Origin;      // what x = 0 stands for on both plots
+    QDateTime Live_Origin;      // what x = 0 stands for in the live series
     qint32 Live_Factory_Id = 0; // the sensor whose samples the live series holds
     bool Showing_File = false;
     QFrame *File_Bar = nullptr;

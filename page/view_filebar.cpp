@@ -61,15 +61,11 @@ void View::fileBarTexts()
     QStringList names;
     for (const QString &path : File_Bar_Paths)
         names << QFileInfo(path).fileName();
-    const QString shown = names.size() <= 3
-                              ? names.join(QStringLiteral(", "))
-                              : Texts::english()
-                                    ? QStringLiteral("%1 and %2 more files")
-                                          .arg(names.first())
-                                          .arg(names.size() - 1)
-                                    : QString::fromUtf8("%1 等 %2 个文件")
-                                          .arg(names.first())
-                                          .arg(names.size());
+    const QString shown =
+        names.size() <= 3 ? names.join(QStringLiteral(", "))
+        : Texts::english()
+            ? QStringLiteral("%1 and %2 more files").arg(names.first()).arg(names.size() - 1)
+            : QString::fromUtf8("%1 等 %2 个文件").arg(names.first()).arg(names.size());
     File_Bar_Text->setText(
         Texts::pick("正在显示文件：%1（不是实时数据；实时数据与数据记录照常继续）",
                     "Showing file: %1 (not live data; the live data and recording go on)")

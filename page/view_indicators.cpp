@@ -38,7 +38,7 @@ QLabel *smallLabel(QWidget *parent, const char *name)
     return label;
 }
 
-}
+} // namespace
 
 int View::dataLines(const QStringList &lines)
 {
@@ -89,16 +89,15 @@ void View::showIndicators()
                       .arg(QString::number(double(age) / 1000.0, 'f', 1));
     QuietUpdate::setTextIfChanged(Frame_Age_Label, ageText);
     QuietUpdate::setStyleSheetIfChanged(
-        Frame_Age_Label,
-        late && realtime_display_flag == 1
-            ? QStringLiteral("font: bold 8pt \"Arial Unicode MS\"; color: white; "
-                             "background-color: rgb(220, 90, 0);")
-            : QStringLiteral("font: 8pt \"Arial Unicode MS\";"));
+        Frame_Age_Label, late && realtime_display_flag == 1
+                             ? QStringLiteral("font: bold 8pt \"Arial Unicode MS\"; color: white; "
+                                              "background-color: rgb(220, 90, 0);")
+                             : QStringLiteral("font: 8pt \"Arial Unicode MS\";"));
 
     // A lamp lit green by a frame long ago does not stay green.
     if (Lamps_Lit && link_open_flag == 1 && (age < 0 || age > FrameLateMs))
-        QuietUpdate::setStyleSheetIfChanged(
-            ui->label_Comm, StatusRules::lampStyle(StatusRules::Lamp::Red));
+        QuietUpdate::setStyleSheetIfChanged(ui->label_Comm,
+                                            StatusRules::lampStyle(StatusRules::Lamp::Red));
 
     QuietUpdate::setTextIfChanged(Record_State_Label, recordStateText());
 }
@@ -111,8 +110,8 @@ QString View::recordStateText()
     Record_State_Label->setToolTip(QDir::toNativeSeparators(folder));
     if (Record_Start_Flag != 1)
         return Texts::pick("未记录 · 磁盘剩余 %1 GB", "Not recording · free disk %1 GB").arg(free);
-    const int inMemory = dataLines(Record_Buffer) +
-                         (Record_Keeper != nullptr ? Record_Keeper->unsavedLines() : 0);
+    const int inMemory =
+        dataLines(Record_Buffer) + (Record_Keeper != nullptr ? Record_Keeper->unsavedLines() : 0);
     QString text = Texts::pick("记录中：内存中 %1 行 · 磁盘剩余 %2 GB",
                                "Recording: %1 lines in memory · free disk %2 GB")
                        .arg(inMemory)

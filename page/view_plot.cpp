@@ -158,7 +158,9 @@ void View::Plot_Update()
     ui->qwtPlot->setAxisAutoScale(QwtPlot::yLeft, true);
     ui->qwtPlot->setAxisAutoScale(QwtPlot::yRight, true);
 
+    Updating_Plots = true;
     ui->qwtPlot->replot();
+    Updating_Plots = false;
     ui->qwtPlot->show();
     ui->qwtPlot_2->replot();
     ui->qwtPlot_2->show();
@@ -258,6 +260,32 @@ void View::FilePlot_Show()
     ui->qwtPlot_2->show();
     // Zooming back ends at the whole file.
     Zoomer->wholeRange();
+}
+
+void View::linkTimeRange(QwtPlot *from, QwtPlot *to)
+{
+    if (!Linked_Zoom || Linking)
+        return;
+    const QwtInterval range = from->axisScaleDiv(QwtPlot::xBottom).interval();
+    if (to->axisScaleDiv(QwtPlot::xBottom).interval() == range)
+        return;
+    Linking = true;
+    to->setAxisScale(QwtPlot::xBottom, range.minValue(), range.maxValue());
+    // The data step redraws both plots anyway.
+    if (!Updating_Plots)
+        to->replot();
+    Linking = false;
+}
+
+void View::setLinkedZoom(bool on)
+{
+    Linked_Zoom = on;
+    if (on) {
+        linkTimeRange(ui->qwtPlot, ui->qwtPlot_2);
+    } else {
+        ui->qwtPlot_2->setAxisAutoScale(QwtPlot::xBottom, true);
+        ui->qwtPlot_2->replot();
+    }
 }
 
 QwtPlot *View::upperPlot() const

@@ -93,7 +93,7 @@ void Setting::on_pushButton_OriData_clicked()
     if (SD_State == Answers::SdMissing || SD_State == Answers::SdError) {
         MessageBox::warning(this, QStringLiteral("Warning"),
                             Texts::translated("Setting", "未检测到SD卡", "No SD Card In Device"),
-                             QMessageBox::Yes);
+                            QMessageBox::Yes);
         return;
     }
     // An even counter means the logger is believed off.

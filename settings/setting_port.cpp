@@ -174,8 +174,8 @@ void Setting::openLink()
         const QString reason = port->errorString();
         delete port;
         MessageBox::warning(this, QStringLiteral("Warning"),
-                                pick("无法打开串口 %1：%2", "Cannot open port %1: %2")
-                                    .arg(QDir::toNativeSeparators(selectedPort()), reason));
+                            pick("无法打开串口 %1：%2", "Cannot open port %1: %2")
+                                .arg(QDir::toNativeSeparators(selectedPort()), reason));
         return;
     }
     Serial_Port = port;
@@ -308,8 +308,8 @@ QString Setting::linkLostText()
 
 void Setting::closeLinkLostBox()
 {
-    MessageBox::closeOpenBox({this, QMessageBox::Warning, QStringLiteral("Warning"),
-                              linkLostText(), QMessageBox::Ok, 0});
+    MessageBox::closeOpenBox({this, QMessageBox::Warning, QStringLiteral("Warning"), linkLostText(),
+                              QMessageBox::Ok, 0});
 }
 
 void Setting::enumeratePorts(const QString &keep)

@@ -160,8 +160,7 @@ private slots:
         QVERIFY(inOrder(*view().Live_Series));
 
         // Back to live: every live sample drawn again, the bar gone.
-        QTest::mouseClick(view().findChild<QPushButton *>("pushButton_BackToLive"),
-                          Qt::LeftButton);
+        QTest::mouseClick(view().findChild<QPushButton *>("pushButton_BackToLive"), Qt::LeftButton);
         QVERIFY(!view().showingFile());
         QVERIFY(!bar->isVisibleTo(&view()));
         QCOMPARE(view().Cycle_Curve->dataSize(), size_t(liveCount()));

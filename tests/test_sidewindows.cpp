@@ -36,8 +36,8 @@ private slots:
                                  << QPoint(483, 220);
         QTest::newRow("owner low: kept above the bottom")
             << QRect(100, 500, 600, 400) << QSize(400, 300) << screen << QPoint(200, 440);
-        QTest::newRow("owner off the left") << QRect(-500, 100, 600, 400) << QSize(400, 300)
-                                            << screen << QPoint(0, 150);
+        QTest::newRow("owner off the left")
+            << QRect(-500, 100, 600, 400) << QSize(400, 300) << screen << QPoint(0, 150);
         QTest::newRow("taller than the screen: top kept")
             << QRect(0, 0, 1366, 740) << QSize(400, 900) << screen << QPoint(483, 0);
         QTest::newRow("second screen") << QRect(1500, 100, 800, 600) << QSize(200, 100)
@@ -67,8 +67,7 @@ private slots:
                               static_cast<QWidget *>(window.formrecord)}) {
             QVERIFY(side->isWindow());
             QTRY_VERIFY(side->isVisible());
-            QVERIFY2(available.contains(side->frameGeometry()),
-                     qPrintable(side->objectName()));
+            QVERIFY2(available.contains(side->frameGeometry()), qPrintable(side->objectName()));
             const QPoint wanted =
                 ::centredTopLeft(window.frameGeometry(), side->frameGeometry().size(), available);
             QVERIFY(std::abs(side->frameGeometry().x() - wanted.x()) <= 2);
