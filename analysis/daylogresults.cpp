@@ -69,11 +69,13 @@ Span spanOf(const QString &recordFile)
     // The day logs lie in the day folders beside the file's.
     const QDir folder = QFileInfo(recordFile).absoluteDir();
     const bool inDayFolder = RecordFile::dayOfFolder(recordFile).isValid();
-    for (QDate d = day; d <= span.end.date() && span.logPaths.size() < MaxLogDays; d = d.addDays(1)) {
+    for (QDate d = day; d <= span.end.date() && span.logPaths.size() < MaxLogDays;
+         d = d.addDays(1)) {
         const QString name = d.toString(QStringLiteral("yyyy-MM-dd"));
-        span.logPaths << (inDayFolder ? folder.filePath(QStringLiteral("../") + name + QLatin1Char('/') +
-                                                        name + QStringLiteral("log.txt"))
-                                      : folder.filePath(name + QStringLiteral("log.txt")));
+        span.logPaths << (inDayFolder
+                              ? folder.filePath(QStringLiteral("../") + name + QLatin1Char('/') +
+                                                name + QStringLiteral("log.txt"))
+                              : folder.filePath(name + QStringLiteral("log.txt")));
     }
     for (QString &path : span.logPaths)
         path = QDir::cleanPath(path);

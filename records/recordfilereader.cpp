@@ -197,8 +197,7 @@ QDate firstSampleDay(const QString &path, const QTime &header)
     // A name has whole seconds: a file named for its first sample (a
     // recovered one) has a header up to a second later than its name.
     if (header.isValid() &&
-        QDateTime(written.date(), QTime(header.hour(), header.minute(), header.second())) >
-            written)
+        QDateTime(written.date(), QTime(header.hour(), header.minute(), header.second())) > written)
         return written.date().addDays(-1);
     return written.date();
 }

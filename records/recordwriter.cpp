@@ -41,8 +41,7 @@ WriteOutcome writeRecordFile(const QString &folder, const QDateTime &firstLine,
 }
 
 WriteOutcome writeRecordBytes(const QString &folder, const QDateTime &firstLine,
-                              const QDateTime &when, const QByteArray &content,
-                              const QString &tag,
+                              const QDateTime &when, const QByteArray &content, const QString &tag,
                               const std::function<void(const QString &)> &aboutToPublish)
 {
     WriteOutcome outcome = makeDayFolder(folder, firstLine.isValid() ? firstLine : when);

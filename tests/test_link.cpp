@@ -217,9 +217,9 @@ private slots:
         PtyPeer gamma;
         const QString gammaLink = gamma.publish("gamma");
         QTRY_VERIFY_WITH_TIMEOUT(listedNames(page) == QStringList{"gamma"}, 5000);
-        QCOMPARE(page.ui->comboBox_Baud->itemData(page.ui->comboBox_Baud->findText("gamma"))
-                     .toString(),
-                 gammaLink);
+        QCOMPARE(
+            page.ui->comboBox_Baud->itemData(page.ui->comboBox_Baud->findText("gamma")).toString(),
+            gammaLink);
     }
 
     void idleListsOnlyWhenPortsChange()

@@ -428,8 +428,8 @@ private slots:
             << "/r/2026-12-18/2026-12-18_23-58-29_recovered.txt" << beforeMidnight << day;
         QTest::newRow("a day folder, another name")
             << "/r/2026-12-18/record.txt" << beforeMidnight << day;
-        QTest::newRow("no header") << "/r/2026-12-19/2026-12-19_00-03-29.txt" << QTime()
-                                   << QDate(2026, 12, 19);
+        QTest::newRow("no header")
+            << "/r/2026-12-19/2026-12-19_00-03-29.txt" << QTime() << QDate(2026, 12, 19);
         QTest::newRow("neither folder nor name") << "/r/record.txt" << beforeMidnight << QDate();
     }
 

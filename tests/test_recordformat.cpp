@@ -123,8 +123,7 @@ private slots:
         // Recorded across midnight: named for when it is written, in the
         // folder of its first line's day.
         QTest::newRow("across midnight")
-            << QStringList() << QString()
-            << QDateTime(QDate(2026, 12, 18), QTime(23, 58, 29, 332))
+            << QStringList() << QString() << QDateTime(QDate(2026, 12, 18), QTime(23, 58, 29, 332))
             << QDateTime(QDate(2026, 12, 19), QTime(0, 3, 29))
             << QStringLiteral("/r/2026-12-18/2026-12-19_00-03-29.txt");
         QTest::newRow("no lines: the day it is written")
@@ -179,7 +178,8 @@ private slots:
         const QString folder = dir.path() + QStringLiteral("/not/there/yet");
         const WriteOutcome first = writeRecordFile(
             folder, When, When, {QStringLiteral("14:3:27.125;"), QStringLiteral("1,2,3,4;")});
-        const WriteOutcome second = writeRecordFile(folder, When, When, {QStringLiteral("0:0:0.0;")});
+        const WriteOutcome second =
+            writeRecordFile(folder, When, When, {QStringLiteral("0:0:0.0;")});
         const WriteOutcome empty = writeRecordFile(folder, When, When, {});
         QVERIFY(first.ok && second.ok && empty.ok);
         const QString base = folder + QStringLiteral("/2026-03-09/2026-03-09_14-03-27");

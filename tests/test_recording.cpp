@@ -728,7 +728,8 @@ private slots:
                           .toLatin1());
         tzset();
         const QDate dayBefore = QDate::currentDate();
-        QVERIFY2(QTime::currentTime() >= QTime(23, 59, 54), qPrintable(QTime::currentTime().toString()));
+        QVERIFY2(QTime::currentTime() >= QTime(23, 59, 54),
+                 qPrintable(QTime::currentTime().toString()));
 
         restartLiveFeed();
         start();
@@ -760,8 +761,7 @@ private slots:
         QCOMPARE(set.series->Time_Series[0], header.msecsSinceStartOfDay() / 1000.0);
 
         // Each result in the log of its day; both belong to the file.
-        const QVector<DayLogResults::Entry> results =
-            DayLogResults::forRecordFile(file.filePath());
+        const QVector<DayLogResults::Entry> results = DayLogResults::forRecordFile(file.filePath());
         QCOMPARE(results.size(), 2);
         QCOMPARE(results[0].written.date(), dayBefore);
         QCOMPARE(results[1].written.date(), dayAfter);
@@ -771,7 +771,9 @@ private slots:
     // of them read 0.86, 0.71 and 0.38 s late before the reads catch up, each
     // line once in one record file at its place on the cadence. Then the
     // sensor falls silent and goes on: the frames after the silence start a
-    // file of their own.
+    // file of their own. A last frame a second late, after which nothing
+    // comes, still reaches the page and a file of its own. (The reads are
+    // given arrival times in the past, so no wait is a real one.)
     void lateReadsKeepOneFile()
     {
         delete page;
@@ -782,7 +784,7 @@ private slots:
         Setting &settings = *window.formsetting;
         senser_data.Factory_ID = LiveFrameDecoder::LongFrameFactoryId + 1;
         start();
-        const qint64 sent0 = QDateTime::currentMSecsSinceEpoch();
+        const qint64 sent0 = QDateTime::currentMSecsSinceEpoch() - 20000;
         const qint64 late[] = {0, 0, 0, 860, 710, 380, 0, 0, 0, 0};
         const int frames = int(sizeof late / sizeof late[0]);
         for (int i = 0; i < frames; ++i) {
@@ -797,11 +799,15 @@ private slots:
             fields.realtimeHeight = qint16(frames + 1 + i);
             settings.processReceived(liveFrame(27, fields), resumed + 500 * i);
         }
-        QTRY_COMPARE_WITH_TIMEOUT(page->Live_Series->Time_Series.size(), qsizetype(frames + 6), 10000);
+        LiveFrameFields lastFields;
+        lastFields.realtimeHeight = qint16(frames + 7);
+        settings.processReceived(liveFrame(27, lastFields), resumed + 500 * 6 + 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(page->Live_Series->Time_Series.size(), qsizetype(frames + 7),
+                                  10000);
         stop();
 
         const QStringList files = recordFiles(folder);
-        QCOMPARE(files.size(), 2);
+        QCOMPARE(files.size(), 3);
         QList<int> first, second;
         for (int i = 1; i <= frames; ++i)
             first << i;
@@ -809,6 +815,7 @@ private slots:
             second << i;
         QCOMPARE(stepsIn({files[0]}), QList<int>{-1} + first);
         QCOMPARE(stepsIn({files[1]}), QList<int>{-1} + second);
+        QCOMPARE(stepsIn({files[2]}), (QList<int>{-1, frames + 7}));
         const auto headerMs = [](const QString &file) {
             return QDateTime(QDate::currentDate(), RecordFile::peekHeader(file))
                 .toMSecsSinceEpoch();

@@ -163,7 +163,7 @@ void SeriesExportTest::recordFile()
     for (int i = 0; i < 600; ++i) {
         const double x = i * 0.5;
         view->File_Series->Time_Series.append(x);
-        view->File_Series->Cycle_Series.append(7.25);             // period
+        view->File_Series->Cycle_Series.append(7.25);              // period
         view->File_Series->Height_Series.append(-1.5 + i * 0.001); // height
         view->File_Series->RtDir_Series.append(100 + i);           // real-time direction
         view->File_Series->MainDir_Series.append(225.5);           // last wave's direction
