@@ -704,7 +704,7 @@ private slots:
     }
 
     // Recording across local midnight (the time zone set so that midnight
-    // comes four seconds into the recording): the file written after midnight
+    // comes eight seconds into the test): the file written after midnight
     // is named for that moment, lies in the folder of the day before, the day
     // of its header, and opens on that day; the results logged on both days
     // are its results.
@@ -719,19 +719,20 @@ private slots:
                 qunsetenv("TZ");
             tzset();
         });
-        const qint64 utcSecond = QDateTime::currentSecsSinceEpoch() % 86400;
-        const qint64 west = ((utcSecond - (86400 - 4)) % 86400 + 86400) % 86400;
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        const qint64 west = ((now % 86400 - (86400 - 8)) % 86400 + 86400) % 86400;
         qputenv("TZ", QStringLiteral("ODV+%1:%2:%3")
                           .arg(west / 3600)
                           .arg(west / 60 % 60, 2, 10, QLatin1Char('0'))
                           .arg(west % 60, 2, 10, QLatin1Char('0'))
                           .toLatin1());
         tzset();
-        const QDate dayBefore = QDate::currentDate();
-        QVERIFY2(QTime::currentTime() >= QTime(23, 59, 54),
-                 qPrintable(QTime::currentTime().toString()));
+        const QDate dayBefore = QDateTime::fromSecsSinceEpoch(now).date();
+        QCOMPARE(QDateTime::fromSecsSinceEpoch(now).time(), QTime(23, 59, 52));
 
-        restartLiveFeed();
+        // The first line eight seconds before midnight, before the first
+        // result is logged, however long the steps take.
+        restartLiveFeed(QDateTime(dayBefore, QTime(23, 59, 52)).toMSecsSinceEpoch());
         start();
         last_result_text = QStringLiteral("$UDWCR,1.1,2.2,3.3,4.4,5.5,6.6,7.7,8.8,90,100*3A");
         result_log_pending = 1;
@@ -752,7 +753,7 @@ private slots:
         QVERIFY2(file.fileName().startsWith(dayAfter.toString(QStringLiteral("yyyy-MM-dd_"))),
                  qPrintable(file.fileName()));
         const QTime header = RecordFile::peekHeader(file.filePath());
-        QVERIFY2(header >= QTime(23, 59, 50), qPrintable(header.toString()));
+        QCOMPARE(header, QTime(23, 59, 52));
 
         RecordFileSet set;
         set.load({file.filePath()}, dayAfter);
