@@ -40,9 +40,8 @@ Report parse(const QString &sentence)
 
 QString sectorName(unsigned index)
 {
-    // Counter-clockwise from north, as the sensor counts; the usual 16-point
-    // names (the sensor's documents spell five of them WWN, WWS, WS, EES and
-    // EEN; nothing stored or sent carries these names).
+    // Counter-clockwise from north, as the sensor counts, with the usual
+    // 16-point names; the names are only shown, never stored or sent.
     static const char *const names[16] = {"N", "NNW", "NW", "WNW", "W", "WSW", "SW", "SSW",
                                           "S", "SSE", "SE", "ESE", "E", "ENE", "NE", "NNE"};
     return QString::fromLatin1(index < 16 ? names[index] : names[0]);
