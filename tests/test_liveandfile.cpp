@@ -174,6 +174,22 @@ private slots:
         QCOMPARE(recordLinesIn(records.path()), int(recorded));
     }
 
+    // The Communication lamp and the frame age say what is true: green while
+    // frames arrive; with the display switched off (no frames) the lamp turns
+    // red within a few seconds, it is not left green.
+    void lampFollowsTheFrames()
+    {
+        QLabel *lamp = view().ui->label_Comm;
+        auto *age = view().findChild<QLabel *>("label_FrameAge");
+        QVERIFY(age != nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(lamp->styleSheet().contains("LED_green"), 10000);
+        QVERIFY(age->text().contains(QRegularExpression("\\d\\.\\d")));
+        QTest::mouseClick(settings().ui->pushButton_RealDis, Qt::LeftButton);
+        QCOMPARE(realtime_display_flag, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(lamp->styleSheet().contains("LED_red"), 15000);
+        QVERIFY(view().frameAgeMs() > View::FrameLateMs);
+    }
+
     // A synchronisation and the display switched off and on again: the same
     // sensor's samples go on on the same series.
     void sameSensorKeepsTheSeries_data()
