@@ -334,7 +334,10 @@ QByteArray metadata(const Source &source, const wave::WaveStatistics &s,
          QStringLiteral("zero down-crossing (the sensor's own periods are up-crossing)"));
     line(QStringLiteral("crest_refinement"), QStringLiteral("parabola through three samples"));
     line(QStringLiteral("direction"),
-         QStringLiteral("degrees from north, from the sensor's per-wave and real-time values"));
+         QStringLiteral("the sensor's angles in degrees from north counted counter-clockwise "
+                        "(90 = west, 270 = east), for the direction the waves come from; a "
+                        "compass bearing (clockwise from north) is 360 - angle; from the "
+                        "sensor's per-wave and real-time values"));
     return out;
 }
 
