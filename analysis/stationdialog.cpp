@@ -1,5 +1,7 @@
 #include "stationdialog.h"
 
+#include "texts.h"
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -9,9 +11,12 @@
 StationDialog::StationDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("stationDialog"));
-    setWindowTitle(tr("测站"));
-    auto *note = new QLabel(tr("测站写入 NetCDF 导出文件（CF 时间序列的站号与位置）。"
-                               "三项全部留空则不写测站。"),
+    setWindowTitle(Texts::pick("测站", "Station"));
+    auto *note = new QLabel(Texts::pick("测站写入 NetCDF 导出文件（CF 时间序列的站号与位置）。"
+                                        "三项全部留空则不写测站。",
+                                        "The station is written into the NetCDF exports (the id "
+                                        "and place of a CF time series). Leave all three fields "
+                                        "empty for no station."),
                             this);
     note->setWordWrap(true);
     idEdit = new QLineEdit(this);
@@ -19,10 +24,12 @@ StationDialog::StationDialog(QWidget *parent) : QDialog(parent)
     idEdit->setMaxLength(StationSettings::MaxIdLength);
     latitudeEdit = new QLineEdit(this);
     latitudeEdit->setObjectName(QStringLiteral("stationLatitude"));
-    latitudeEdit->setPlaceholderText(tr("例如 36.0671（北纬为正）"));
+    latitudeEdit->setPlaceholderText(
+        Texts::pick("例如 36.0671（北纬为正）", "e.g. 36.0671 (north positive)"));
     longitudeEdit = new QLineEdit(this);
     longitudeEdit->setObjectName(QStringLiteral("stationLongitude"));
-    longitudeEdit->setPlaceholderText(tr("例如 120.3826（东经为正）"));
+    longitudeEdit->setPlaceholderText(
+        Texts::pick("例如 120.3826（东经为正）", "e.g. 120.3826 (east positive)"));
     problem = new QLabel(this);
     problem->setObjectName(QStringLiteral("stationProblem"));
     problem->setWordWrap(true);
@@ -30,9 +37,9 @@ StationDialog::StationDialog(QWidget *parent) : QDialog(parent)
     problem->hide();
 
     auto *form = new QFormLayout;
-    form->addRow(tr("站号"), idEdit);
-    form->addRow(tr("纬度 (°)"), latitudeEdit);
-    form->addRow(tr("经度 (°)"), longitudeEdit);
+    form->addRow(Texts::pick("站号", "Station id"), idEdit);
+    form->addRow(Texts::pick("纬度 (°)", "Latitude (°)"), latitudeEdit);
+    form->addRow(Texts::pick("经度 (°)", "Longitude (°)"), longitudeEdit);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &StationDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &StationDialog::reject);

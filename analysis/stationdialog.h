@@ -3,7 +3,8 @@
 // File > Export > Station…: the station id, latitude and longitude that the
 // NetCDF exports write (StationSettings). All fields empty means no station.
 // OK keeps what the fields hold only when it is valid; otherwise the dialog
-// says why under the fields and stays open.
+// says why under the fields and stays open. Made when asked for, its texts
+// are in the language shown then.
 
 #include "stationsettings.h"
 

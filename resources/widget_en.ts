@@ -696,35 +696,4 @@
         <translation>Reconnect Automatically</translation>
     </message>
 </context>
-<context>
-    <name>StationDialog</name>
-    <message>
-        <source>测站</source>
-        <translation>Station</translation>
-    </message>
-    <message>
-        <source>测站写入 NetCDF 导出文件（CF 时间序列的站号与位置）。三项全部留空则不写测站。</source>
-        <translation>The station is written into the NetCDF exports (the id and place of a CF time series). Leave all three fields empty for no station.</translation>
-    </message>
-    <message>
-        <source>例如 36.0671（北纬为正）</source>
-        <translation>e.g. 36.0671 (north positive)</translation>
-    </message>
-    <message>
-        <source>例如 120.3826（东经为正）</source>
-        <translation>e.g. 120.3826 (east positive)</translation>
-    </message>
-    <message>
-        <source>站号</source>
-        <translation>Station id</translation>
-    </message>
-    <message>
-        <source>纬度 (°)</source>
-        <translation>Latitude (°)</translation>
-    </message>
-    <message>
-        <source>经度 (°)</source>
-        <translation>Longitude (°)</translation>
-    </message>
-</context>
 </TS>
