@@ -334,7 +334,6 @@ bool writeSeries(const QString &path, const ShownSeries::Samples &samples,
                                                 "up positive"),
                                  "platform_heave_up");
     w.text(heave, "comment", QString::fromLatin1(HeaveComment));
-    w.text(heave, "positive", QStringLiteral("up"));
     const int period = w.variable("wave_period", {time}, "s",
                                   QStringLiteral("period of the last wave the sensor counted"));
     const int direction = w.variable(

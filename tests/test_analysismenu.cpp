@@ -396,6 +396,9 @@ void AnalysisMenuTest::saves()
         QVERIFY(image.width() >= 800 && image.height() >= 500);
     } else if (name.endsWith(QLatin1String(".svg"))) {
         QVERIFY(content.contains("<svg"));
+        // The directions say how they count, as the sensor gives them.
+        if (what == QLatin1String("lower"))
+            QVERIFY(content.contains("counter-clockwise from N"));
     } else if (what == QLatin1String("table")) {
         QVERIFY(content.contains("\r\nparameter,value,unit,note\r\n"));
         QVERIFY(content.contains("\r\nHm0,1.41"));
