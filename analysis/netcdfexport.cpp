@@ -373,27 +373,23 @@ bool writeSeries(const QString &path, const ShownSeries::Samples &samples,
     return w.finish(reason);
 }
 
-bool writeSpectrum(const QString &path, const wave::WaveStatistics &s,
-                   const StatisticsTable::Source &source, const wave::AnalysisOptions &options,
-                   const CsvText::TimeBase &base, const StationSettings::Station &station,
-                   QString *reason)
+namespace
 {
-    const wave::Spectrum &spectrum = s.spectrum;
-    const wave::SpectralParameters &p = s.spectral;
-    Writer w(path);
-    globals(w, source,
-            QStringLiteral("Wave spectrum and parameters of an ODV wave sensor's heave"));
+
+// How the spectrum was made, as global attributes.
+void spectrumGlobals(Writer &w, const wave::WaveStatistics &s, const wave::AnalysisOptions &options)
+{
     const double dt = options.record.sampleInterval;
     w.text(NC_GLOBAL, "spectral_method",
            QStringLiteral("Welch, Hann window, 50 % overlap, one-sided variance density"));
     w.number(NC_GLOBAL, "window_samples", options.segmentLength);
     w.number(NC_GLOBAL, "window_duration_s", options.segmentLength * dt);
     w.number(NC_GLOBAL, "overlap_percent", 50);
-    w.number(NC_GLOBAL, "segments", spectrum.segments);
-    w.number(NC_GLOBAL, "degrees_of_freedom", spectrum.degreesOfFreedom);
+    w.number(NC_GLOBAL, "segments", s.spectrum.segments);
+    w.number(NC_GLOBAL, "degrees_of_freedom", s.spectrum.degreesOfFreedom);
     w.number(NC_GLOBAL, "sample_rate_hz", 1 / dt);
-    w.number(NC_GLOBAL, "band_low_hz", p.fLow);
-    w.number(NC_GLOBAL, "band_high_hz", p.fHigh);
+    w.number(NC_GLOBAL, "band_low_hz", s.spectral.fLow);
+    w.number(NC_GLOBAL, "band_high_hz", s.spectral.fHigh);
     w.number(NC_GLOBAL, "duration_s", s.record.spanSeconds);
     w.number(NC_GLOBAL, "missing_percent", 100 * s.record.missingShare());
     w.number(NC_GLOBAL, "filled_samples", double(s.record.filled));
@@ -405,56 +401,57 @@ bool writeSpectrum(const QString &path, const wave::WaveStatistics &s,
                : QStringLiteral("none"));
     w.text(NC_GLOBAL, "crossing_convention", QStringLiteral("zero down-crossing"));
     w.number(NC_GLOBAL, "confidence_level", wave::SpectralParameters::Confidence);
-    if (station.given)
-        w.text(NC_GLOBAL, "station_id", station.id);
+}
 
-    // One time for the whole file: the analysed record's first sample, its
-    // first and last as bounds.
-    const TimeAxis axis = timeAxis(base);
-    const bool timed = axis.origin.isValid() && !s.record.stretches.empty();
-    int t = -1, bounds = -1;
+// One time for the whole file: the analysed record's first sample, with its
+// first and last sample as bounds. None when the record or its start is not
+// known.
+struct RecordTime {
+    int time = -1, bounds = -1;
     double first = 0, last = 0;
-    if (timed) {
-        const wave::HeaveStretch &end = s.record.stretches.back();
-        first = s.record.stretches.front().start;
-        last = end.start + double(end.heave.empty() ? 0 : end.heave.size() - 1) * dt;
-        t = w.variable("time", {}, nullptr, QStringLiteral("time of the analysed record"), "time",
-                       true);
-        timeAttributes(w, t, axis);
-        w.text(t, "bounds", QStringLiteral("time_bnds"));
-        const int nv = w.dimension("nv", 2);
-        bounds = w.variable("time_bnds", {nv}, nullptr,
-                            QStringLiteral("first and last sample of the analysed record"), nullptr,
-                            true);
-    }
-    const Place at = place(w, station);
-    const QString coordinates =
-        ((timed ? QStringLiteral("time") : QString()) + at.coordinates).trimmed();
+    bool given() const { return time >= 0; }
+};
 
-    const int f = w.dimension("frequency", spectrum.frequency.size());
-    // No axis attribute: frequency is none of CF's four axes (and X is the
-    // station's longitude).
-    const int freq =
-        w.variable("frequency", {f}, "Hz", QStringLiteral("frequency"), "wave_frequency", true);
-    const int density = w.variable("variance_spectral_density", {f}, "m2 s",
-                                   QStringLiteral("variance density of the heave"),
-                                   "sea_surface_wave_variance_spectral_density");
-    const int low = w.variable("variance_spectral_density_lower_90", {f}, "m2 s",
-                               QStringLiteral("lower 90 % confidence limit of the density"));
-    const int high = w.variable("variance_spectral_density_upper_90", {f}, "m2 s",
-                                QStringLiteral("upper 90 % confidence limit of the density"));
+RecordTime recordTime(Writer &w, const wave::WaveStatistics &s, const CsvText::TimeBase &base,
+                      double dt)
+{
+    RecordTime r;
+    const TimeAxis axis = timeAxis(base);
+    if (!axis.origin.isValid() || s.record.stretches.empty())
+        return r;
+    const wave::HeaveStretch &end = s.record.stretches.back();
+    r.first = s.record.stretches.front().start;
+    r.last = end.start + double(end.heave.empty() ? 0 : end.heave.size() - 1) * dt;
+    r.time = w.variable("time", {}, nullptr, QStringLiteral("time of the analysed record"), "time",
+                        true);
+    timeAttributes(w, r.time, axis);
+    w.text(r.time, "bounds", QStringLiteral("time_bnds"));
+    const int nv = w.dimension("nv", 2);
+    r.bounds =
+        w.variable("time_bnds", {nv}, nullptr,
+                   QStringLiteral("first and last sample of the analysed record"), nullptr, true);
+    return r;
+}
+
+// A parameter of the record as a scalar variable.
+struct Scalar {
+    const char *name, *units, *standard;
+    const char *longName;
+    double value;
+    const char *comment = nullptr;
+};
+
+// The parameters, NaN where the analysis has none; the standard names are
+// those of the CF table's entries with the same definition.
+std::vector<Scalar> parameters(const wave::WaveStatistics &s)
+{
+    const wave::SpectralParameters &p = s.spectral;
     const bool valid = s.spectralShortfall == wave::Shortfall::None && p.valid;
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    struct Scalar {
-        const char *name, *units, *standard;
-        const char *longName;
-        double value;
-        const char *comment = nullptr;
-    };
     const wave::WaveCounts &c = s.counts;
     const bool counted = s.wavesShortfall == wave::Shortfall::None && c.valid;
     const wave::CircularStatistics &d = s.directions.waveDirection;
-    const Scalar scalars[] = {
+    return {
         {"Hm0", "m", "sea_surface_wave_significant_height", "significant wave height 4 sqrt(m0)",
          valid ? p.hm0 : nan},
         {"Hm0_lower_90", "m", nullptr, "lower 90 % confidence limit of Hm0",
@@ -516,27 +513,63 @@ bool writeSpectrum(const QString &path, const wave::WaveStatistics &s,
          "the spread of the sensor's one direction per wave, not the width of a directional "
          "spectrum"},
     };
+}
+
+} // namespace
+
+bool writeSpectrum(const QString &path, const wave::WaveStatistics &s,
+                   const StatisticsTable::Source &source, const wave::AnalysisOptions &options,
+                   const CsvText::TimeBase &base, const StationSettings::Station &station,
+                   QString *reason)
+{
+    const wave::Spectrum &spectrum = s.spectrum;
+    const wave::SpectralParameters &p = s.spectral;
+    Writer w(path);
+    globals(w, source,
+            QStringLiteral("Wave spectrum and parameters of an ODV wave sensor's heave"));
+    spectrumGlobals(w, s, options);
+    if (station.given)
+        w.text(NC_GLOBAL, "station_id", station.id);
+    const RecordTime when = recordTime(w, s, base, options.record.sampleInterval);
+    const Place at = place(w, station);
+    const QString coordinates =
+        ((when.given() ? QStringLiteral("time") : QString()) + at.coordinates).trimmed();
+
+    const int f = w.dimension("frequency", spectrum.frequency.size());
+    // No axis attribute: frequency is none of CF's four axes (and X is the
+    // station's longitude).
+    const int freq =
+        w.variable("frequency", {f}, "Hz", QStringLiteral("frequency"), "wave_frequency", true);
+    const int density = w.variable("variance_spectral_density", {f}, "m2 s",
+                                   QStringLiteral("variance density of the heave"),
+                                   "sea_surface_wave_variance_spectral_density");
+    const int low = w.variable("variance_spectral_density_lower_90", {f}, "m2 s",
+                               QStringLiteral("lower 90 % confidence limit of the density"));
+    const int high = w.variable("variance_spectral_density_upper_90", {f}, "m2 s",
+                                QStringLiteral("upper 90 % confidence limit of the density"));
+    std::vector<int> onTheRecord = {density, low, high};
+    const std::vector<Scalar> scalars = parameters(s);
     std::vector<int> ids;
     for (const Scalar &x : scalars) {
         const int var = w.variable(x.name, {}, x.units, QString::fromUtf8(x.longName), x.standard);
         if (x.comment != nullptr)
             w.text(var, "comment", QString::fromUtf8(x.comment));
         ids.push_back(var);
+        onTheRecord.push_back(var);
     }
     if (!coordinates.isEmpty())
-        for (int var : ids)
-            w.text(var, "coordinates", coordinates);
-    if (!coordinates.isEmpty())
-        for (int var : {density, low, high})
+        for (int var : onTheRecord)
             w.text(var, "coordinates", coordinates);
     w.endDefinitions();
-    if (timed) {
-        w.scalar(t, first);
-        w.values(bounds, {first, last});
+
+    if (when.given()) {
+        w.scalar(when.time, when.first);
+        w.values(when.bounds, {when.first, when.last});
     }
     placeValues(w, at, station);
     w.values(freq, spectrum.frequency);
     w.values(density, spectrum.density);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
     std::vector<double> lows(spectrum.density), highs(spectrum.density);
     for (std::size_t k = 0; k < lows.size(); ++k) {
         lows[k] = p.densityLow > 0 ? lows[k] * p.densityLow : nan;
