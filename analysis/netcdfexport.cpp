@@ -287,6 +287,37 @@ void placeValues(Writer &w, const Place &p, const StationSettings::Station &stat
     w.scalar(p.longitude, station.longitude);
 }
 
+// A CF time series needs its place and an id: with a station the file is
+// one, with the id's variable (returned; -1 without a station), else it names
+// no feature type.
+int timeSeriesId(Writer &w, const StationSettings::Station &station, const QByteArray &id)
+{
+    if (!station.given)
+        return -1;
+    w.text(NC_GLOBAL, "featureType", QStringLiteral("timeSeries"));
+    const int length = w.dimension("name_strlen", std::size_t(id.size()));
+    const int var = w.textVariable("station_id", {length}, QStringLiteral("station id"));
+    w.text(var, "cf_role", QStringLiteral("timeseries_id"));
+    w.text(var, "standard_name", QStringLiteral("platform_id"));
+    return var;
+}
+
+// The samples' time axis: seconds since the plots' origin, in UTC; elapsed
+// seconds when the start is not known.
+int sampleTimes(Writer &w, int dimension, const CsvText::TimeBase &base)
+{
+    const TimeAxis axis = timeAxis(base);
+    const int t = w.variable("time", {dimension}, nullptr, QStringLiteral("time of the sample"),
+                             axis.origin.isValid() ? "time" : nullptr, true);
+    if (axis.origin.isValid()) {
+        timeAttributes(w, t, axis);
+    } else {
+        w.text(t, "units", QStringLiteral("s"));
+        w.text(t, "comment", QStringLiteral("elapsed time; the start is not known"));
+    }
+    return t;
+}
+
 } // namespace
 
 double bearingFromSensorAngle(double degrees)
@@ -307,28 +338,10 @@ bool writeSeries(const QString &path, const ShownSeries::Samples &samples,
     globals(w, source, QStringLiteral("Heave record of an ODV wave sensor"));
     const std::size_t n = samples.time.size();
     const int time = w.dimension("time", n);
-    // A CF time series needs its place and an id; without them the file
-    // names no feature type.
-    int stationId = -1;
     const QByteArray id = station.id.toUtf8();
-    if (station.given) {
-        w.text(NC_GLOBAL, "featureType", QStringLiteral("timeSeries"));
-        const int length = w.dimension("name_strlen", std::size_t(id.size()));
-        stationId = w.textVariable("station_id", {length}, QStringLiteral("station id"));
-        w.text(stationId, "cf_role", QStringLiteral("timeseries_id"));
-        w.text(stationId, "standard_name", QStringLiteral("platform_id"));
-    }
+    const int stationId = timeSeriesId(w, station, id);
     const Place at = place(w, station);
-    // The time axis: seconds since the plots' origin, in UTC.
-    const TimeAxis axis = timeAxis(base);
-    const int t = w.variable("time", {time}, nullptr, QStringLiteral("time of the sample"),
-                             axis.origin.isValid() ? "time" : nullptr, true);
-    if (axis.origin.isValid()) {
-        timeAttributes(w, t, axis);
-    } else {
-        w.text(t, "units", QStringLiteral("s"));
-        w.text(t, "comment", QStringLiteral("elapsed time; the start is not known"));
-    }
+    const int t = sampleTimes(w, time, base);
     const int heave = w.variable("heave", {time}, "m",
                                  QStringLiteral("vertical displacement of the sea surface (heave), "
                                                 "up positive"),
