@@ -406,6 +406,9 @@ void AnalysisMenuTest::saves()
         QVERIFY(content.contains(",m^2,"));
         QVERIFY(content.contains("\r\nTz,"));
         QVERIFY(content.contains("zero down-crossing"));
+        // How the directions count, the sensor's way.
+        QVERIFY(content.contains("# direction: the sensor's angles in degrees from north counted "
+                                 "counter-clockwise"));
     } else {
         const QList<QByteArray> lines = content.split('\n');
         int header = -1;
