@@ -7,7 +7,7 @@ QByteArray notes()
 {
     const char *const lines[] = {
         "time: ISO 8601 with milliseconds, date, time and offset from UTC; the time of day "
-        "only where the date is not known (a record file outside a day folder)",
+        "only where the date is not known (a record file whose folder and name give no date)",
         "height_m: the real-time heave in metres, up positive as the plots show it; the record "
         "files hold it with the opposite sign (down positive)",
         "period_s: the period of the last wave the sensor counted, in seconds",
