@@ -247,7 +247,9 @@ void SeriesExportTest::recordFileAcrossMidnight()
     window.findChild<AnalysisMenu *>()->exportWholeAction->trigger();
     QFile csv(answer);
     QVERIFY(csv.open(QIODevice::ReadOnly));
-    const QList<QByteArray> lines = csv.readAll().trimmed().split('\n');
+    QList<QByteArray> lines = csv.readAll().trimmed().split('\n');
+    while (!lines.isEmpty() && lines.first().startsWith("# "))
+        lines.removeFirst(); // the notes on the columns
     QCOMPARE(lines.size(), 3);
     QVERIFY2(lines.at(1).startsWith("2026-12-18T23:58:29.332"), lines.at(1));
     QVERIFY2(lines.at(2).startsWith("2026-12-18T23:58:29.832"), lines.at(2));
