@@ -20,6 +20,7 @@
 class View;
 class QCheckBox;
 class QComboBox;
+class QDoubleSpinBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -88,6 +89,8 @@ private:
     QLabel *sourceLabel = nullptr;
     QLabel *statusLabel = nullptr;
     QCheckBox *confidenceBox = nullptr;
+    QLabel *splitLabel = nullptr;
+    QDoubleSpinBox *splitBox = nullptr; // swell / wind-sea split, Hz (kept in the settings)
     QPushButton *tableButton = nullptr;
     QPushButton *spectrumButton = nullptr;
     QPushButton *imageButton = nullptr;

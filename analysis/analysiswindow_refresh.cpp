@@ -8,6 +8,7 @@
 #include "senserdata.h"
 #include "viewcurves.h"
 
+#include <QBrush>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -32,7 +33,9 @@ namespace
 constexpr qint64 MinimumPauseMs = 1000;
 constexpr qint64 ShareOfTime = 20;
 
-void setRow(QTableWidget *table, int row, const QStringList &cells)
+// A greyed row (an uncertain or unclear result) says why in its tool tip.
+void setRow(QTableWidget *table, int row, const QStringList &cells, bool greyed = false,
+            const QString &why = QString())
 {
     for (int c = 0; c < cells.size() && c < table->columnCount(); ++c) {
         QTableWidgetItem *item = table->item(row, c);
@@ -40,10 +43,16 @@ void setRow(QTableWidget *table, int row, const QStringList &cells)
             item = new QTableWidgetItem;
             table->setItem(row, c, item);
         }
-        if (item->text() != cells[c]) {
+        const QString tip =
+            greyed && !why.isEmpty() ? cells[c] + QLatin1Char('\n') + why : cells[c];
+        if (item->text() != cells[c])
             item->setText(cells[c]);
-            item->setToolTip(cells[c]);
-        }
+        if (item->toolTip() != tip)
+            item->setToolTip(tip);
+        const QBrush brush = greyed ? table->palette().brush(QPalette::Disabled, QPalette::Text)
+                                    : table->palette().brush(QPalette::Active, QPalette::Text);
+        if (item->foreground() != brush)
+            item->setForeground(brush);
     }
 }
 
@@ -121,7 +130,7 @@ void AnalysisWindow::showStatistics()
     table->clearSpans();
     table->setRowCount(rows.size());
     for (int i = 0; i < rows.size(); ++i) {
-        setRow(table, i, {rows[i].name, rows[i].value, rows[i].unit});
+        setRow(table, i, {rows[i].name, rows[i].value, rows[i].unit}, rows[i].greyed, rows[i].why);
         // "not enough data" and its reason take the value and unit columns.
         if (rows[i].heading)
             table->setSpan(i, 1, 1, 2);
@@ -170,10 +179,16 @@ void AnalysisWindow::showSpectrum()
     } else {
         peak->setVisible(false);
     }
-    plot->setTitle(p.valid ? QString()
-                           : texts.table.notEnoughData + QStringLiteral(": ") +
-                                 StatisticsTable::reason(current.spectralShortfall, texts.table,
-                                                         current.record.missingShare()));
+    QString title;
+    if (!p.valid)
+        title = texts.table.notEnoughData + QStringLiteral(": ") +
+                StatisticsTable::reason(current.spectralShortfall, texts.table,
+                                        current.record.missingShare());
+    else if (current.spectrumUncertain)
+        title = texts.table.uncertain + QStringLiteral(": ") +
+                texts.table.fewDegrees.arg(QString::number(s.degreesOfFreedom, 'f', 1),
+                                           QString::number(current.minDegreesOfFreedom, 'f', 0));
+    plot->setTitle(title);
     plot->updateAxes();
     placePeakLabel();
     plot->replot();

@@ -33,6 +33,13 @@ struct Texts {
         crestMax, troughMin, ratioThirdHm0, ratioMaxThird;
     QString sensorWaves, waveDirection, waveSpread, realtimeDirection, realtimeSpread,
         highestDirection, fromSensor, noDirection;
+    // Uncertain and unclear results, shown greyed with the reason.
+    QString uncertain, fewDegrees, unclear, unclearWhy, qpResolution;
+    // The sea state.
+    QString tpd, steepness, bfi, swellHm0, swellTm01, windHm0, windTm01, energyFlux, skewness,
+        kurtosis;
+    QString hThirdInterval, hMaxExpected, hMaxInterval;
+    QString upWaves, upHMax, upHThird, upTThird, upHMean, upTz;
 };
 
 // Texts in English or Chinese.
@@ -49,6 +56,8 @@ struct Row {
     bool hasNumber = false;
     bool heading = false; // a line that names a part of the analysis
     bool csvOnly = false; // a second number of a shown row (an interval's upper limit)
+    bool greyed = false;  // uncertain or unclear: shown greyed, `why` says why
+    QString why;          // shown (translated)
 };
 
 QString reason(wave::Shortfall shortfall, const Texts &texts, double missingShare = 0);

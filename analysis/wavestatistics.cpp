@@ -21,9 +21,11 @@ WaveStatistics analyseHeave(const HeaveInput &input, const AnalysisOptions &opti
         result.spectralShortfall = result.wavesShortfall = Shortfall::NoData;
         return result;
     }
-    // Too many single gaps to fill, and what is left is too short: say so.
-    const bool tooMuchMissing =
-        record.fillRefused || record.missingShare() > options.record.maxFilledShare;
+    // Too many short gaps to fill, and what is left is too short: say so.
+    const RecordOptions &ro = options.record;
+    const double fillCap =
+        double(ro.maxFilledInWindow) / double(std::max<std::size_t>(ro.fillWindow, 1));
+    const bool tooMuchMissing = record.fillRefused || record.missingShare() > fillCap;
     const Shortfall tooShort = tooMuchMissing ? Shortfall::TooMuchMissing : Shortfall::TooShort;
     if (record.empty()) {
         result.spectralShortfall = result.wavesShortfall = tooShort;
@@ -72,12 +74,15 @@ WaveStatistics analyseHeave(const HeaveInput &input, const AnalysisOptions &opti
         result.spectralShortfall = Shortfall::None;
     if (result.spectralShortfall != Shortfall::None)
         result.spectral.valid = false;
+    result.minDegreesOfFreedom = options.minDegreesOfFreedom;
+    result.spectrumUncertain =
+        result.spectral.valid && result.spectrum.degreesOfFreedom < options.minDegreesOfFreedom;
 
-    // The waves: on each stretch, high-passed at the band's lower limit.
-    const bool filter = options.highPassWaves && options.fLow > 0;
+    // The waves: on each stretch, high-passed below the band's lower limit.
+    const bool filter = options.highPassWaves && options.highPassCutoff > 0;
     result.wavesHighPassed = filter;
-    result.highPassCutoff = filter ? options.fLow : 0;
-    std::vector<Wave> waves;
+    result.highPassCutoff = filter ? options.highPassCutoff : 0;
+    std::vector<Wave> waves, upWaves;
     std::vector<std::vector<Wave>> perStretch;
     perStretch.reserve(record.stretches.size());
     std::vector<double> series;
@@ -85,7 +90,7 @@ WaveStatistics analyseHeave(const HeaveInput &input, const AnalysisOptions &opti
         const std::vector<double> *heave = &stretch.heave;
         if (filter) {
             series = stretch.heave;
-            highPassZeroPhase(series, dt, options.fLow);
+            highPassZeroPhase(series, dt, options.highPassCutoff);
             heave = &series;
         }
         perStretch.push_back(downCrossingWaves(*heave, dt));
@@ -97,8 +102,12 @@ WaveStatistics analyseHeave(const HeaveInput &input, const AnalysisOptions &opti
             result.wavesSeconds += seconds;
         }
         waves.insert(waves.end(), found.begin(), found.end());
+        const std::vector<Wave> up = upCrossingWaves(*heave, dt);
+        upWaves.insert(upWaves.end(), up.begin(), up.end());
     }
     result.counts = waveCounts(waves, options.minWaves);
+    result.upCounts = waveCounts(upWaves, options.minWaves);
+    result.surface = surfaceMoments(record.stretches);
     if (result.counts.valid)
         result.wavesShortfall = Shortfall::None;
     else if (result.counts.waves < options.minWaves)
@@ -108,6 +117,8 @@ WaveStatistics analyseHeave(const HeaveInput &input, const AnalysisOptions &opti
 
     result.directions = directionStatistics(record, perStretch, input.direction, input.period,
                                             input.rtDirection, input.count);
+    result.seaState =
+        seaState(result.spectrum, result.spectral, result.counts, options.splitFrequency);
     return result;
 }
 
