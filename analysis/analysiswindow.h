@@ -7,6 +7,7 @@
 // about once a second; it can save its table, its spectrum (CSV or NetCDF)
 // and a picture of the spectrum.
 
+#include "qartod.h"
 #include "statisticstable.h"
 #include "wavestatistics.h"
 
@@ -72,6 +73,7 @@ private:
     // analysiswindow_refresh.cpp
     void tick();
     void showStatistics();
+    void checkAgainstEarlierRecords(int kind, double start);
     void showSensorResult();
     void showSpectrum();
     void placePeakLabel();
@@ -108,6 +110,10 @@ private:
     qint64 pauseMs = 0;
 
     wave::AnalysisOptions analysisOptions;
+    // Bulk parameters of successive records (ranges that do not overlap),
+    // for the quality control tests that compare with earlier records.
+    qartod::History qcHistory;
+    int qcKind = -1;
     wave::WaveStatistics current;
     QString fingerprint;
     QStringList recordFiles;

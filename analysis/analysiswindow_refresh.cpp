@@ -56,6 +56,39 @@ void setRow(QTableWidget *table, int row, const QStringList &cells, bool greyed 
     }
 }
 
+// A quality control row's flag in colour, what the test found in its tool tip.
+void showFlag(QTableWidgetItem *item, const StatisticsTable::Row &row)
+{
+    if (item == nullptr)
+        return;
+    QColor colour;
+    switch (row.qcFlag) {
+    case 1:
+        colour = QColor(200, 240, 200);
+        break;
+    case 3:
+        colour = QColor(255, 225, 160);
+        break;
+    case 4:
+        colour = QColor(255, 190, 190);
+        break;
+    case 2:
+    case 9:
+        colour = QColor(230, 230, 230);
+        break;
+    default:
+        break;
+    }
+    const QBrush brush = colour.isValid() ? QBrush(colour) : QBrush();
+    if (item->background() != brush)
+        item->setBackground(brush);
+    if (row.qcFlag != 0 && !row.why.isEmpty()) {
+        const QString tip = row.value + QLatin1Char('\n') + row.why;
+        if (item->toolTip() != tip)
+            item->setToolTip(tip);
+    }
+}
+
 } // namespace
 
 void AnalysisWindow::tick()
@@ -116,9 +149,27 @@ void AnalysisWindow::refresh()
     if (samples.rtDirection.size() == input.count)
         input.rtDirection = samples.rtDirection.data();
     current = wave::analyseHeave(input, analysisOptions);
+    checkAgainstEarlierRecords(int(kind), samples.time.empty() ? 0.0 : samples.time.front());
     pauseMs = std::max(MinimumPauseMs, clock.elapsed() * ShareOfTime) - MinimumPauseMs;
     sinceLast.start();
     showStatistics();
+}
+
+// The bulk parameters' tests that compare with earlier records: against the
+// records of the same source whose ranges ended before this one began.
+void AnalysisWindow::checkAgainstEarlierRecords(int kind, double start)
+{
+    if (kind != qcKind) {
+        qcHistory.clear();
+        qcKind = kind;
+    }
+    std::vector<qartod::Bulk> earlier;
+    for (const qartod::Bulk &b : qcHistory.records())
+        if (b.time <= start)
+            earlier.push_back(b);
+    current.bulkQc = qartod::testBulk(earlier, current.bulk);
+    if (std::isfinite(current.bulk.hm0))
+        qcHistory.add(start, current.bulk); // taken once it no longer overlaps the last
 }
 
 void AnalysisWindow::showStatistics()

@@ -162,9 +162,9 @@ HeaveRecord splitRecord(const double *time, const double *height, std::size_t co
             const std::size_t end = stretch.heave.size() + step.fill; // one past the last fill
             while (!recentFills.empty() && recentFills.front() + window < end)
                 recentFills.pop_front();
-            const std::size_t recentShort = std::size_t(
-                std::count_if(recentFills.begin(), recentFills.end(),
-                              [&](std::size_t at) { return at + shortWindow >= end; }));
+            const std::size_t recentShort =
+                std::size_t(std::count_if(recentFills.begin(), recentFills.end(),
+                                          [&](std::size_t at) { return at + shortWindow >= end; }));
             if (recentFills.size() + step.fill <= options.maxFilledInWindow &&
                 recentShort + step.fill <= options.maxFilledInShortWindow) {
                 const std::size_t m = stretch.heave.size();

@@ -43,6 +43,29 @@ QString reason(wave::Shortfall shortfall, const Texts &texts, double missingShar
     return QString();
 }
 
+QString flagText(qartod::Flag flag, const Texts &texts)
+{
+    QString word;
+    switch (flag) {
+    case qartod::Flag::Pass:
+        word = texts.flagPass;
+        break;
+    case qartod::Flag::NotEvaluated:
+        word = texts.flagNotEvaluated;
+        break;
+    case qartod::Flag::Suspect:
+        word = texts.flagSuspect;
+        break;
+    case qartod::Flag::Fail:
+        word = texts.flagFail;
+        break;
+    case qartod::Flag::Missing:
+        word = texts.flagMissingData;
+        break;
+    }
+    return word + QStringLiteral(" (") + QString::number(int(flag)) + QLatin1Char(')');
+}
+
 QString direction(double degrees)
 {
     if (!std::isfinite(degrees))
@@ -365,6 +388,61 @@ QVector<Row> rows(const wave::WaveStatistics &s, const Texts &texts)
               d.realtimeWeighted);
     directionRow(QStringLiteral("highest_third_direction_deg"), texts.highestDirection,
                  d.highestThird);
+
+    // Quality control: each test's flag, what it found in the tool tip.
+    const qartod::SeriesThresholds st;
+    const qartod::SeriesFlags &q = s.seriesQc;
+    const qartod::BulkFlags &b = s.bulkQc;
+    const auto qc = [&](const QString &key, const QString &name, qartod::Flag flag,
+                        const QString &why, const QString &note) {
+        Row row;
+        row.key = key;
+        row.name = name;
+        row.value = flagText(flag, texts);
+        row.hasNumber = true;
+        row.number = int(flag);
+        row.qcFlag = int(flag);
+        row.why = why;
+        row.note = note;
+        out.append(row);
+    };
+    qc(QStringLiteral("qc_gap"), texts.qcGap, q.gap,
+       texts.qcGapWhy.arg(q.longestGap).arg(st.maxGapSamples),
+       QStringLiteral("longest run of missing samples %1").arg(q.longestGap));
+    qc(QStringLiteral("qc_spike"), texts.qcSpike, q.spike,
+       texts.qcSpikeWhy.arg(q.spikes).arg(st.spikeSigmas).arg(st.spikeRepeats),
+       QStringLiteral("%1 spikes").arg(q.spikes));
+    qc(QStringLiteral("qc_range"), texts.qcRange, q.range, texts.qcRangeWhy.arg(q.outOfRange),
+       QStringLiteral("%1 beyond the regional limits").arg(q.outOfRange));
+    qc(QStringLiteral("qc_segment_shift"), texts.qcShift, q.segmentShift,
+       texts.qcShiftWhy.arg(shown(q.largestShift, 3)),
+       QStringLiteral("largest shift %1 m").arg(CsvText::number(q.largestShift, 4)));
+    qc(QStringLiteral("qc_acceleration"), texts.qcAcceleration, q.acceleration,
+       texts.qcAccelerationWhy.arg(shown(q.largestAcceleration, 2)),
+       QStringLiteral("largest acceleration %1 m/s^2")
+           .arg(CsvText::number(q.largestAcceleration, 4)));
+    const auto words = [&](qartod::Flag range, qartod::Flag meanStd, qartod::Flag flat,
+                           qartod::Flag rate) {
+        return texts.qcBulkWhy.arg(flagText(range, texts), flagText(meanStd, texts),
+                                   flagText(flat, texts), flagText(rate, texts));
+    };
+    qc(QStringLiteral("qc_Hm0"), texts.qcHm0, b.hm0(),
+       words(b.hm0Range, b.hm0MeanStd, b.hm0Flat, b.hm0Rate),
+       QStringLiteral("range %1 mean_std %2 flat %3 rate %4")
+           .arg(int(b.hm0Range))
+           .arg(int(b.hm0MeanStd))
+           .arg(int(b.hm0Flat))
+           .arg(int(b.hm0Rate)));
+    qc(QStringLiteral("qc_Tp"), texts.qcTp, b.tp(),
+       words(b.tpRange, b.tpMeanStd, b.tpFlat, b.tpRate),
+       QStringLiteral("range %1 frequency_range %2 mean_std %3 flat %4 rate %5")
+           .arg(int(b.tpRange))
+           .arg(int(b.frequencyRange))
+           .arg(int(b.tpMeanStd))
+           .arg(int(b.tpFlat))
+           .arg(int(b.tpRate)));
+    qc(QStringLiteral("qc_direction_rate"), texts.qcDirection, b.directionRate, QString(),
+       QStringLiteral("rate of change, the shorter way round"));
     return out;
 }
 

@@ -40,6 +40,10 @@ struct Texts {
         kurtosis;
     QString hThirdInterval, hMaxExpected, hMaxInterval;
     QString upWaves, upHMax, upHThird, upTThird, upHMean, upTz;
+    // Quality control (QARTOD): the tests and the flags.
+    QString qcGap, qcSpike, qcRange, qcShift, qcAcceleration, qcHm0, qcTp, qcDirection;
+    QString flagPass, flagNotEvaluated, flagSuspect, flagFail, flagMissingData;
+    QString qcGapWhy, qcSpikeWhy, qcRangeWhy, qcShiftWhy, qcAccelerationWhy, qcBulkWhy;
 };
 
 // Texts in English or Chinese.
@@ -58,7 +62,11 @@ struct Row {
     bool csvOnly = false; // a second number of a shown row (an interval's upper limit)
     bool greyed = false;  // uncertain or unclear: shown greyed, `why` says why
     QString why;          // shown (translated)
+    int qcFlag = 0;       // a quality control row: its flag (1, 2, 3, 4 or 9), shown in colour
 };
+
+// The flag's word in the table, "pass (1)".
+QString flagText(qartod::Flag flag, const Texts &texts);
 
 QString reason(wave::Shortfall shortfall, const Texts &texts, double missingShare = 0);
 QVector<Row> rows(const wave::WaveStatistics &statistics, const Texts &texts);

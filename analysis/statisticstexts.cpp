@@ -109,6 +109,29 @@ Texts texts(bool english)
     t.upTThird = pick("上跨零 1/3大波周期", "Up-crossing T1/3");
     t.upHMean = pick("上跨零平均波高", "Up-crossing Hmean");
     t.upTz = pick("上跨零平均周期 Tz", "Mean up-crossing period Tz");
+    t.qcGap = pick("质控：缺口", "QC: gap");
+    t.qcSpike = pick("质控：尖峰", "QC: spike");
+    t.qcRange = pick("质控：浪高范围", "QC: heave range");
+    t.qcShift = pick("质控：分段偏移", "QC: segment shift");
+    t.qcAcceleration = pick("质控：加速度", "QC: acceleration");
+    t.qcHm0 = pick("质控：Hm0", "QC: Hm0");
+    t.qcTp = pick("质控：Tp", "QC: Tp");
+    t.qcDirection = pick("质控：波向变化", "QC: direction change");
+    t.flagPass = pick("通过", "pass");
+    t.flagNotEvaluated = pick("未检验", "not evaluated");
+    t.flagSuspect = pick("可疑", "suspect");
+    t.flagFail = pick("不合格", "fail");
+    t.flagMissingData = pick("缺数据", "missing");
+    t.qcGapWhy =
+        pick("最长连续缺失 %1 个数据（上限 %2）", "longest run of missing samples %1 (limit %2)");
+    t.qcSpikeWhy =
+        pick("%1 个尖峰（%2 倍标准差，%3 轮）", "%1 spikes (%2 standard deviations, %3 rounds)");
+    t.qcRangeWhy = pick("%1 个数值超出区域范围", "%1 values beyond the regional limits");
+    t.qcShiftWhy = pick("相邻分段平均值最大相差 %1 m", "largest shift between segment means %1 m");
+    t.qcAccelerationWhy =
+        pick("最大加速度 %1 m/s²（上限 g/2）", "largest acceleration %1 m/s² (limit g/2)");
+    t.qcBulkWhy = pick("范围 %1，均值±3σ %2，平直 %3，变化率 %4",
+                       "range %1, mean ± 3σ %2, flat line %3, rate of change %4");
     return t;
 }
 

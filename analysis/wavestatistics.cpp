@@ -14,6 +14,16 @@ WaveStatistics analyseHeave(const HeaveInput &input, const AnalysisOptions &opti
     WaveStatistics result;
     if (input.time == nullptr || input.height == nullptr)
         return result;
+    qartod::SeriesThresholds qc;
+    qc.sampleInterval = options.record.sampleInterval;
+    result.seriesQc = qartod::testSeries(input.time, input.height, input.count, qc);
+    result.bulk.hm0 = result.bulk.tp = result.bulk.direction = NAN;
+    for (std::size_t i = input.count; i-- > 0;)
+        if (std::isfinite(input.time[i])) {
+            result.bulk.time = input.time[i];
+            break;
+        }
+    result.bulkQc = qartod::testBulk({}, result.bulk);
     result.record = splitRecord(input.time, input.height, input.count, options.record);
     HeaveRecord &record = result.record;
     const std::size_t window = std::size_t(std::max(options.segmentLength, 1));

@@ -9,6 +9,7 @@
 
 #include "directions.h"
 #include "heaverecord.h"
+#include "qartod.h"
 #include "recordquality.h"
 #include "seastate.h"
 #include "spectralparameters.h"
@@ -80,6 +81,12 @@ struct WaveStatistics {
     WaveCounts upCounts;    // the same waves by the zero-up-crossing method
     SurfaceMoments surface; // skewness and kurtosis of the surface
     SeaState seaState;      // parameters derived from the spectrum and the waves
+    // Quality control: the heave series' tests, and the bulk parameters'
+    // (their range tests here; those that compare with earlier records are
+    // "not evaluated" until the caller runs them with its history).
+    qartod::SeriesFlags seriesQc;
+    qartod::BulkFlags bulkQc;
+    qartod::Bulk bulk; // this record's bulk parameters for the history (NaN where none)
 };
 
 WaveStatistics analyseHeave(const HeaveInput &input,
