@@ -200,8 +200,11 @@ QVector<Row> rows(const wave::WaveStatistics &s, const Texts &texts)
             why.note = english.fewDegrees.arg(shown(s.spectrum.degreesOfFreedom, 1),
                                               shown(s.minDegreesOfFreedom, 0));
         }
+        // m0 sums many bins: Hm0 has degrees of freedom of its own, and is
+        // uncertain only when they are too few.
+        const bool hm0Sure = p.m0DegreesOfFreedom >= s.minDegreesOfFreedom;
         Row &hm0 = add(QStringLiteral("Hm0"), texts.hm0, p.hm0, 2, QStringLiteral("m"));
-        if (s.spectrumUncertain)
+        if (s.spectrumUncertain && !hm0Sure)
             hm0.value += QStringLiteral(" (") + texts.uncertain + QLatin1Char(')');
         interval(QStringLiteral("Hm0"), texts.hm0Interval, p.hm0Low, p.hm0High, 2,
                  QStringLiteral("m"));
@@ -266,6 +269,9 @@ QVector<Row> rows(const wave::WaveStatistics &s, const Texts &texts)
                  p.densityHigh, 2, QString());
         if (s.spectrumUncertain) {
             for (int i = first; i < out.size(); ++i) {
+                const QString &key = out[i].key;
+                if (hm0Sure && (key.startsWith(QLatin1String("Hm0")) || key == QLatin1String("m0")))
+                    continue;
                 out[i].greyed = true;
                 out[i].why = fewDegrees;
                 if (out[i].note.isEmpty())

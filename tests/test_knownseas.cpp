@@ -332,9 +332,10 @@ void TestKnownSeas::fillRunError()
     QCOMPARE(int(three.record.filled), 0);
 }
 
-// Five minutes of sea make two Hann windows, fewer than ten degrees of
-// freedom: the numbers are there but greyed, each row saying why, the Hm0
-// and Tp values marked "uncertain"; the CSV says so in the note.
+// Five minutes of sea make three Hann windows, fewer than ten degrees of
+// freedom: the numbers are there but greyed, each row saying why, Tp marked
+// "uncertain"; Hm0, a sum over many bins, has enough of its own and stays
+// plain. One window alone leaves Hm0 uncertain too.
 void TestKnownSeas::fewDegreesOfFreedomAreGreyed()
 {
     const std::vector<double> &sea = hourOfSea(1.5, 8, 3.3, 2);
@@ -346,17 +347,29 @@ void TestKnownSeas::fewDegreesOfFreedomAreGreyed()
     for (bool english : {true, false}) {
         const StatisticsTable::Texts texts = StatisticsTable::texts(english);
         const QVector<StatisticsTable::Row> rows = StatisticsTable::rows(r, texts);
-        for (const char *key : {"Hm0", "Tp", "Tm01", "Qp", "BFI", "spectrum_uncertain"}) {
+        for (const char *key : {"Tp", "Tm01", "Qp", "BFI", "spectrum_uncertain"}) {
             const StatisticsTable::Row *row = findRow(rows, QLatin1String(key));
             QVERIFY2(row != nullptr, key);
             QVERIFY2(row->greyed, key);
             QVERIFY2(row->why.contains(QStringLiteral("10")), qPrintable(row->why));
         }
-        QVERIFY(findRow(rows, QStringLiteral("Hm0"))->value.contains(texts.uncertain));
+        QVERIFY(r.spectral.m0DegreesOfFreedom >= 10);
+        QVERIFY(!findRow(rows, QStringLiteral("Hm0"))->greyed);
         QVERIFY(findRow(rows, QStringLiteral("Tp"))->value.contains(texts.uncertain));
         QVERIFY(!findRow(rows, QStringLiteral("waves"))->greyed);
     }
-    // A whole window's worth more makes it certain: 2048 samples, 15 windows.
+    // One window of a 16 s sea: Hm0 uncertain as well.
+    const std::vector<double> &swell = hourOfSea(1.5, 16, 7, 2);
+    const wave::WaveStatistics one = wave::analyseHeave(
+        seasynth::stamps(256, Dt), std::vector<double>(swell.begin(), swell.begin() + 256));
+    QVERIFY(one.spectrumUncertain);
+    QVERIFY2(one.spectral.m0DegreesOfFreedom < 10,
+             qPrintable(QString::number(one.spectral.m0DegreesOfFreedom)));
+    const QVector<StatisticsTable::Row> oneRows =
+        StatisticsTable::rows(one, StatisticsTable::texts(true));
+    QVERIFY(findRow(oneRows, QStringLiteral("Hm0"))->greyed);
+    QVERIFY(findRow(oneRows, QStringLiteral("Hm0"))->value.contains(QStringLiteral("uncertain")));
+    // 2048 samples, 15 windows, are certain.
     const std::vector<double> longer(sea.begin(), sea.begin() + 2048);
     const wave::WaveStatistics sure = wave::analyseHeave(seasynth::stamps(2048, Dt), longer);
     QVERIFY(!sure.spectrumUncertain);

@@ -765,7 +765,8 @@ void TestWaveAnalysis::circularStatistics()
     QVERIFY(c.valid);
     const double off = std::remainder(c.mean - mean, 360.0);
     QVERIFY2(std::fabs(off) < 1e-9, qPrintable(QString::number(c.mean)));
-    QVERIFY2(std::fabs(c.spread - spread) < 1e-6, qPrintable(QString::number(c.spread)));
+    QVERIFY2(std::fabs(c.circularDeviation - spread) < 1e-6,
+             qPrintable(QString::number(c.circularDeviation)));
 
     // Opposite directions have no mean.
     QVERIFY(!wave::circularStatistics({0, 180}).valid);
@@ -808,8 +809,8 @@ void TestWaveAnalysis::directionsFromTheSensor()
     // 512 waves: the mean within 3 standard errors (20° / sqrt(512) = 0.9°).
     QVERIFY2(std::fabs(std::remainder(d.waveDirection.mean - 350, 360.0)) < 2.7,
              qPrintable(QString::number(d.waveDirection.mean)));
-    QVERIFY2(std::fabs(d.waveDirection.spread - 20) < 2,
-             qPrintable(QString::number(d.waveDirection.spread)));
+    QVERIFY2(std::fabs(d.waveDirection.circularDeviation - 20) < 2,
+             qPrintable(QString::number(d.waveDirection.circularDeviation)));
     QVERIFY(d.realtimeWeighted.valid && d.highestThird.valid);
     QVERIFY(d.realtimeWeighted.mean > 10 && d.realtimeWeighted.mean < 60);
     QVERIFY(d.highestThird.mean > d.realtimeWeighted.mean);
