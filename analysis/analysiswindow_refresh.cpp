@@ -182,6 +182,7 @@ void AnalysisWindow::showStatistics()
     table->setRowCount(rows.size());
     for (int i = 0; i < rows.size(); ++i) {
         setRow(table, i, {rows[i].name, rows[i].value, rows[i].unit}, rows[i].greyed, rows[i].why);
+        showFlag(table->item(i, 1), rows[i]);
         // "not enough data" and its reason take the value and unit columns.
         if (rows[i].heading)
             table->setSpan(i, 1, 1, 2);

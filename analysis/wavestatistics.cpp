@@ -129,6 +129,13 @@ WaveStatistics analyseHeave(const HeaveInput &input, const AnalysisOptions &opti
                                             input.rtDirection, input.count);
     result.seaState =
         seaState(result.spectrum, result.spectral, result.counts, options.splitFrequency);
+    if (result.spectral.valid) {
+        result.bulk.hm0 = result.spectral.hm0;
+        result.bulk.tp = result.spectral.tp;
+    }
+    if (result.directions.waveDirection.valid)
+        result.bulk.direction = result.directions.waveDirection.mean;
+    result.bulkQc = qartod::testBulk({}, result.bulk);
     return result;
 }
 

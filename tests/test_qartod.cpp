@@ -277,6 +277,13 @@ void TestQartod::tableShowsTheFlags()
     const wave::WaveStatistics r =
         wave::analyseHeave(s.time.constData(), s.height.constData(), std::size_t(s.time.size()));
     QCOMPARE(int(r.seriesQc.spike), int(Flag::Suspect));
+    // The record's bulk parameters pass their range tests; without earlier
+    // records the others are not evaluated.
+    QVERIFY(std::fabs(r.bulk.hm0 - r.spectral.hm0) < 1e-12);
+    QCOMPARE(int(r.bulkQc.hm0Range), int(Flag::Pass));
+    QCOMPARE(int(r.bulkQc.tpRange), int(Flag::Pass));
+    QCOMPARE(int(r.bulkQc.hm0MeanStd), int(Flag::NotEvaluated));
+    QCOMPARE(int(r.bulkQc.hm0()), int(Flag::Pass));
     for (bool english : {true, false}) {
         const StatisticsTable::Texts texts = StatisticsTable::texts(english);
         bool found = false;
