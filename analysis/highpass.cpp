@@ -35,29 +35,32 @@ void design(double sampleInterval, double cutoff, Biquad sections[Sections])
     }
 }
 
-// One section over the values in place, in direct form II transposed,
-// starting in the state a level at the first value would have left: a
+// The sections over the values in place, in direct form II transposed,
+// each starting in the state a level at the first value would have left: a
 // low-pass passes a level unchanged, so y = u, z1 = (1 - b0) u and
-// z2 = (b2 - a2) u.
-void runSection(std::vector<double> &x, const Biquad &c)
-{
-    const double u = x.front();
-    double z1 = (1 - c.b0) * u, z2 = (c.b2 - c.a2) * u;
-    for (double &v : x) {
-        const double in = v;
-        const double out = c.b0 * in + z1;
-        z1 = c.b1 * in - c.a1 * out + z2;
-        z2 = c.b2 * in - c.a2 * out;
-        v = out;
-    }
-}
-
+// z2 = (b2 - a2) u. All sections in one sweep: their chains of dependent
+// steps then overlap in the processor.
 void run(std::vector<double> &x, const Biquad sections[Sections])
 {
     if (x.empty())
         return;
-    for (int s = 0; s < Sections; ++s)
-        runSection(x, sections[s]);
+    const double u = x.front();
+    double z1[Sections], z2[Sections];
+    for (int s = 0; s < Sections; ++s) {
+        z1[s] = (1 - sections[s].b0) * u;
+        z2[s] = (sections[s].b2 - sections[s].a2) * u;
+    }
+    for (double &v : x) {
+        double in = v;
+        for (int s = 0; s < Sections; ++s) {
+            const Biquad &c = sections[s];
+            const double out = c.b0 * in + z1[s];
+            z1[s] = c.b1 * in - c.a1 * out + z2[s];
+            z2[s] = c.b2 * in - c.a2 * out;
+            in = out;
+        }
+        v = in;
+    }
 }
 
 bool usable(double sampleInterval, double cutoff)
