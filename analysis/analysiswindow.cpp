@@ -61,6 +61,7 @@ AnalysisWindow::AnalysisWindow(View *view, QWidget *parent)
     splitBox->setRange(0.04, 0.5);
     splitBox->setSingleStep(0.005);
     splitBox->setSuffix(QStringLiteral(" Hz"));
+    splitBox->setKeyboardTracking(false); // analyse again once the number is typed
     {
         bool ok = false;
         const double stored = store().value(QLatin1String(SplitKey)).toDouble(&ok);
