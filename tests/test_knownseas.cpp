@@ -312,21 +312,21 @@ void TestKnownSeas::fillRunError()
     options.record.maxFilledInShortWindow = 64;
     double worst = 0;
     for (int seed = 1; seed <= 3; ++seed) {
-        const std::vector<double> &h = hourOfSea(2.0, tp, 3.3, std::uint64_t(seed));
+        const std::vector<double> &h = hourOfSea(1.5, tp, 3.3, std::uint64_t(seed));
         const std::size_t count = std::size_t(0.03 * Hour / double(run));
         const wave::WaveStatistics r =
             withGaps(h, gapStarts(Hour, count, std::size_t(run), 100 + seed), std::size_t(run),
                      false, options);
         QCOMPARE(int(r.record.stretches.size()), 1);
         worst =
-            std::max(worst, std::fabs(r.spectral.hm0 / wholeHm0(2.0, tp, std::uint64_t(seed)) - 1));
+            std::max(worst, std::fabs(r.spectral.hm0 / wholeHm0(1.5, tp, std::uint64_t(seed)) - 1));
     }
     if (bound > 0)
         QVERIFY2(worst <= bound, qPrintable(QStringLiteral("%1 %").arg(100 * worst)));
     else
         QVERIFY2(worst >= -bound, qPrintable(QStringLiteral("%1 %").arg(100 * worst)));
     // With the defaults a run of three splits the record.
-    const std::vector<double> &h = hourOfSea(2.0, tp, 3.3, 1);
+    const std::vector<double> &h = hourOfSea(1.5, tp, 3.3, 1);
     const wave::WaveStatistics three = withGaps(h, {3000}, 3, false);
     QCOMPARE(int(three.record.stretches.size()), 2);
     QCOMPARE(int(three.record.filled), 0);
