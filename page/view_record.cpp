@@ -91,18 +91,24 @@ void View::finishRecording()
 {
     if (Record_Start_Flag != 1)
         return;
-    Record_Save();
-    recordKeeper()->writeLog(record_folder);
-    // Lines not in a record file are not dropped without the operator's word.
-    settleUnsavedRecords(this, recordKeeper(), record_folder);
-    // With everything in record files the journal is not needed any more;
-    // otherwise it keeps what is still to be written for the next start.
-    if (recordKeeper()->unsaved.isEmpty())
-        recordKeeper()->journal.remove();
+    // Nothing is recorded after the stop, also not while the question about
+    // unsaved lines below is open.
     Record_Start_Flag = 0;
     senser_data.Record_Count = 0;
     senser_data.Record_Enable = 0;
     ui->pushButton_Start->setStyleSheet(Looks::closeFace());
+    if (result_log_pending == 1) {
+        result_log_pending = 0;
+        Log_Save();
+    }
+    Record_Save();
+    recordKeeper()->writeLog(record_folder, Record_Buffer);
+    // Lines not in a record file are not dropped without the operator's word.
+    settleUnsavedRecords(this, recordKeeper(), record_folder);
+    // With everything written the journal is not needed any more; otherwise
+    // it keeps what is still to be written for the next start.
+    if (recordKeeper()->allWritten())
+        recordKeeper()->journal.remove();
 }
 
 void View::appendRecordLines(const LiveSample &sample)
@@ -118,8 +124,9 @@ void View::appendRecordLines(const LiveSample &sample)
         rollRecordFile();
     Record_Last_Ms = sample.timeMs;
 
+    // Every record file starts with its header.
     QStringList added;
-    if (Record_Head_Flag == 1) {
+    if (Record_Head_Flag == 1 || Record_Buffer.isEmpty()) {
         const QDateTime taken = QDateTime::fromMSecsSinceEpoch(sample.timeMs);
         qCDebug(odvDebug) << "time" << taken.time();
         added << RecordFormat::headerLine(taken.time());
@@ -144,66 +151,50 @@ void View::appendRecordLines(const LiveSample &sample)
 void View::rollRecordFile()
 {
     Record_Save();
-    recordKeeper()->writeLog(record_folder);
-    Record_Buffer.clear();
-    Record_Head_Flag = 1;
+    recordKeeper()->writeLog(record_folder, Record_Buffer);
 }
 
 void View::checkRecordRollover()
 {
     if (Record_Start_Flag != 1)
         return;
+    // A result's log entry goes to the journal before anything else is
+    // written, and to the day log after the roll-over it may bring.
+    const bool result = result_log_pending == 1;
+    if (result) {
+        result_log_pending = 0;
+        Log_Save();
+    }
     if (senser_data.Record_Count >= senser_data.DataRecord_Times) {
         qCDebug(odvDebug) << "record times" << senser_data.Record_Count
                           << senser_data.DataRecord_Times;
         rollRecordFile();
         senser_data.Record_Count = 0;
-    }
-    if (result_log_pending == 1) {
-        result_log_pending = 0;
-        Log_Save();
+    } else if (result) {
+        recordKeeper()->writeLog(record_folder, Record_Buffer);
     }
     tellRecordTrouble();
 }
 
 void View::Record_Save()
 {
-    RecordKeeper *keeper = recordKeeper();
-    const QDateTime now = QDateTime::currentDateTime();
-
     // Files that could not be written before go first, then the buffer. A
     // stop before any data step still gives its (empty) file.
-    QList<RecordSegment> files = keeper->unsaved;
-    keeper->unsaved.clear();
-    files.append({keeper->segmentStart, Record_Buffer});
-
-    WriteOutcome outcome;
-    for (const RecordSegment &file : files) {
-        if (outcome.ok) {
-            outcome = keeper->publish(record_folder, now, file);
-            if (outcome.ok) {
-                Record_Last_File = outcome.path;
-                Record_Last_File_Lines = dataLines(file.lines);
-                continue;
-            }
-        }
-        if (!file.lines.isEmpty())
-            keeper->unsaved.append(file);
+    const WriteOutcome outcome = recordKeeper()->saveFiles(
+        record_folder, QDateTime::currentDateTime(), Record_Buffer);
+    if (outcome.ok) {
+        Record_Last_File = outcome.path;
+        Record_Last_File_Lines = dataLines(Record_Buffer);
     }
     Record_Buffer.clear();
-    keeper->segmentStart = QDateTime();
-    keeper->noteWrite(WriteTrouble::Target::Record, outcome);
-
-    // The journal now holds only what is still to be written.
-    keeper->noteJournal(
-        keeper->journal.rewrite(record_folder, keeper->journalContent(Record_Buffer)));
+    Record_Head_Flag = 1;
 }
 
 void View::Log_Save()
 {
     const QDateTime now = QDateTime::currentDateTime();
-    recordKeeper()->unsavedLog.append({now, RecordFormat::logEntry(now, last_result_text)});
-    recordKeeper()->writeLog(record_folder);
+    recordKeeper()->addLogEntry(record_folder, {now, RecordFormat::logEntry(now, last_result_text)},
+                                Record_Buffer);
 }
 
 void View::tellRecordTrouble()

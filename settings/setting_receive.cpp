@@ -9,6 +9,7 @@
 
 #include "linkwatch.h"
 #include "magcali.h"
+#include "receivedbox.h"
 #include "senserdata.h"
 #include "sentence.h"
 #include "ui_setting.h"
@@ -163,8 +164,7 @@ void Setting::dispatch()
     sentence = Sentence::trimAfterChecksum(sentence, &star);
     qCDebug(odvDebug) << "location_srting" << star;
 
-    ui->textEdit_datarecieve->textCursor().insertText(sentence.toUpper());
-    ui->textEdit_datarecieve->moveCursor(QTextCursor::End);
+    ReceivedBox::append(ui->textEdit_datarecieve, sentence.toUpper());
 
     const bool isResult =
         sentence.contains(QLatin1String("$UDWCR")) || sentence.contains(QLatin1String("$UDWRS"));
