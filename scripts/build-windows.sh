@@ -1,0 +1,188 @@
+#!/usr/bin/env bash
+# Builds the viewer for 64-bit Windows on Debian with the MinGW-w64 cross
+# compilers, and packs it: a folder, a zip and an NSIS installer in
+# build-windows/, beside the test programs for scripts/test-windows.sh.
+#
+#   scripts/build-windows.sh [--sources DIR] [--jobs N] [--no-tests]
+#
+# DIR: a folder of source tarballs (qtbase, qtsvg, qtserialport, qwt,
+# kissfft, each as Debian's .orig tarball or Qt's *-everywhere-src-*
+# tarball). What it does not hold comes with "apt-get source" (which needs a
+# deb-src entry: the script adds one for Debian 12 when there is none).
+#
+# Debian has no Qt for MinGW: the first run builds Qt 5.15.8 (qtbase, qtsvg,
+# qtserialport), Qwt 6.1.4 and KissFFT for MinGW into a cache folder,
+#   ${XDG_CACHE_HOME:-$HOME/.cache}/ondrel-wave-viewer/windows/
+# that later runs reuse (remove it to start again). A later run builds only
+# the program.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+sources_dir=""
+jobs=$(($(nproc) > 2 ? $(nproc) - 1 : 2))
+with_tests=ON
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --sources) sources_dir=$(realpath "$2"); shift 2 ;;
+    --jobs) jobs=$2; shift 2 ;;
+    --no-tests) with_tests=OFF; shift ;;
+    -h | --help) sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    *) echo "Unknown argument: $1 (see --help)" >&2; exit 2 ;;
+    esac
+done
+
+qt_version=5.15.8
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/ondrel-wave-viewer/windows
+qt_prefix=$cache/qt-$qt_version-mingw64
+deps_prefix=$cache/deps-mingw64
+work=$cache/work
+out=$root/build-windows
+host=x86_64-w64-mingw32
+
+started_all=$SECONDS
+stage_started=$SECONDS
+step() {
+    printf '\n== %s\n' "$*"
+    stage_started=$SECONDS
+}
+done_in() { echo "${1:-Done} in $((SECONDS - stage_started)) s."; }
+
+step "1/7 Packages: the MinGW-w64 cross compilers, Wine, NSIS and the Linux build's set"
+bash scripts/install-deps.sh --windows
+echo "Packages ready."
+
+# The cross compilers with POSIX threads (std::thread, std::mutex): Debian
+# also has a win32-threads flavour under the same plain names, chosen by
+# update-alternatives. The plain names here always mean the POSIX one.
+toolbin=$cache/bin
+mkdir -p "$toolbin"
+for tool in gcc g++ c++ cpp; do
+    ln -sfn "/usr/bin/$host-$tool-posix" "$toolbin/$host-$tool"
+done
+export PATH="$toolbin:$PATH"
+
+# Finds a source tarball: in --sources first, else with apt-get source.
+# $1 Debian source package, $2 file-name pattern of the tarball.
+tarball() {
+    local package=$1 pattern=$2 found
+    if [ -n "$sources_dir" ]; then
+        found=$(find "$sources_dir" -maxdepth 1 -name "$pattern" | sort | tail -n1)
+        if [ -n "$found" ]; then
+            echo "$found"
+            return
+        fi
+    fi
+    mkdir -p "$work/apt"
+    found=$(find "$work/apt" -maxdepth 1 -name "$pattern" | sort | tail -n1)
+    if [ -z "$found" ]; then
+        ensure_deb_src
+        (cd "$work/apt" && apt-get source --download-only -qq "$package" >&2) || {
+            echo "apt-get source $package failed; give its tarball with --sources DIR." >&2
+            return 1
+        }
+        found=$(find "$work/apt" -maxdepth 1 -name "$pattern" | sort | tail -n1)
+    fi
+    if [ -z "$found" ]; then
+        echo "No tarball $pattern for $package; give it with --sources DIR." >&2
+        return 1
+    fi
+    echo "$found"
+}
+
+# apt-get source needs a deb-src entry; Debian 12's default has none.
+ensure_deb_src() {
+    if apt-get indextargets --format '$(CREATED_BY)' 2>/dev/null | grep -q '^Sources$'; then
+        return
+    fi
+    local entry=/etc/apt/sources.list.d/debian-src.sources
+    local text="Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: bookworm bookworm-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg"
+    echo "Adding a deb-src entry ($entry) for apt-get source." >&2
+    if [ "$(id -u)" -eq 0 ]; then
+        printf '%s\n' "$text" >"$entry"
+        apt-get update -qq >&2
+    else
+        printf '%s\n' "$text" | sudo tee "$entry" >/dev/null
+        sudo apt-get update -qq >&2
+    fi
+}
+
+# Unpacks tarball $1 into $work/src and prints the folder it made.
+unpack() {
+    local top
+    top=$(tar tf "$1" | head -n1 | cut -d/ -f1)
+    rm -rf "${work:?}/src/$top"
+    mkdir -p "$work/src"
+    tar xf "$1" -C "$work/src"
+    echo "$work/src/$top"
+}
+
+make_logged() {
+    local log=$1
+    shift
+    if ! nice "$@" >>"$log" 2>&1; then
+        echo "Failed: $* (the last lines of $log follow)" >&2
+        tail -n 30 "$log" >&2
+        exit 1
+    fi
+}
+
+step "2/7 Qt $qt_version for MinGW-w64 (cached in $qt_prefix)"
+if [ -f "$qt_prefix/.complete" ]; then
+    echo "Qt is in the cache; not built again."
+else
+    echo "Not in the cache: building qtbase, qtsvg and qtserialport (about half an hour on 8 cores)."
+    mkdir -p "$work/logs"
+    qtbase_tar=$(tarball qtbase-opensource-src 'qtbase-*5.15.8*.tar.xz')
+    qtsvg_tar=$(tarball qtsvg-opensource-src 'qtsvg-*5.15.8*.tar.xz')
+    qtserialport_tar=$(tarball qtserialport-opensource-src 'qtserialport-*5.15.8*.tar.xz')
+    rm -rf "$qt_prefix"
+
+    echo "qtbase: configuring (log $work/logs/qtbase.log)"
+    src=$(unpack "$qtbase_tar")
+    rm -rf "$work/qtbase-build"
+    mkdir -p "$work/qtbase-build"
+    : >"$work/logs/qtbase.log"
+    # configure bootstraps qmake with make: in parallel too.
+    (cd "$work/qtbase-build" && MAKEFLAGS=-j$jobs make_logged "$work/logs/qtbase.log" "$src/configure" \
+        -prefix "$qt_prefix" -opensource -confirm-license -release \
+        -xplatform win32-g++ -device-option CROSS_COMPILE=$host- \
+        -no-opengl -no-dbus -no-icu -no-sql-sqlite -no-sql-odbc -no-sql-psql -no-sql-mysql \
+        -qt-zlib -qt-libpng -qt-libjpeg -qt-freetype -qt-pcre -qt-harfbuzz \
+        -no-feature-tabletevent -nomake examples -nomake tests -silent)
+    echo "qtbase: building with $jobs jobs"
+    make_logged "$work/logs/qtbase.log" make -C "$work/qtbase-build" -j"$jobs"
+    make_logged "$work/logs/qtbase.log" make -C "$work/qtbase-build" install
+    echo "qtbase built ($((SECONDS - stage_started)) s so far)."
+
+    for module in qtsvg qtserialport; do
+        tar_var=${module}_tar
+        src=$(unpack "${!tar_var}")
+        echo "$module: building (log $work/logs/$module.log)"
+        : >"$work/logs/$module.log"
+        # Qt's git archives lack the forwarding headers that release
+        # tarballs carry: syncqt makes them.
+        if [ ! -d "$src/include" ]; then
+            case $module in
+            qtsvg) names=(QtSvg) ;;
+            qtserialport) names=(QtSerialPort) ;;
+            esac
+            for name in "${names[@]}"; do
+                (cd "$src" && make_logged "$work/logs/$module.log" \
+                    perl "$qt_prefix/bin/syncqt.pl" -module "$name" -version $qt_version "$src")
+            done
+        fi
+        rm -rf "$work/$module-build"
+        mkdir -p "$work/$module-build"
+        (cd "$work/$module-build" && make_logged "$work/logs/$module.log" "$qt_prefix/bin/qmake" "$src")
+        make_logged "$work/logs/$module.log" make -C "$work/$module-build" -j"$jobs"
+        make_logged "$work/logs/$module.log" make -C "$work/$module-build" install
+        echo "$module built ($((SECONDS - stage_started)) s so far)."
+    done
+    touch "$qt_prefix/.complete"
+fi
+done_in "Qt ready"
