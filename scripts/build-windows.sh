@@ -186,3 +186,141 @@ else
     touch "$qt_prefix/.complete"
 fi
 done_in "Qt ready"
+
+step "3/7 Qwt 6.1.4 and KissFFT for MinGW-w64 (cached in $deps_prefix)"
+if [ -f "$deps_prefix/.complete" ]; then
+    echo "Qwt and KissFFT are in the cache; not built again."
+else
+    mkdir -p "$work/logs"
+    rm -rf "$deps_prefix"
+    qwt_tar=$(tarball qwt 'qwt*6.1.4*.tar.*')
+    kissfft_tar=$(tarball kissfft 'kissfft*131.1.0*.tar.*')
+
+    echo "Qwt: building (log $work/logs/qwt.log)"
+    src=$(unpack "$qwt_tar")
+    # Installed into the cache; a DLL with the plot, the widgets and SVG,
+    # without the OpenGL canvas (this Qt has no OpenGL) and the Designer
+    # plugin.
+    sed -i -e "s|^\( *QWT_INSTALL_PREFIX *=\).*|\1 $deps_prefix|" \
+        -e 's|^QWT_CONFIG *+= *QwtOpenGL|#&|' -e 's|^QWT_CONFIG *+= *QwtDesigner|#&|' \
+        "$src/qwtconfig.pri"
+    : >"$work/logs/qwt.log"
+    (cd "$src" && make_logged "$work/logs/qwt.log" "$qt_prefix/bin/qmake" qwt.pro)
+    make_logged "$work/logs/qwt.log" make -C "$src" -j"$jobs"
+    make_logged "$work/logs/qwt.log" make -C "$src" install
+    cp "$src/COPYING" "$deps_prefix/COPYING.Qwt"
+
+    echo "KissFFT: building (log $work/logs/kissfft.log)"
+    src=$(unpack "$kissfft_tar")
+    : >"$work/logs/kissfft.log"
+    make_logged "$work/logs/kissfft.log" cmake -S "$src" -B "$work/kissfft-build" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_INSTALL_PREFIX="$deps_prefix" -DKISSFFT_DATATYPE=float -DKISSFFT_STATIC=OFF \
+        -DKISSFFT_TEST=OFF -DKISSFFT_TOOLS=OFF -DKISSFFT_PKGCONFIG=OFF
+    make_logged "$work/logs/kissfft.log" ninja -C "$work/kissfft-build" install
+    cp "$src/COPYING" "$deps_prefix/COPYING.KissFFT"
+    cp "$src/LICENSES/BSD-3-Clause" "$deps_prefix/LICENSE.KissFFT-BSD-3-Clause" 2>/dev/null || true
+
+    # NetCDF's header for the export's declarations (the library itself is
+    # not shipped: see the README).
+    mkdir -p "$deps_prefix/include/netcdf"
+    cp /usr/include/netcdf.h "$deps_prefix/include/netcdf/"
+    touch "$deps_prefix/.complete"
+fi
+done_in "Qwt and KissFFT ready"
+
+step "4/7 The user manual, from the Linux build (build-windows/linux/)"
+mkdir -p "$out"
+cmake -S . -B "$out/linux" -G Ninja -DCMAKE_BUILD_TYPE=Release -DODV_TESTS=OFF >"$out/linux.log" 2>&1 ||
+    { tail -n 30 "$out/linux.log" >&2; exit 1; }
+nice ninja -C "$out/linux" -j"$jobs" manual odv-sim >>"$out/linux.log" 2>&1 ||
+    { tail -n 30 "$out/linux.log" >&2; exit 1; }
+done_in "Manual and odv-sim ready"
+
+step "5/7 The program for Windows (build-windows/program/)"
+# lupdate and lrelease run on Linux: Debian's, the same Qt version.
+cmake -S . -B "$out/program" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
+    -DODV_WINDOWS_PREFIXES="$qt_prefix;$deps_prefix" \
+    -DQt5LinguistTools_DIR=/usr/lib/x86_64-linux-gnu/cmake/Qt5LinguistTools \
+    -DODV_TESTS=$with_tests -DODV_MANUAL=OFF -DODV_SIM=OFF >"$out/program.log" 2>&1 ||
+    { tail -n 30 "$out/program.log" >&2; exit 1; }
+nice ninja -C "$out/program" -j"$jobs" >>"$out/program.log" 2>&1 ||
+    { grep -B2 -A12 -m3 'error' "$out/program.log" >&2 || tail -n 30 "$out/program.log" >&2; exit 1; }
+done_in "Built"
+
+step "6/7 What ships: the folder and the zip"
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$out/program/CMakeCache.txt")
+name=ondrel-wave-viewer-$version-win64
+ship=$out/$name
+rm -rf "$ship" "$out/$name.zip"
+mkdir -p "$ship"/{platforms,styles,imageformats,translations,licenses}
+cp "$out/program/wave-viewer.exe" "$ship/"
+cp "$qt_prefix/plugins/platforms/qwindows.dll" "$ship/platforms/"
+cp "$qt_prefix/plugins/styles/qwindowsvistastyle.dll" "$ship/styles/"
+for plugin in qico qjpeg qgif qsvg; do
+    cp "$qt_prefix/plugins/imageformats/$plugin.dll" "$ship/imageformats/"
+done
+# Qt finds its plugins and catalogues beside the program, not in the
+# folder it was built for.
+cp windows/qt.conf "$ship/"
+
+# The DLLs the program and the plugins load, and the DLLs those load, found
+# in the Qt, Qwt/KissFFT and MinGW folders; Windows' own are not shipped.
+runtime_dirs=("$qt_prefix/bin" "$deps_prefix/bin" "$deps_prefix/lib"
+    "$(dirname "$($host-g++-posix -print-file-name=libstdc++-6.dll)")" "/usr/$host/lib")
+queue=("$ship/wave-viewer.exe" "$ship"/platforms/*.dll "$ship"/styles/*.dll "$ship"/imageformats/*.dll)
+while [ ${#queue[@]} -gt 0 ]; do
+    file=${queue[0]}
+    queue=("${queue[@]:1}")
+    for dll in $($host-objdump -p "$file" | sed -n 's/^\s*DLL Name: //p'); do
+        [ -e "$ship/$dll" ] && continue
+        for dir in "${runtime_dirs[@]}"; do
+            if [ -f "$dir/$dll" ]; then
+                cp "$dir/$dll" "$ship/"
+                queue+=("$ship/$dll")
+                break
+            fi
+        done
+    done
+done
+$host-strip --strip-unneeded "$ship/wave-viewer.exe" "$ship"/*.dll "$ship"/*/*.dll
+
+# Qt's own Chinese catalogues (standard buttons and dialogs); the program's
+# catalogues are built into it.
+cp /usr/share/qt5/translations/qt_zh_CN.qm /usr/share/qt5/translations/qtbase_zh_CN.qm \
+    "$ship/translations/"
+cp "$out/linux/user-manual.pdf" "$ship/"
+cp LICENSE "$ship/licenses/LICENSE.ondrel-wave-viewer.txt"
+cp windows/licenses-README.txt "$ship/licenses/README.txt"
+cp /usr/share/common-licenses/LGPL-3 "$ship/licenses/Qt-LGPL-3.0.txt"
+cp /usr/share/common-licenses/GPL-3 "$ship/licenses/Qt-GPL-3.0.txt"
+cp windows/RELINKING.txt "$ship/licenses/Qt-RELINKING.txt"
+cp "$deps_prefix/COPYING.Qwt" "$ship/licenses/Qwt-LICENSE.txt"
+cp "$deps_prefix/COPYING.KissFFT" "$ship/licenses/KissFFT-COPYING.txt"
+[ -f "$deps_prefix/LICENSE.KissFFT-BSD-3-Clause" ] &&
+    cp "$deps_prefix/LICENSE.KissFFT-BSD-3-Clause" "$ship/licenses/KissFFT-BSD-3-Clause.txt"
+cp /usr/share/doc/gcc-mingw-w64-base/copyright "$ship/licenses/MinGW-GCC-runtime-copyright.txt"
+cp /usr/share/doc/mingw-w64-common/copyright "$ship/licenses/MinGW-w64-winpthreads-copyright.txt"
+# Windows' editor wants CR LF in the licence texts.
+for text in "$ship"/licenses/*.txt; do sed -i 's/\r\?$/\r/' "$text"; done
+(cd "$out" && zip -qr9 "$name.zip" "$name")
+echo "Shipped files:"
+(cd "$ship" && find . -type f | sort | sed 's|^\./|    |')
+done_in "$out/$name.zip made"
+
+step "7/7 The installer (NSIS)"
+# The uninstaller removes exactly what was installed: one command a file,
+# then the folders, deepest first.
+{
+    (cd "$ship" && find . -type f | sort) | sed 's|^\./||; s|/|\\|g; s|.*|    Delete "$INSTDIR\\&"|'
+    (cd "$ship" && find . -mindepth 1 -type d | sort -r) | sed 's|^\./||; s|/|\\|g; s|.*|    RMDir "$INSTDIR\\&"|'
+} >"$out/installer-files.nsh"
+makensis -V2 -DVERSION="$version" -DSOURCE="$ship" -DICON="$root/resources/wave-icon.ico" -DFILES="$out/installer-files.nsh" \
+    -DOUTFILE="$out/ondrel-wave-viewer-$version-setup.exe" windows/installer.nsi
+done_in "$out/ondrel-wave-viewer-$version-setup.exe made"
+
+echo
+echo "Everything in $((SECONDS - started_all)) s. In $out:"
+echo "    $name.zip, ondrel-wave-viewer-$version-setup.exe, program/ (with the Windows tests)."
+echo "Tests under Wine: scripts/test-windows.sh"
