@@ -140,20 +140,24 @@ else
     qtbase_tar=$(tarball qtbase-opensource-src 'qtbase-*5.15.8*.tar.xz')
     qtsvg_tar=$(tarball qtsvg-opensource-src 'qtsvg-*5.15.8*.tar.xz')
     qtserialport_tar=$(tarball qtserialport-opensource-src 'qtserialport-*5.15.8*.tar.xz')
-    rm -rf "$qt_prefix"
-
-    echo "qtbase: configuring (log $work/logs/qtbase.log)"
-    src=$(unpack "$qtbase_tar")
-    rm -rf "$work/qtbase-build"
-    mkdir -p "$work/qtbase-build"
-    : >"$work/logs/qtbase.log"
-    # configure bootstraps qmake with make: in parallel too.
-    (cd "$work/qtbase-build" && MAKEFLAGS=-j$jobs make_logged "$work/logs/qtbase.log" "$src/configure" \
-        -prefix "$qt_prefix" -opensource -confirm-license -release \
-        -xplatform win32-g++ -device-option CROSS_COMPILE=$host- \
-        -no-opengl -no-dbus -no-icu -no-sql-sqlite -no-sql-odbc -no-sql-psql -no-sql-mysql \
-        -qt-zlib -qt-libpng -qt-libjpeg -qt-freetype -qt-pcre -qt-harfbuzz \
-        -no-feature-tabletevent -nomake examples -nomake tests -silent)
+    if [ -f "$work/qtbase-build/.configured" ]; then
+        # A run cut short (Ctrl-C, a full disk) goes on where it stopped.
+        echo "qtbase: configured by an earlier run; its build goes on (log $work/logs/qtbase.log)"
+    else
+        echo "qtbase: configuring (log $work/logs/qtbase.log)"
+        src=$(unpack "$qtbase_tar")
+        rm -rf "$qt_prefix" "$work/qtbase-build"
+        mkdir -p "$work/qtbase-build"
+        : >"$work/logs/qtbase.log"
+        # configure bootstraps qmake with make: in parallel too.
+        (cd "$work/qtbase-build" && MAKEFLAGS=-j$jobs make_logged "$work/logs/qtbase.log" "$src/configure" \
+            -prefix "$qt_prefix" -opensource -confirm-license -release \
+            -xplatform win32-g++ -device-option CROSS_COMPILE=$host- \
+            -no-opengl -no-dbus -no-icu -no-sql-sqlite -no-sql-odbc -no-sql-psql -no-sql-mysql \
+            -qt-zlib -qt-libpng -qt-libjpeg -qt-freetype -qt-pcre -qt-harfbuzz \
+            -no-feature-tabletevent -nomake examples -nomake tests -silent)
+        touch "$work/qtbase-build/.configured"
+    fi
     echo "qtbase: building with $jobs jobs"
     make_logged "$work/logs/qtbase.log" make -C "$work/qtbase-build" -j"$jobs"
     make_logged "$work/logs/qtbase.log" make -C "$work/qtbase-build" install
@@ -215,7 +219,8 @@ else
     : >"$work/logs/kissfft.log"
     make_logged "$work/logs/kissfft.log" cmake -S "$src" -B "$work/kissfft-build" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_INSTALL_PREFIX="$deps_prefix" -DKISSFFT_DATATYPE=float -DKISSFFT_STATIC=OFF \
+        -DCMAKE_INSTALL_PREFIX="$deps_prefix" -DCMAKE_INSTALL_INCLUDEDIR=include \
+        -DCMAKE_INSTALL_LIBDIR=lib -DCMAKE_INSTALL_BINDIR=bin -DKISSFFT_DATATYPE=float -DKISSFFT_STATIC=OFF \
         -DKISSFFT_TEST=OFF -DKISSFFT_TOOLS=OFF -DKISSFFT_PKGCONFIG=OFF
     make_logged "$work/logs/kissfft.log" ninja -C "$work/kissfft-build" install
     cp "$src/COPYING" "$deps_prefix/COPYING.KissFFT"
