@@ -4,9 +4,14 @@
 # the Windows program's serial path against the simulated sensor. Ends with
 # one line: "N passed, N failed, N skipped".
 #
-#   scripts/test-windows.sh [--only REGEX] [--no-e2e] [--e2e-only] [--seconds S]
+#   scripts/test-windows.sh [--only REGEX] [--seconds S]
+#                           [--no-e2e] [--e2e-only] [--no-installer] [--installer-only]
 #
 # --seconds: how long the end-to-end run records (default 120).
+#
+# The installer: setup.exe /S installs, the installed program starts (a
+# screenshot in English and one in Chinese in build-windows/test-run/shots/),
+# uninstall.exe /S leaves nothing behind.
 #
 # The end-to-end run: the Linux odv-sim on a pseudo-terminal, COM5 of the
 # Wine prefix a link to it, the Windows program's settings page opens COM5,
@@ -22,14 +27,17 @@ root=$PWD
 only=""
 e2e=yes
 units=yes
+installer=yes
 seconds=120
 while [ $# -gt 0 ]; do
     case "$1" in
     --only) only=$2; shift 2 ;;
     --no-e2e) e2e=no; shift ;;
-    --e2e-only) units=no; shift ;;
+    --e2e-only) units=no; installer=no; shift ;;
+    --no-installer) installer=no; shift ;;
+    --installer-only) units=no; e2e=no; shift ;;
     --seconds) seconds=$2; shift 2 ;;
-    -h | --help) sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h | --help) sed -n '2,22p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "Unknown argument: $1 (see --help)" >&2; exit 2 ;;
     esac
 done
@@ -155,6 +163,66 @@ if [ "$e2e" = yes ]; then
             ODV_E2E_FRAME_LOG="$(winpath "$run/frames.log")" ODV_E2E_SECONDS="$seconds"
         grep -h 'frames sent' "$run/logs/test_serialrecording.log" | sed 's/^QINFO *: *[^ ]* */  /' || true
     fi
+fi
+
+if [ "$installer" = yes ]; then
+    echo "== The installer: silent install, the installed program in both languages, silent uninstall"
+    setup=$(ls "$out"/ondrel-wave-viewer-*-setup.exe 2>/dev/null | head -n1)
+    target="$WINEPREFIX/drive_c/Program Files/Ondrel Wave Viewer"
+    menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Ondrel Wave Viewer"
+    step_ok=yes
+    if [ -z "$setup" ]; then
+        echo "  no installer in build-windows/"
+        step_ok=no
+    else
+        wine "$setup" /S >"$run/logs/setup.log" 2>&1 || step_ok=no
+        wineserver -w
+        if [ -f "$target/wave-viewer.exe" ] && [ -f "$menu/Ondrel Wave Viewer.lnk" ]; then
+            echo "  installed: $(find "$target" -type f | wc -l) files in C:\Program Files\Ondrel Wave Viewer, Start-menu folder made"
+        else
+            echo "  the installer left no program or no Start-menu entry"
+            step_ok=no
+        fi
+    fi
+    if [ "$step_ok" = yes ]; then
+        # The installed program on the virtual screen, with a window
+        # manager, beside the simulator when it runs; a screenshot a language.
+        openbox >"$run/logs/openbox.log" 2>&1 &
+        pids+=($!)
+        mkdir -p "$run/shots"
+        port=()
+        [ -e "$WINEPREFIX/dosdevices/com5" ] && port=(--port COM5)
+        for language in en zh; do
+            QT_QPA_PLATFORM=windows wine "C:\\Program Files\\Ondrel Wave Viewer\\wave-viewer.exe" \
+                --language "$language" "${port[@]}" >"$run/logs/installed-$language.log" 2>&1 &
+            viewer=$!
+            sleep "${shot_wait:-25}"
+            import -window root "$run/shots/windows-installed-$language.png" 2>/dev/null || true
+            if kill -0 "$viewer" 2>/dev/null; then
+                echo "  the installed program runs ($language): build-windows/test-run/shots/windows-installed-$language.png"
+                wine taskkill /IM wave-viewer.exe /F >/dev/null 2>&1 || kill "$viewer" 2>/dev/null || true
+                wait "$viewer" 2>/dev/null || true
+            else
+                echo "  the installed program ended at once ($language): build-windows/test-run/logs/installed-$language.log"
+                step_ok=no
+            fi
+            wineserver -w 2>/dev/null || true
+        done
+        wine "C:\\Program Files\\Ondrel Wave Viewer\\uninstall.exe" /S >"$run/logs/uninstall.log" 2>&1 || true
+        # The uninstaller copies itself away to remove its own file: wait.
+        for _ in $(seq 60); do
+            [ -e "$target" ] || [ -e "$menu" ] || break
+            sleep 1
+        done
+        left=$(wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\OndrelWaveViewer' 2>/dev/null | grep -c Ondrel || true)
+        if [ -e "$target" ] || [ -e "$menu" ] || [ "$left" != 0 ]; then
+            echo "  the uninstaller left something: $(find "$target" "$menu" 2>/dev/null | head -n 5 | tr '\n' ' ') registry entries: $left"
+            step_ok=no
+        else
+            echo "  uninstalled: no file, no Start-menu entry, no registry entry left"
+        fi
+    fi
+    if [ "$step_ok" = yes ]; then passed+=(installer); else failed+=(installer); fi
 fi
 
 echo
