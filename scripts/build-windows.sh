@@ -252,6 +252,14 @@ cmake -S . -B "$out/program" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     { tail -n 30 "$out/program.log" >&2; exit 1; }
 nice ninja -C "$out/program" -j"$jobs" >>"$out/program.log" 2>&1 ||
     { grep -B2 -A12 -m3 'error' "$out/program.log" >&2 || tail -n 30 "$out/program.log" >&2; exit 1; }
+# Run from here (the tests under Wine, where Z: is /), the programs find
+# Qt's plugins and catalogues in the cache.
+mkdir -p "$qt_prefix/translations"
+cp /usr/share/qt5/translations/qt_zh_CN.qm /usr/share/qt5/translations/qtbase_zh_CN.qm \
+    "$qt_prefix/translations/"
+for dir in "$out/program" "$out/program/tests"; do
+    [ -d "$dir" ] && printf '[Paths]\r\nPrefix = Z:%s\r\n' "$qt_prefix" >"$dir/qt.conf"
+done
 done_in "Built"
 
 step "6/7 What ships: the folder and the zip"
