@@ -22,6 +22,8 @@
 #include <QDebug>
 #include <QDesktopServices>
 #include <QDesktopWidget>
+#include <QDir>
+#include <QLabel>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QAction>
@@ -102,6 +104,8 @@ MainWindow::MainWindow(SideWindows when, QWidget *parent)
 
     connect(this, &MainWindow::Signal_formsetting, formsetting, &Setting::Slot_Formset_Function);
     connect(this, &MainWindow::Signal_formview, formview, &View::Slot_Formview_Function);
+    showDataFolderNote();
+    connect(this, &MainWindow::Signal_formsetting, this, &MainWindow::showDataFolderNote);
 
     // Analysis menu, export and plot pictures, in the configured language.
     Analysis_Menu = new AnalysisMenu(this, ui->menu_2, formview);
@@ -189,6 +193,23 @@ void MainWindow::applyWindowTexts()
 {
     // The window's translatable texts: title, the six actions, the four menus.
     ui->retranslateUi(this);
+}
+
+void MainWindow::showDataFolderNote()
+{
+    if (!dataFolderMovedFromD())
+        return;
+    if (Data_Folder_Note == nullptr) {
+        // A widget of the status bar, not a message: it stays when other
+        // messages come and go.
+        Data_Folder_Note = new QLabel(ui->statusBar);
+        Data_Folder_Note->setObjectName(QStringLiteral("dataFolderNote"));
+        ui->statusBar->addWidget(Data_Folder_Note);
+    }
+    Data_Folder_Note->setText(Texts::pick("此电脑没有可用的 D 盘，记录文件和配置保存在 %1",
+                                          "This PC has no usable drive D:, records and "
+                                          "settings are kept in %1")
+                                  .arg(QDir::toNativeSeparators(dataFolder())));
 }
 
 void MainWindow::on_actionguanyu_triggered()

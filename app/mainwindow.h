@@ -15,6 +15,7 @@ class about;
 class AnalysisMenu;
 class record;
 class QTranslator;
+class QLabel;
 
 class MainWindow : public QMainWindow
 {
@@ -68,6 +69,9 @@ private:
     void loadLanguage(QTranslator &translator);
     void switchLanguage(quint8 flag);
     void applyWindowTexts();
+    // The status bar's sentence saying where records go when drive D: was
+    // of no use (Windows), in the language in use; nothing otherwise.
+    void showDataFolderNote();
     void Form_Update();
     void LanguageCfg_Save();
     // A "Warning" box about the configuration file, shown from the event loop.
@@ -75,4 +79,5 @@ private:
 
     bool Config_Write_Failed = false; // the last save failed and was reported
     AnalysisMenu *Analysis_Menu = nullptr;
+    QLabel *Data_Folder_Note = nullptr;
 };

@@ -11,5 +11,9 @@ if(Qwt_FOUND AND NOT TARGET Qwt::Qwt)
         IMPORTED_LOCATION "${QWT_LIBRARY}"
         INTERFACE_INCLUDE_DIRECTORIES "${QWT_INCLUDE_DIR}"
         INTERFACE_LINK_LIBRARIES "Qt5::Widgets")
+    # Qwt for Windows is a DLL: its classes are imported.
+    if(WIN32)
+        set_target_properties(Qwt::Qwt PROPERTIES INTERFACE_COMPILE_DEFINITIONS QWT_DLL)
+    endif()
 endif()
 mark_as_advanced(QWT_INCLUDE_DIR QWT_LIBRARY)

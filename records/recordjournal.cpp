@@ -237,7 +237,9 @@ bool RecordJournal::rewrite(const QString &where, const QByteArray &whole)
         ok = file.resize(0);
     } else {
         // Replaced as a whole, so a crash meanwhile leaves the old or the new
-        // content, never a mix.
+        // content, never a mix. Closed first (the lock stays held): Windows
+        // replaces no file that is open.
+        file.close();
         QString reason;
         bool cut = false;
         ok = SafeWrite::replaceWhole(file.fileName(), whole, &reason, {}, &cut);
@@ -245,7 +247,6 @@ bool RecordJournal::rewrite(const QString &where, const QByteArray &whole)
             problem = reason;
             shortWrite = cut;
         }
-        file.close();
         QString reopened; // a failure here shows in wrote()
         ok = SafeWrite::open(file, QIODevice::Append, &reopened) && ok;
     }

@@ -3,6 +3,9 @@
 # the viewer need, then checks that every program the scripts, the tests, the
 # build and the packaging call is there. Does nothing when all is present.
 #
+# With --windows it also installs what the Windows build and its tests need
+# (scripts/build-windows.sh, scripts/test-windows.sh).
+#
 # Exit status: 0 all present; 1 a program is still missing after the
 # install (or apt failed); 3 packages are missing and this user can install
 # nothing (not root, no usable sudo): the message says what to run as root.
@@ -44,6 +47,32 @@ programs=(
     python3:python3 xvfb-run:xvfb Xvfb:xvfb xauth:xauth openbox:openbox import:imagemagick xdotool:xdotool
     strace:strace ncdump:netcdf-bin
 )
+
+# The Windows build: the MinGW-w64 cross compilers with POSIX threads,
+# Perl and xz for Qt's sources, Wine to run the Windows tests and the
+# program, NSIS for the installer, zip for the zip, dpkg-dev for apt-get
+# source.
+windows_packages=(
+    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+    mingw-w64-x86-64-dev perl xz-utils bzip2 make
+    wine64 wine nsis zip unzip
+)
+windows_programs=(
+    x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64-posix x86_64-w64-mingw32-windres:binutils-mingw-w64-x86-64
+    perl:perl xz:xz-utils bzip2:bzip2 make:make
+    wine:wine makensis:nsis zip:zip unzip:unzip
+)
+case "${1:-}" in
+--windows)
+    packages+=("${windows_packages[@]}")
+    programs+=("${windows_programs[@]}")
+    ;;
+"") ;;
+*)
+    echo "Unknown argument: $1 (only --windows)" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

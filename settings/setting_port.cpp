@@ -9,6 +9,7 @@
 #include "messagebox.h"
 #include "openboxes.h"
 #include "portlist.h"
+#include "readkick.h"
 #include "senserdata.h"
 #include "sentence.h"
 #include "texts.h"
@@ -221,6 +222,10 @@ void Setting::openLink()
     // further sentences and live frames arrive while a box is open.
     connect(Serial_Port, &QSerialPort::readyRead, this, &Setting::Read_Data, Qt::QueuedConnection);
     connect(Serial_Port, &QSerialPort::errorOccurred, this, &Setting::onPortError);
+#ifdef Q_OS_WIN
+    // Reads go on where the driver never reports received bytes (Wine).
+    new ReadKick(Serial_Port);
+#endif
 
     // The numbers on the page are the last synchronised sensor's; until this
     // one answers they are not shown as its own.

@@ -1,8 +1,10 @@
 // The record journal: what it holds, how it mends itself, and how a journal
 // left behind by a run that ended abnormally becomes record files.
 
-#include "filesizelimit.h"
 #include "testenv.h"
+#ifndef Q_OS_WIN
+#include "filesizelimit.h"
+#endif
 
 #include "recordformat.h"
 #include "recordjournal.h"
@@ -23,7 +25,6 @@
 
 #include <csignal>
 #include <cstdio>
-#include <sys/resource.h>
 
 namespace
 {
@@ -316,10 +317,14 @@ private slots:
         if (mishap == QLatin1String("move"))
             folder = dir.path() + QStringLiteral("/elsewhere/äöü 记录");
         if (mishap == QLatin1String("full")) {
+#ifdef Q_OS_WIN
+            QSKIP("a full disk is made with a file size limit, which Windows lacks");
+#else
             sofar.last().lines << QString(300, QLatin1Char('9'));
             FileSizeLimit full(120);
             QVERIFY(!journal.append(folder, {sofar.last().lines.last()}, whole));
             QVERIFY(journal.stoppedShort());
+#endif
         }
 
         sofar.last().lines << QStringLiteral("1,2,3,4;");
@@ -675,6 +680,9 @@ private slots:
 
     void unsavedAtStop()
     {
+#ifdef Q_OS_WIN
+        QSKIP("a full disk is made with a file size limit, which Windows lacks");
+#else
         QFETCH(int, answer);
         QFETCH(bool, kept);
         language_flag = 1;
@@ -725,6 +733,7 @@ private slots:
             QCOMPARE(recordedLines(other).size(), 6);
         if (!kept)
             QVERIFY(journalsOf(folder).isEmpty());
+#endif
     }
 
     void folderList()

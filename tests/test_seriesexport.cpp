@@ -28,6 +28,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLibrary>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -84,6 +85,7 @@ private slots:
     void liveSeries();
     void netcdf_data();
     void netcdf();
+    void netcdfMissing();
 
 private:
     QString answer;
@@ -459,6 +461,36 @@ void SeriesExportTest::netcdf()
         QCOMPARE(f.value(4).toDouble(), 1.0 / 128);
         QCOMPARE(f.value(5), QStringLiteral("True"));
     }
+}
+
+// Without NetCDF's library (the Windows build ships none) an export to .nc
+// says why in one "Warning" and leaves no file, part file included.
+void SeriesExportTest::netcdfMissing()
+{
+    QLibrary library(QStringLiteral(ODV_NETCDF_LIBRARY_NAME));
+    if (library.load())
+        QSKIP("NetCDF's library is there");
+    ModalAnswerer boxes;
+    MainWindow window;
+    auto *menu = window.findChild<AnalysisMenu *>();
+    View *view = window.formview;
+    view->FilePlot_Start(QDateTime(QDate::currentDate(), QTime(0, 0)));
+    for (int i = 0; i < 100; ++i) {
+        view->File_Series->Time_Series.append(36000 + i * 0.5);
+        view->File_Series->Cycle_Series.append(8);
+        view->File_Series->Height_Series.append(0.1 * (i % 7));
+        view->File_Series->RtDir_Series.append(100);
+        view->File_Series->MainDir_Series.append(226);
+    }
+    view->FilePlot_Show();
+    QTemporaryDir folder;
+    answer = folder.filePath(QStringLiteral("series.nc"));
+    menu->exportWholeAction->trigger();
+    QVERIFY(boxes.waitFor(1));
+    QCOMPARE(boxes.seen().first().title, QStringLiteral("Warning"));
+    QVERIFY2(boxes.seen().first().text.contains(QStringLiteral("could not be loaded")),
+             qPrintable(boxes.seen().first().text));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList());
 }
 
 ODV_TEST_MAIN(SeriesExportTest)
