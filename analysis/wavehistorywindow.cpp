@@ -11,6 +11,8 @@
 
 #include <QDateEdit>
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -30,6 +32,8 @@
 #include <qwt_plot.h>
 #include <qwt_plot_curve.h>
 #include <qwt_plot_grid.h>
+#include <qwt_scale_draw.h>
+#include <qwt_text.h>
 #include <qwt_symbol.h>
 
 #include <algorithm>
@@ -130,12 +134,17 @@ QwtPlot *makePlot(QWidget *parent, const char *name)
     grid->setMajorPen(Qt::gray, 0, Qt::DotLine);
     grid->attach(plot);
     auto *scale = new QwtDateScaleDraw(Qt::LocalTime);
-    scale->setDateFormat(QwtDate::Hour, QStringLiteral("MM-dd hh:mm"));
+    scale->setDateFormat(QwtDate::Hour, QStringLiteral("hh:mm"));
     scale->setDateFormat(QwtDate::Minute, QStringLiteral("hh:mm"));
     scale->setDateFormat(QwtDate::Day, QStringLiteral("MM-dd"));
     plot->setAxisScaleDraw(QwtPlot::xBottom, scale);
     plot->setAxisScaleEngine(QwtPlot::xBottom, new QwtDateScaleEngine(Qt::LocalTime));
-    plot->setMinimumHeight(150);
+    plot->setAxisMaxMajor(QwtPlot::xBottom, 5);
+    // The time scale asks for room for all its labels side by side; the
+    // plot takes what the window leaves it (the scale thins its labels).
+    plot->setMinimumSize(320, 150);
+    // The three canvases line up whatever their left scales' labels.
+    plot->axisScaleDraw(QwtPlot::yLeft)->setMinimumExtent(48);
     return plot;
 }
 
@@ -168,7 +177,11 @@ WaveHistoryWindow::WaveHistoryWindow(View *view, QWidget *parent)
     : QWidget(parent, Qt::Window), view(view)
 {
     setObjectName(QStringLiteral("WaveHistoryWindow"));
-    resize(1280, 720);
+    // As large as a 1366 x 768 screen allows, frame and panel included.
+    QSize size(1280, 700);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() - QSize(40, 70));
+    resize(size);
 
     sourceLabel = new QLabel(this);
     sourceLabel->setObjectName(QStringLiteral("historySource"));
@@ -247,6 +260,7 @@ WaveHistoryWindow::WaveHistoryWindow(View *view, QWidget *parent)
     splitter->addWidget(plotBox);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
+    splitter->setSizes({size.width() * 3 / 5, size.width() * 2 / 5});
 
     statusLabel = new QLabel(this);
     statusLabel->setObjectName(QStringLiteral("historyStatus"));
@@ -329,7 +343,12 @@ void WaveHistoryWindow::retranslate()
     sensorCurves[1]->setTitle(tr("主波向（传感器）"));
     plots[0]->setAxisTitle(QwtPlot::yLeft, tr("波高 (m)"));
     plots[1]->setAxisTitle(QwtPlot::yLeft, tr("Tp (s)"));
-    plots[2]->setAxisTitle(QwtPlot::yLeft, tr("波向 (°，逆时针自北)"));
+    plots[2]->setAxisTitle(QwtPlot::yLeft, tr("波向 (°)"));
+    QwtText convention(tr("按传感器的计法：自北逆时针"));
+    QFont small = plots[2]->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    convention.setFont(small);
+    plots[2]->setFooter(convention);
     for (QwtPlot *plot : plots)
         plot->replot();
     fillTable();

@@ -859,8 +859,12 @@
         <translation>Height (m)</translation>
     </message>
     <message>
-        <source>波向 (°，逆时针自北)</source>
-        <translation>Direction (°, counter-clockwise from north)</translation>
+        <source>波向 (°)</source>
+        <translation>Direction (°)</translation>
+    </message>
+    <message>
+        <source>按传感器的计法：自北逆时针</source>
+        <translation>As the sensor counts: counter-clockwise from north</translation>
     </message>
 </context>
 </TS>
