@@ -125,6 +125,21 @@ void WaveHistoryWindow::Task::run()
 namespace
 {
 
+// Hours as hh:mm, and midnight as the date, so that a range of days reads.
+class DayScaleDraw : public QwtDateScaleDraw
+{
+public:
+    DayScaleDraw() : QwtDateScaleDraw(Qt::LocalTime) {}
+
+protected:
+    QString dateFormatOfDate(const QDateTime &date, QwtDate::IntervalType type) const override
+    {
+        if (type <= QwtDate::Hour && date.time() == QTime(0, 0))
+            return QStringLiteral("MM-dd");
+        return QwtDateScaleDraw::dateFormatOfDate(date, type);
+    }
+};
+
 QwtPlot *makePlot(QWidget *parent, const char *name)
 {
     auto *plot = new QwtPlot(parent);
@@ -133,7 +148,7 @@ QwtPlot *makePlot(QWidget *parent, const char *name)
     auto *grid = new QwtPlotGrid;
     grid->setMajorPen(Qt::gray, 0, Qt::DotLine);
     grid->attach(plot);
-    auto *scale = new QwtDateScaleDraw(Qt::LocalTime);
+    auto *scale = new DayScaleDraw;
     scale->setDateFormat(QwtDate::Hour, QStringLiteral("hh:mm"));
     scale->setDateFormat(QwtDate::Minute, QStringLiteral("hh:mm"));
     scale->setDateFormat(QwtDate::Day, QStringLiteral("MM-dd"));

@@ -860,7 +860,7 @@
     </message>
     <message>
         <source>波向 (°)</source>
-        <translation>Direction (°)</translation>
+        <translation>Dir. (°)</translation>
     </message>
     <message>
         <source>按传感器的计法：自北逆时针</source>
