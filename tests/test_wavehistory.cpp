@@ -131,6 +131,7 @@ private slots:
     void windowFromFolder();
     void windowCancel();
     void windowLive();
+    void liveWithTodaysFolder();
 };
 
 // Where each observation's samples begin: the 1024 s before the result, its
@@ -514,6 +515,53 @@ void WaveHistoryTest::windowLive()
     QVERIFY2(std::fabs(r.hm0 - 1.5) < 0.25, qPrintable(QString::number(r.hm0)));
     QVERIFY(std::fabs(r.direction - 200) < 1e-6);
     QCOMPARE(window.table()->rowCount(), 1);
+    record_folder.clear();
+}
+
+// Live with recording on: today's folder holds an earlier run's observation
+// and this run's result, logged a second after it arrived; the day shows the
+// earlier one from its file and this run's once, from the live samples.
+void WaveHistoryTest::liveWithTodaysFolder()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    if (now.addSecs(-3700).date() != now.date())
+        QSKIP("the earlier run would lie in yesterday");
+    QTemporaryDir root;
+    record_folder = root.path();
+    const QDateTime earlier = now.addSecs(-2400);
+    writeRecord(root.path(), now.addSecs(-3600), 2400, earlier, 3);
+    writeLog(root.path(), earlier, sentence(1.2));
+    writeLog(root.path(), now.addSecs(1), sentence(1.5));
+
+    View view;
+    const int n = 2200;
+    const seasynth::Sea sea = seasynth::jonswapSea(1.5, 8, n * 0.5, 0.5);
+    const std::vector<double> heave =
+        seasynth::synthesise(sea, std::size_t(n), 0.5, 9, seasynth::Phases::RandomCoefficients);
+    for (int i = 0; i < n; ++i) {
+        LiveSample s;
+        s.timeMs = now.toMSecsSinceEpoch() - qint64(n - 1 - i) * 500;
+        s.height = float(-heave[std::size_t(i)]);
+        s.cycle = 8;
+        s.heading = 200;
+        queueLiveSample(s);
+    }
+    view.takeQueuedSamples();
+    noteArrivedResult(sentence(1.5), now.toMSecsSinceEpoch());
+
+    WaveHistoryWindow window(&view);
+    QSignalSpy computed(&window, &WaveHistoryWindow::computed);
+    window.showLive();
+    QTRY_VERIFY_WITH_TIMEOUT(!computed.isEmpty() && !window.busy(), 60000);
+    QCOMPARE(window.rows().size(), 2);
+    const WaveHistory::Row &before = window.rows()[0];
+    QCOMPARE(before.sensor.thirdHeight, QStringLiteral("1.20"));
+    QVERIFY2(before.samples > 2000, qPrintable(QString::number(before.samples)));
+    QVERIFY(std::fabs(before.direction - 225) < 1e-6); // from the file
+    const WaveHistory::Row &live = window.rows()[1];
+    QCOMPARE(live.observation.end, double(now.toMSecsSinceEpoch()) / 1000.0);
+    QCOMPARE(int(live.samples), 2048);
+    QVERIFY(std::fabs(live.direction - 200) < 1e-6); // from the live samples
     record_folder.clear();
 }
 
