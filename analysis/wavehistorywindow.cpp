@@ -163,11 +163,12 @@ QwtPlot *makePlot(QWidget *parent, const char *name)
     return plot;
 }
 
-QwtPlotCurve *makeCurve(QwtPlot *plot, const QColor &color, QwtSymbol::Style symbol, bool line)
+// Points, not lines: observations may lie hours apart, where nothing was
+// measured or recorded.
+QwtPlotCurve *makeCurve(QwtPlot *plot, const QColor &color, QwtSymbol::Style symbol)
 {
     auto *curve = new QwtPlotCurve;
-    curve->setPen(color, line ? 1.5 : 0);
-    curve->setStyle(line ? QwtPlotCurve::Lines : QwtPlotCurve::NoCurve);
+    curve->setStyle(QwtPlotCurve::NoCurve);
     curve->setSymbol(new QwtSymbol(symbol, QBrush(color), QPen(color), QSize(6, 6)));
     curve->setRenderHint(QwtPlotItem::RenderAntialiased);
     curve->setLegendAttribute(QwtPlotCurve::LegendShowSymbol);
@@ -260,11 +261,11 @@ WaveHistoryWindow::WaveHistoryWindow(View *view, QWidget *parent)
     plots[1] = makePlot(plotBox, "historyPeriodPlot");
     plots[2] = makePlot(plotBox, "historyDirectionPlot");
     plots[2]->setAxisScale(QwtPlot::yLeft, 0, 360, 90);
-    pcCurves[0] = makeCurve(plots[0], QColor(0, 0, 255), QwtSymbol::Ellipse, true);
-    sensorCurves[0] = makeCurve(plots[0], QColor(220, 0, 0), QwtSymbol::XCross, false);
-    pcCurves[1] = makeCurve(plots[1], QColor(0, 0, 255), QwtSymbol::Ellipse, true);
-    pcCurves[2] = makeCurve(plots[2], QColor(0, 0, 255), QwtSymbol::Ellipse, false);
-    sensorCurves[1] = makeCurve(plots[2], QColor(220, 0, 0), QwtSymbol::XCross, false);
+    pcCurves[0] = makeCurve(plots[0], QColor(0, 0, 255), QwtSymbol::Ellipse);
+    sensorCurves[0] = makeCurve(plots[0], QColor(220, 0, 0), QwtSymbol::XCross);
+    pcCurves[1] = makeCurve(plots[1], QColor(0, 0, 255), QwtSymbol::Ellipse);
+    pcCurves[2] = makeCurve(plots[2], QColor(0, 0, 255), QwtSymbol::Ellipse);
+    sensorCurves[1] = makeCurve(plots[2], QColor(220, 0, 0), QwtSymbol::XCross);
     for (QwtPlot *plot : {plots[0], plots[2]})
         plot->insertLegend(new QwtLegend, QwtPlot::TopLegend);
     for (QwtPlot *plot : plots)
@@ -373,8 +374,8 @@ void WaveHistoryWindow::retranslate()
 void WaveHistoryWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    // Opened for the first time: the day so far.
-    if (liveMode && shown.isEmpty() && !busy())
+    // Opened for the first time, or results came while it was hidden.
+    if (liveMode && (shown.isEmpty() || liveStale) && !busy())
         showLive();
 }
 
@@ -413,6 +414,7 @@ std::shared_ptr<WaveHistoryWindow::Job> WaveHistoryWindow::liveJob() const
 void WaveHistoryWindow::showLive()
 {
     liveMode = true;
+    liveStale = false;
     folderRoot = record_folder;
     fromEdit->setDate(QDate::currentDate());
     toEdit->setDate(QDate::currentDate());
@@ -463,13 +465,14 @@ void WaveHistoryWindow::start(std::shared_ptr<Job> job)
     task = std::make_shared<Task>();
     task->job = std::move(job);
     std::shared_ptr<Task> mine = task;
-    worker = QThread::create([mine] { mine->run(); });
-    worker->setParent(this);
-    connect(worker, &QThread::finished, this, [this, mine] {
+    QThread *thread = QThread::create([mine] { mine->run(); });
+    thread->setParent(this);
+    connect(thread, &QThread::finished, this, [this, mine, thread] {
         if (mine == task)
             takeResult();
-        sender()->deleteLater();
+        thread->deleteLater();
     });
+    worker = thread;
     status = Status::Computing;
     progress->setValue(0);
     progress->setVisible(true);
@@ -522,6 +525,11 @@ void WaveHistoryWindow::resultArrived()
     // comes while a computation runs is taken by the next one.
     if (!liveMode)
         return;
+    // Hidden, it catches up when it is shown again.
+    if (!isVisible()) {
+        liveStale = true;
+        return;
+    }
     if (busy())
         pendingLive = true;
     else

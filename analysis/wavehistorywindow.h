@@ -119,6 +119,7 @@ private:
     QTimer liveDelay; // a result's samples reach the page within its tick
     bool liveMode = true;
     bool pendingLive = false;
+    bool liveStale = false; // results arrived while it was hidden
     QString folderRoot;
     QVector<WaveHistory::Row> shown;
     std::function<StatisticsTable::Source()> sourceInfo;

@@ -486,8 +486,9 @@ void WaveHistoryTest::windowLive()
     View view;
     WaveHistoryWindow window(&view);
     QSignalSpy computed(&window, &WaveHistoryWindow::computed);
-    window.showLive();
+    window.show(); // shown at first: today live
     QTRY_VERIFY_WITH_TIMEOUT(!computed.isEmpty() && !window.busy(), 60000);
+    QVERIFY(window.live());
     QCOMPARE(window.rows().size(), 0);
 
     // 1100 s of sea up to now, as the receive path queues it.
@@ -515,6 +516,16 @@ void WaveHistoryTest::windowLive()
     QVERIFY2(std::fabs(r.hm0 - 1.5) < 0.25, qPrintable(QString::number(r.hm0)));
     QVERIFY(std::fabs(r.direction - 200) < 1e-6);
     QCOMPARE(window.table()->rowCount(), 1);
+
+    // Hidden, it follows the results once it is shown again.
+    window.hide();
+    computed.clear();
+    noteArrivedResult(sentence(1.6), now + 1000);
+    QTest::qWait(2000);
+    QVERIFY(computed.isEmpty());
+    window.show();
+    QTRY_VERIFY_WITH_TIMEOUT(!computed.isEmpty() && !window.busy(), 60000);
+    QCOMPARE(window.rows().size(), 2);
     record_folder.clear();
 }
 
