@@ -139,6 +139,8 @@ bool write(const QString &path, const QVector<WaveHistory::Row> &rows,
     const int quality = w.textVariable("quality", {dim, flagWidth},
                                        QStringLiteral("quality of the PC's statistics: good, or "
                                                       "the flags raised, separated by blanks"));
+    // Read as text, not bytes, by netCDF4 and xarray.
+    w.text(quality, "_Encoding", QStringLiteral("utf-8"));
     w.endDefinitions();
 
     const auto column = [&rows](const std::function<double(const WaveHistory::Row &)> &f) {

@@ -362,7 +362,7 @@ void WaveHistoryTest::netcdf()
         "      w.standard_name, round(float(w[0]), 6), "
         "round(float(d['sensor_wave_from_direction'][0]), 6),\n"
         "      bool(d['Hm0'][:].mask[3]), round(float(d['Hm0'][0]), 6), int(d['samples'][5]),\n"
-        "      str(netCDF4.chartostring(d['quality'][3])).strip(), 'counter-clockwise' in "
+        "      str(d['quality'][:][3]).strip(), 'counter-clockwise' in "
         "w.long_name)\n");
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
