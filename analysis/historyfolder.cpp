@@ -53,8 +53,11 @@ QList<FileToRead> recordFiles(const QString &folder, const QDateTime &from, cons
         QDateTime written = fileWritten(info.filePath());
         if (!start.isValid())
             continue;
-        if (!written.isValid() || written < start)
-            written = start;
+        // A file with more than the stamp in its name (a recovered journal,
+        // named for its first sample) may run on long after its name.
+        const bool tagged = info.completeBaseName().size() > StampFormat.size();
+        if (!written.isValid() || written < start || tagged)
+            written = to;
         if (written < from || start >= to)
             continue;
         out.append({info.filePath(), start, info.size()});
@@ -112,7 +115,9 @@ QDateTime fileStart(const QString &path)
     if (!day.isValid())
         return QDateTime();
     QDateTime start(day, header);
-    if (written.isValid() && start > written)
+    // A name has whole seconds: a file named for its first sample (a
+    // recovered journal) has its header up to a second after its name.
+    if (written.isValid() && start >= written.addSecs(1))
         start = start.addDays(-1);
     return start;
 }

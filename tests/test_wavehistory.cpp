@@ -125,6 +125,7 @@ private slots:
     void bearing();
     void folderRows_data();
     void folderRows();
+    void recoveredFile();
     void csv();
     void netcdf();
     void windowFromFolder_data();
@@ -262,6 +263,34 @@ void WaveHistoryTest::folderRows()
         QCOMPARE(start, QDateTime(Day, QTime(23, 40)));
         QCOMPARE(rows.last().observation.end, epoch(QDateTime(Day, QTime(23, 59))));
     }
+}
+
+// A recovered journal is named for its first sample, to the second: its
+// header lies within the second after its name, on the same day, and its
+// samples run on past its name.
+void WaveHistoryTest::recoveredFile()
+{
+    QTemporaryDir root;
+    const QDateTime start(Day, QTime(12, 54, 34, 862));
+    const seasynth::Sea sea = seasynth::jonswapSea(1.5, 8, 1200, 0.5);
+    const std::vector<double> heave =
+        seasynth::synthesise(sea, 2400, 0.5, 4, seasynth::Phases::RandomCoefficients);
+    QStringList lines{RecordFormat::headerLine(start.time())};
+    for (double h : heave)
+        lines << RecordFormat::dataLine(float(-h), 8.0f, 225.0f, 224.0f);
+    QVERIFY(writeRecordFile(root.path(), QDateTime(Day, QTime(12, 54, 34)), lines,
+                            QStringLiteral("_recovered"))
+                .ok);
+    const QString path =
+        QDir(root.path()).filePath(QStringLiteral("2026-03-10/2026-03-10_12-54-34_recovered.txt"));
+    QCOMPARE(HistoryFolder::fileStart(path), start);
+    // Its samples from 12:54:34.862 to the result at 13:10:00, every half second.
+    writeLog(root.path(), QDateTime(Day, QTime(13, 10)), sentence(1.5));
+    const HistoryFolder::Loaded loaded = HistoryFolder::load(root.path(), Day, Day);
+    const QVector<WaveHistory::Row> rows = WaveHistory::computeRows(
+        WaveHistory::observations(loaded.results, loaded.from), loaded.samples);
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(int(rows[0].samples), 1851);
 }
 
 // The CSV file: its notes say how directions count, a header row, one row
