@@ -110,16 +110,8 @@ QDateTime fileStart(const QString &path)
     const QTime header = RecordFile::peekHeader(path);
     if (!header.isValid())
         return QDateTime();
-    const QDateTime written = fileWritten(path);
-    QDate day = written.isValid() ? written.date() : RecordFile::dayOfFolder(path);
-    if (!day.isValid())
-        return QDateTime();
-    QDateTime start(day, header);
-    // A name has whole seconds: a file named for its first sample (a
-    // recovered journal) has its header up to a second after its name.
-    if (written.isValid() && start >= written.addSecs(1))
-        start = start.addDays(-1);
-    return start;
+    const QDate day = RecordFile::firstSampleDay(path, header);
+    return day.isValid() ? QDateTime(day, header) : QDateTime();
 }
 
 Loaded load(const QString &root, const QDate &from, const QDate &to,

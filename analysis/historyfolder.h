@@ -31,8 +31,9 @@ QList<QDate> daysIn(const QString &folder);
 QString recordFolderOf(const QString &folder);
 
 // When a record file's first sample was taken: its header's time on the day
-// of its name (else of its folder); a header time later than the name's time
-// means the day before (written after midnight). Invalid when unknown.
+// of its first sample (RecordFile::firstSampleDay: the folder's, or for a
+// file in the folder of its name's day, the day before when the header is
+// later than the name). Invalid when unknown.
 QDateTime fileStart(const QString &path);
 // When it was written (its name); invalid when the name is not a stamp.
 QDateTime fileWritten(const QString &path);

@@ -50,8 +50,8 @@ QString weekFolder(int interval)
                                                            "0.95,6.50,225,150*00"))
                     .toLatin1();
             if (++results % 2 == 0) {
-                QDir().mkpath(RecordFormat::dayFolder(root, now));
-                QFile file(RecordFormat::freeRecordPath(root, now));
+                QDir().mkpath(RecordFormat::dayFolder(root, fileStart));
+                QFile file(RecordFormat::freeRecordPath(root, fileStart, now));
                 if (!file.open(QIODevice::WriteOnly))
                     return QString();
                 file.write(RecordFormat::fileContent(lines));

@@ -62,9 +62,11 @@ double epoch(const QDateTime &t)
 }
 
 // A record file as the page writes it: header at `start`, one line per half
-// second of a JONSWAP sea (Hm0 1.5 m, Tp 8 s) coming from 225 degrees.
+// second of a JONSWAP sea (Hm0 1.5 m, Tp 8 s) coming from 225 degrees; in the
+// folder of its first sample's day, or (`oldLayout`, as files were written
+// before) of its name's.
 void writeRecord(const QString &root, const QDateTime &start, int samples, const QDateTime &written,
-                 std::uint64_t seed)
+                 std::uint64_t seed, bool oldLayout = false)
 {
     const seasynth::Sea sea = seasynth::jonswapSea(1.5, 8, samples * 0.5, 0.5);
     const std::vector<double> heave = seasynth::synthesise(sea, std::size_t(samples), 0.5, seed,
@@ -73,7 +75,7 @@ void writeRecord(const QString &root, const QDateTime &start, int samples, const
     for (int i = 0; i < samples; ++i)
         // The record holds the height with the sensor's sign negated.
         lines << RecordFormat::dataLine(float(-heave[std::size_t(i)]), 8.0f, 225.0f, 224.0f);
-    QVERIFY(writeRecordFile(root, written, lines).ok);
+    QVERIFY(writeRecordFile(root, oldLayout ? written : start, written, lines).ok);
 }
 
 void writeLog(const QString &root, const QDateTime &when, const QString &text)
@@ -84,8 +86,9 @@ void writeLog(const QString &root, const QDateTime &when, const QString &text)
 
 // The folder of two days: a recorded hour with three results, a result
 // while nothing was recorded, and a file across midnight written after it
-// into the new day's folder, with a result on either side of midnight.
-void writeTwoDays(const QString &root)
+// (into the folder of its first sample's day, or in the old layout of its
+// name's), with a result on either side of midnight.
+void writeTwoDays(const QString &root, bool oldLayout = false)
 {
     writeRecord(root, QDateTime(Day, QTime(10, 0)), 7200, QDateTime(Day, QTime(11, 0, 1)), 1);
     writeLog(root, QDateTime(Day, QTime(10, 20)), sentence(1.41));
@@ -93,15 +96,10 @@ void writeTwoDays(const QString &root)
     writeLog(root, QDateTime(Day, QTime(11, 0)), sentence(1.43));
     writeLog(root, QDateTime(Day, QTime(12, 0)), sentence(1.44));
     writeRecord(root, QDateTime(Day, QTime(23, 40)), 4800,
-                QDateTime(Day.addDays(1), QTime(0, 20, 1)), 2);
+                QDateTime(Day.addDays(1), QTime(0, 20, 1)), 2, oldLayout);
     writeLog(root, QDateTime(Day, QTime(23, 59)), sentence(1.45));
     writeLog(root, QDateTime(Day.addDays(1), QTime(0, 15)), sentence(1.46, 12.5, 225, 100));
 }
-
-struct ExpectedRow {
-    QTime time;
-    int samples;
-};
 
 } // namespace
 
@@ -200,25 +198,33 @@ void WaveHistoryTest::bearing()
 // the PC's statistics find the sea the files hold.
 void WaveHistoryTest::folderRows_data()
 {
+    QTest::addColumn<bool>("oldLayout");
     QTest::addColumn<QDate>("from");
     QTest::addColumn<QDate>("to");
     QTest::addColumn<QList<int>>("samples");
     // The hour's last sample is half a second before the 11:00 result.
     const QList<int> first{2048, 2048, 2047, 0, 2048};
-    QTest::newRow("the day") << Day << Day << first;
-    // 00:15 follows 23:59: 960 s, though its 100 waves took 1250 s.
-    QTest::newRow("two days") << Day << Day.addDays(1) << (QList<int>(first) << 1920);
-    QTest::newRow("the day after") << Day.addDays(1) << Day.addDays(1) << QList<int>{1920};
-    QTest::newRow("a day without a folder") << Day.addDays(5) << Day.addDays(5) << QList<int>{};
+    for (bool old : {false, true}) {
+        const QByteArray layout = old ? " (old layout)" : "";
+        QTest::newRow("the day" + layout) << old << Day << Day << first;
+        // 00:15 follows 23:59: 960 s, though its 100 waves took 1250 s.
+        QTest::newRow("two days" + layout)
+            << old << Day << Day.addDays(1) << (QList<int>(first) << 1920);
+        QTest::newRow("the day after" + layout)
+            << old << Day.addDays(1) << Day.addDays(1) << QList<int>{1920};
+    }
+    QTest::newRow("a day without a folder")
+        << false << Day.addDays(5) << Day.addDays(5) << QList<int>{};
 }
 
 void WaveHistoryTest::folderRows()
 {
+    QFETCH(bool, oldLayout);
     QFETCH(QDate, from);
     QFETCH(QDate, to);
     QFETCH(QList<int>, samples);
     QTemporaryDir root;
-    writeTwoDays(root.path());
+    writeTwoDays(root.path(), oldLayout);
 
     qint64 lastDone = -1, lastTotal = -1;
     const HistoryFolder::Loaded loaded =
@@ -259,7 +265,9 @@ void WaveHistoryTest::folderRows()
     // The file written after midnight lies on the day its header belongs to.
     if (from == Day && to == Day) {
         const QDateTime start = HistoryFolder::fileStart(
-            QDir(root.path()).filePath(QStringLiteral("2026-03-11/2026-03-11_00-20-01.txt")));
+            QDir(root.path())
+                .filePath(oldLayout ? QStringLiteral("2026-03-11/2026-03-11_00-20-01.txt")
+                                    : QStringLiteral("2026-03-10/2026-03-11_00-20-01.txt")));
         QCOMPARE(start, QDateTime(Day, QTime(23, 40)));
         QCOMPARE(rows.last().observation.end, epoch(QDateTime(Day, QTime(23, 59))));
     }
@@ -278,7 +286,7 @@ void WaveHistoryTest::recoveredFile()
     QStringList lines{RecordFormat::headerLine(start.time())};
     for (double h : heave)
         lines << RecordFormat::dataLine(float(-h), 8.0f, 225.0f, 224.0f);
-    QVERIFY(writeRecordFile(root.path(), QDateTime(Day, QTime(12, 54, 34)), lines,
+    QVERIFY(writeRecordFile(root.path(), start, QDateTime(Day, QTime(12, 54, 34)), lines,
                             QStringLiteral("_recovered"))
                 .ok);
     const QString path =
