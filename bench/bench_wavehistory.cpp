@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QTemporaryDir>
 
@@ -61,6 +62,7 @@ QString weekFolder(int interval)
         }
     }
     for (auto it = logs.cbegin(); it != logs.cend(); ++it) {
+        QDir().mkpath(QFileInfo(it.key()).path());
         QFile log(it.key());
         if (!log.open(QIODevice::WriteOnly))
             return QString();
