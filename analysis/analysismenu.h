@@ -56,6 +56,7 @@ public:
     QMenu *exportMenu = nullptr;
     QAction *exportWholeAction = nullptr;
     QAction *exportShownAction = nullptr;
+    QAction *stationAction = nullptr; // the station the NetCDF exports write
     QMenu *imageMenu = nullptr;
     QAction *upperImageAction = nullptr;
     QAction *lowerImageAction = nullptr;
@@ -70,6 +71,7 @@ public slots:
     void showHistory();
     void exportWhole();
     void exportShown();
+    void editStation();
     void saveUpperPlot();
     void saveLowerPlot();
 

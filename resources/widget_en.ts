@@ -422,6 +422,10 @@
         <translation>Range the Plots Show…</translation>
     </message>
     <message>
+        <source>测站…</source>
+        <translation>Station…</translation>
+    </message>
+    <message>
         <source>保存图像</source>
         <translation>Save Plot Image</translation>
     </message>
