@@ -12,6 +12,7 @@
 #include "stationdialog.h"
 #include "texts.h"
 #include "viewcurves.h"
+#include "wavehistorywindow.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -24,6 +25,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTranslator>
 
 AnalysisMenu::AnalysisMenu(QMainWindow *window, QMenu *fileMenu, View *view)
     : QObject(window), window(window), view(view)
@@ -51,6 +53,8 @@ AnalysisMenu::AnalysisMenu(QMainWindow *window, QMenu *fileMenu, View *view)
     analysisMenu->setObjectName(QStringLiteral("menuAnalysis"));
     statisticsAction = analysisMenu->addAction(QString(), this, &AnalysisMenu::showStatistics);
     statisticsAction->setObjectName(QStringLiteral("actionWaveStatistics"));
+    historyAction = analysisMenu->addAction(QString(), this, &AnalysisMenu::showHistory);
+    historyAction->setObjectName(QStringLiteral("actionWaveHistory"));
 
     retranslate();
 }
@@ -69,6 +73,7 @@ void AnalysisMenu::retranslate()
 {
     analysisMenu->setTitle(tr("分析"));
     statisticsAction->setText(tr("波浪统计"));
+    historyAction->setText(tr("波浪历史"));
     exportMenu->setTitle(tr("导出"));
     exportWholeAction->setText(tr("全部数据…"));
     exportShownAction->setText(tr("图中显示的范围…"));
@@ -82,6 +87,8 @@ void AnalysisMenu::retranslate()
     saved = tr("已保存 %1");
     if (statisticsWindow != nullptr)
         statisticsWindow->retranslate();
+    if (historyWindow != nullptr)
+        historyWindow->retranslate();
 }
 
 StatisticsTable::Source AnalysisMenu::source() const
@@ -124,6 +131,29 @@ void AnalysisMenu::showStatistics()
     statisticsWindow->show();
     statisticsWindow->raise();
     statisticsWindow->activateWindow();
+}
+
+void AnalysisMenu::ensureHistoryWindow()
+{
+    if (historyWindow != nullptr)
+        return;
+    // Its texts come from the catalogue of the language shown, installed for
+    // the time it is built (a language switch later retranslates it).
+    QTranslator translator;
+    translator.load(Texts::english() ? QStringLiteral(":/widget_en.qm")
+                                     : QStringLiteral(":/widget_zh.qm"));
+    QCoreApplication::installTranslator(&translator);
+    historyWindow = new WaveHistoryWindow(view, window);
+    historyWindow->hide();
+    historyWindow->setSourceInfo([this]() { return source(); });
+}
+
+void AnalysisMenu::showHistory()
+{
+    ensureHistoryWindow();
+    historyWindow->show();
+    historyWindow->raise();
+    historyWindow->activateWindow();
 }
 
 void AnalysisMenu::exportWhole()

@@ -13,6 +13,7 @@
 #include <functional>
 
 class AnalysisWindow;
+class WaveHistoryWindow;
 class QMainWindow;
 class View;
 class QAction;
@@ -51,6 +52,7 @@ public:
 
     QMenu *analysisMenu = nullptr;
     QAction *statisticsAction = nullptr;
+    QAction *historyAction = nullptr;
     QMenu *exportMenu = nullptr;
     QAction *exportWholeAction = nullptr;
     QAction *exportShownAction = nullptr;
@@ -59,10 +61,14 @@ public:
     QAction *upperImageAction = nullptr;
     QAction *lowerImageAction = nullptr;
     AnalysisWindow *statisticsWindow = nullptr; // null until built
+    WaveHistoryWindow *historyWindow = nullptr; // null until first shown
 
 public slots:
     void retranslate();
     void showStatistics();
+    // Analysis > Wave History: builds the window on first use (under the
+    // catalogue of the language shown) and shows it.
+    void showHistory();
     void exportWhole();
     void exportShown();
     void editStation();
@@ -73,6 +79,7 @@ private:
     void exportSeries(bool whole);
     void savePlot(QwtPlot *plot, const QString &name);
     void ensureWindow();
+    void ensureHistoryWindow();
     void report(bool ok, const QString &path, const QString &reason);
 
     QMainWindow *window;

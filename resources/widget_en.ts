@@ -406,6 +406,10 @@
         <translation>Wave Statistics</translation>
     </message>
     <message>
+        <source>波浪历史</source>
+        <translation>Wave History</translation>
+    </message>
+    <message>
         <source>导出</source>
         <translation>Export</translation>
     </message>
@@ -694,6 +698,177 @@
     <message>
         <source>自动重新连接</source>
         <translation>Reconnect Automatically</translation>
+    </message>
+</context>
+<context>
+    <name>WaveHistoryWindow</name>
+    <message>
+        <source>波浪历史</source>
+        <translation>Wave History</translation>
+    </message>
+    <message>
+        <source>今天（实时）</source>
+        <translation>Today (Live)</translation>
+    </message>
+    <message>
+        <source>打开记录文件夹…</source>
+        <translation>Open Record Folder…</translation>
+    </message>
+    <message>
+        <source>从</source>
+        <translation>From</translation>
+    </message>
+    <message>
+        <source>到</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <source>显示</source>
+        <translation>Show</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>导出 CSV…</source>
+        <translation>Export CSV…</translation>
+    </message>
+    <message>
+        <source>导出 NetCDF…</source>
+        <translation>Export NetCDF…</translation>
+    </message>
+    <message>
+        <source>今天的观测：当前记录文件夹 %1 和本次运行的实时数据</source>
+        <translation>Today's observations: the record folder %1 and this run's live data</translation>
+    </message>
+    <message>
+        <source>记录文件夹 %1，%2 至 %3</source>
+        <translation>Record folder %1, %2 to %3</translation>
+    </message>
+    <message>
+        <source>选择记录文件夹或某一天的文件夹</source>
+        <translation>Choose a Record Folder or a Day's Folder</translation>
+    </message>
+    <message>
+        <source>导出波浪历史</source>
+        <translation>Export Wave History</translation>
+    </message>
+    <message>
+        <source>正在计算…</source>
+        <translation>Computing…</translation>
+    </message>
+    <message>
+        <source>%1 次观测，读取 %2 个记录文件，用时 %3 秒</source>
+        <translation>%1 observations, %2 record files read in %3 s</translation>
+    </message>
+    <message>
+        <source>已取消</source>
+        <translation>Cancelled</translation>
+    </message>
+    <message>
+        <source>已保存 %1</source>
+        <translation>Saved %1</translation>
+    </message>
+    <message>
+        <source>无法保存 %1：%2</source>
+        <translation>Cannot save %1: %2</translation>
+    </message>
+    <message>
+        <source>（%1 个文件未读取）</source>
+        <translation>(%1 files not read)</translation>
+    </message>
+    <message>
+        <source>没有观测结果</source>
+        <translation>No observation results</translation>
+    </message>
+    <message>
+        <source>结果时间</source>
+        <translation>Result time</translation>
+    </message>
+    <message>
+        <source>传感器 H1/3 (m)</source>
+        <translation>Sensor H1/3 (m)</translation>
+    </message>
+    <message>
+        <source>传感器 T1/3 (s)</source>
+        <translation>Sensor T1/3 (s)</translation>
+    </message>
+    <message>
+        <source>传感器 Hmax (m)</source>
+        <translation>Sensor Hmax (m)</translation>
+    </message>
+    <message>
+        <source>传感器主波向</source>
+        <translation>Sensor's main heading</translation>
+    </message>
+    <message>
+        <source>波数</source>
+        <translation>Waves</translation>
+    </message>
+    <message>
+        <source>样本数</source>
+        <translation>Samples</translation>
+    </message>
+    <message>
+        <source>Hm0 (m)</source>
+        <translation>Hm0 (m)</translation>
+    </message>
+    <message>
+        <source>Tp (s)</source>
+        <translation>Tp (s)</translation>
+    </message>
+    <message>
+        <source>Tm02 (s)</source>
+        <translation>Tm02 (s)</translation>
+    </message>
+    <message>
+        <source>H1/3 (m)</source>
+        <translation>H1/3 (m)</translation>
+    </message>
+    <message>
+        <source>Hmax (m)</source>
+        <translation>Hmax (m)</translation>
+    </message>
+    <message>
+        <source>平均波向</source>
+        <translation>Mean direction</translation>
+    </message>
+    <message>
+        <source>质量</source>
+        <translation>Quality</translation>
+    </message>
+    <message>
+        <source>Hm0（本机）</source>
+        <translation>Hm0 (PC)</translation>
+    </message>
+    <message>
+        <source>H1/3（传感器）</source>
+        <translation>H1/3 (sensor)</translation>
+    </message>
+    <message>
+        <source>Tp（本机）</source>
+        <translation>Tp (PC)</translation>
+    </message>
+    <message>
+        <source>平均波向（本机）</source>
+        <translation>Mean direction (PC)</translation>
+    </message>
+    <message>
+        <source>主波向（传感器）</source>
+        <translation>Main heading (sensor)</translation>
+    </message>
+    <message>
+        <source>波高 (m)</source>
+        <translation>Height (m)</translation>
+    </message>
+    <message>
+        <source>波向 (°)</source>
+        <translation>Dir. (°)</translation>
+    </message>
+    <message>
+        <source>按传感器的计法：自北逆时针</source>
+        <translation>As the sensor counts: counter-clockwise from north</translation>
     </message>
 </context>
 </TS>

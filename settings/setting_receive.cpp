@@ -3,6 +3,7 @@
 // handler of the answer the page waits for; live frames go to their decoder.
 // What the decoders return becomes the shared sensor state here.
 
+#include "arrivedresults.h"
 #include "debuglog.h"
 #include "windowplace.h"
 #include "setting.h"
@@ -176,6 +177,7 @@ void Setting::dispatch()
         obs_data_flag = 1;
         result_log_pending = 1;
         last_result_text = sentence;
+        noteArrivedResult(sentence);
         if (senser_data.Record_Enable == 1)
             ++senser_data.Record_Count;
     } else if (sentence.contains(QLatin1String("$UDMSC,SUCCE"))) {
