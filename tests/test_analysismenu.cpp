@@ -685,7 +685,7 @@ void AnalysisMenuTest::plotPicturesCarryTheirLabels_data()
     QTest::addColumn<QString>("suffix");
     QTest::addColumn<QStringList>("texts");
     const QStringList upperEn{"Height/m",
-                              "Cycle/s",
+                              "Period/s",
                               "Height (m, left axis)",
                               "Period (s, right axis)",
                               "Time (hh:mm:ss)",
