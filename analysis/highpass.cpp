@@ -14,7 +14,7 @@ struct Biquad {
     double b0, b1, b2, a1, a2; // normalised by a0
 };
 
-constexpr int Sections = 4;
+constexpr int Sections = HighPassOrder / 2; // second-order sections
 
 // The four sections of an eighth-order Butterworth low-pass: bilinear
 // transform with the cut-off pre-warped, so that it lies exactly at

@@ -19,6 +19,10 @@
 namespace wave
 {
 
+// The order of the Butterworth low-pass (run twice, forward and backward),
+// for those that describe the filter.
+constexpr int HighPassOrder = 8;
+
 // Filters `values` (evenly spaced, `sampleInterval` seconds apart) in place.
 // A cut-off at or below zero, or at or above the Nyquist frequency, leaves
 // them as they are.

@@ -1,13 +1,18 @@
 #include "netcdfexport.h"
 
+#include "qcflags.h"
+
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLibrary>
+#include <QStringList>
 
 #include <netcdf.h>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -27,11 +32,13 @@ struct Library {
     decltype(&nc_close) close = nullptr;
     decltype(&nc_put_att_text) putAttText = nullptr;
     decltype(&nc_put_att_double) putAttDouble = nullptr;
+    decltype(&nc_put_att_schar) putAttByte = nullptr;
     decltype(&nc_def_dim) defDim = nullptr;
     decltype(&nc_def_var) defVar = nullptr;
     decltype(&nc_enddef) endDef = nullptr;
     decltype(&nc_put_var_double) putVarDouble = nullptr;
     decltype(&nc_put_var_text) putVarText = nullptr;
+    decltype(&nc_put_var_schar) putVarByte = nullptr;
     decltype(&nc_strerror) strError = nullptr;
     QString error; // why it is not there
     bool loaded() const { return error.isEmpty(); }
@@ -60,14 +67,17 @@ const Library &netcdf()
         resolve(library, "nc_close", l.close);
         resolve(library, "nc_put_att_text", l.putAttText);
         resolve(library, "nc_put_att_double", l.putAttDouble);
+        resolve(library, "nc_put_att_schar", l.putAttByte);
         resolve(library, "nc_def_dim", l.defDim);
         resolve(library, "nc_def_var", l.defVar);
         resolve(library, "nc_enddef", l.endDef);
         resolve(library, "nc_put_var_double", l.putVarDouble);
         resolve(library, "nc_put_var_text", l.putVarText);
+        resolve(library, "nc_put_var_schar", l.putVarByte);
         resolve(library, "nc_strerror", l.strError);
-        const bool all = l.create && l.close && l.putAttText && l.putAttDouble && l.defDim &&
-                         l.defVar && l.endDef && l.putVarDouble && l.putVarText && l.strError;
+        const bool all = l.create && l.close && l.putAttText && l.putAttDouble && l.putAttByte &&
+                         l.defDim && l.defVar && l.endDef && l.putVarDouble && l.putVarText &&
+                         l.putVarByte && l.strError;
         if (!all)
             l.error = QStringLiteral("the NetCDF library %1 lacks functions the export uses")
                           .arg(library.fileName());
@@ -149,6 +159,30 @@ public:
             return -1;
         text(var, "long_name", longName);
         return var;
+    }
+    // A scalar flag variable (byte) with the QARTOD flags' values and
+    // meanings; an aggregate carries CF's standard name for one.
+    int flagVariable(const QString &name, const QString &longName, bool aggregate)
+    {
+        int var = -1;
+        if (!check(nc.defVar(id, name.toLatin1().constData(), NC_BYTE, 0, nullptr, &var)))
+            return -1;
+        text(var, "long_name", longName);
+        if (aggregate) {
+            text(var, "standard_name", QStringLiteral("aggregate_quality_flag"));
+            text(var, "units", QStringLiteral("1"));
+        }
+        check(nc.putAttByte(id, var, "flag_values", NC_BYTE, std::size(QcFlags::FlagValues),
+                            QcFlags::FlagValues));
+        text(var, "flag_meanings", QString::fromLatin1(QcFlags::FlagMeanings));
+        text(var, "references", QString::fromLatin1(QcFlags::References));
+        return var;
+    }
+    void flag(int var, qartod::Flag value)
+    {
+        const signed char byte = static_cast<signed char>(value);
+        if (var >= 0 && ok())
+            check(nc.putVarByte(id, var, &byte));
     }
     void textValue(int var, const QByteArray &value)
     {
@@ -406,13 +440,13 @@ void spectrumGlobals(Writer &w, const wave::WaveStatistics &s, const wave::Analy
     w.number(NC_GLOBAL, "duration_s", s.record.spanSeconds);
     w.number(NC_GLOBAL, "missing_percent", 100 * s.record.missingShare());
     w.number(NC_GLOBAL, "filled_samples", double(s.record.filled));
-    w.text(NC_GLOBAL, "wave_filter",
-           s.wavesHighPassed
-               ? QStringLiteral("zero-phase Butterworth high-pass (order 4, forward and backward) "
-                                "at %1 Hz before counting waves")
-                     .arg(CsvText::number(s.highPassCutoff, QLocale::FloatingPointShortest))
-               : QStringLiteral("none"));
+    w.text(NC_GLOBAL, "wave_filter", StatisticsTable::waveFilter(s));
     w.text(NC_GLOBAL, "crossing_convention", QStringLiteral("zero down-crossing"));
+    w.text(NC_GLOBAL, "quality_control",
+           QStringLiteral("flags of the IOOS QARTOD tests for in-situ surface waves, one "
+                          "variable per test (*_qartod_*_test) and an aggregate per quantity "
+                          "(*_qartod_aggregate), named in each data variable's "
+                          "ancillary_variables"));
     w.number(NC_GLOBAL, "confidence_level", wave::SpectralParameters::Confidence);
 }
 
@@ -446,86 +480,241 @@ RecordTime recordTime(Writer &w, const wave::WaveStatistics &s, const CsvText::T
     return r;
 }
 
-// A parameter of the record as a scalar variable.
+// A parameter of the record as a scalar variable, with the quantity whose
+// quality control flags speak for it.
 struct Scalar {
     const char *name, *units, *standard;
     const char *longName;
     double value;
     const char *comment = nullptr;
+    QcFlags::Quantity qc = QcFlags::Quantity::Heave;
+    bool split = false; // a part of the swell/wind-sea split: carries its frequency
 };
 
-// The parameters, NaN where the analysis has none; the standard names are
-// those of the CF table's entries with the same definition.
-std::vector<Scalar> parameters(const wave::WaveStatistics &s)
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+// The spectrum's parameters; the standard names are those of the CF table's
+// entries with the same definition.
+std::vector<Scalar> spectralParameters(const wave::WaveStatistics &s)
 {
     const wave::SpectralParameters &p = s.spectral;
     const bool valid = s.spectralShortfall == wave::Shortfall::None && p.valid;
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    const wave::WaveCounts &c = s.counts;
-    const bool counted = s.wavesShortfall == wave::Shortfall::None && c.valid;
-    const wave::CircularStatistics &d = s.directions.waveDirection;
+    const auto v = [valid](double x) { return valid ? x : NaN; };
+    using Q = QcFlags::Quantity;
     return {
         {"Hm0", "m", "sea_surface_wave_significant_height", "significant wave height 4 sqrt(m0)",
-         valid ? p.hm0 : nan},
-        {"Hm0_lower_90", "m", nullptr, "lower 90 % confidence limit of Hm0",
-         valid ? p.hm0Low : nan},
-        {"Hm0_upper_90", "m", nullptr, "upper 90 % confidence limit of Hm0",
-         valid ? p.hm0High : nan},
+         v(p.hm0), nullptr, Q::Hm0},
+        {"Hm0_lower_90", "m", nullptr, "lower 90 % confidence limit of Hm0", v(p.hm0Low), nullptr,
+         Q::Hm0},
+        {"Hm0_upper_90", "m", nullptr, "upper 90 % confidence limit of Hm0", v(p.hm0High), nullptr,
+         Q::Hm0},
         {"Tp", "s", "sea_surface_wave_period_at_variance_spectral_density_maximum",
-         "peak period (parabola-refined)", valid ? p.tp : nan},
-        {"Tp_lower_90", "s", nullptr, "lower 90 % limit of Tp", valid ? p.tpLow : nan},
-        {"Tp_upper_90", "s", nullptr, "upper 90 % limit of Tp", valid ? p.tpHigh : nan},
+         "peak period (parabola-refined)", v(p.tp), nullptr, Q::Tp},
+        {"Tp_peak_bins_low", "s", nullptr,
+         "shortest period of the range of bins that may hold the peak", v(p.tpLow),
+         "the bins whose upper 90 % confidence limit reaches the peak's lower limit; not a "
+         "90 % interval of Tp (it holds the true peak more often)",
+         Q::Tp},
+        {"Tp_peak_bins_high", "s", nullptr,
+         "longest period of the range of bins that may hold the peak", v(p.tpHigh),
+         "the bins whose upper 90 % confidence limit reaches the peak's lower limit; not a "
+         "90 % interval of Tp (it holds the true peak more often)",
+         Q::Tp},
         {"fp", "Hz", "sea_surface_wave_frequency_at_variance_spectral_density_maximum",
-         "peak frequency", valid ? p.peakFrequency : nan},
+         "peak frequency", v(p.peakFrequency), nullptr, Q::Tp},
         {"Tm01", "s",
          "sea_surface_wave_mean_period_from_variance_spectral_density_first_frequency_moment",
-         "mean period m0/m1", valid ? p.tm01 : nan},
+         "mean period m0/m1", v(p.tm01)},
         {"Tm02", "s",
          "sea_surface_wave_mean_period_from_variance_spectral_density_second_frequency_moment",
-         "mean period sqrt(m0/m2)", valid ? p.tm02 : nan},
+         "mean period sqrt(m0/m2)", v(p.tm02)},
         {"Tm_10", "s",
          "sea_surface_wave_mean_period_from_variance_spectral_density_inverse_frequency_moment",
-         "energy period m-1/m0", valid ? p.tmMinus10 : nan},
-        {"Tc", "s", nullptr, "mean crest period sqrt(m2/m4)", valid ? p.tc : nan},
-        {"spectral_width_nu", "1", nullptr, "sqrt(m0 m2 / m1^2 - 1)", valid ? p.width : nan},
-        {"spectral_width_epsilon", "1", nullptr, "sqrt(1 - m2^2 / (m0 m4))",
-         valid ? p.epsilon : nan},
-        {"peakedness_Qp", "1", nullptr, "Goda's peakedness 2/m0^2 integral f S^2 df",
-         valid ? p.qp : nan},
-        {"m0", "m2", nullptr, "zeroth spectral moment", valid ? p.m0 : nan},
+         "energy period m-1/m0", v(p.tmMinus10)},
+        {"Tc", "s", nullptr, "mean crest period sqrt(m2/m4)", v(p.tc)},
+        {"spectral_width_nu", "1", nullptr, "sqrt(m0 m2 / m1^2 - 1)", v(p.width)},
+        {"spectral_width_epsilon", "1", nullptr, "sqrt(1 - m2^2 / (m0 m4))", v(p.epsilon)},
+        {"peakedness_Qp", "1", nullptr, "Goda's peakedness 2/m0^2 integral f S^2 df", v(p.qp)},
+        {"m0", "m2", nullptr, "zeroth spectral moment", v(p.m0)},
+    };
+}
+
+// The sea state from the spectrum: the split into swell and wind sea has CF
+// names of its own (the split at a set frequency stands for "not generated
+// by the local wind" and "generated by it").
+std::vector<Scalar> seaStateParameters(const wave::WaveStatistics &s)
+{
+    const wave::SeaState &ss = s.seaState;
+    const bool valid =
+        s.spectralShortfall == wave::Shortfall::None && s.spectral.valid && ss.spectral;
+    const auto v = [valid](double x) { return valid ? x : NaN; };
+    // A part without energy has no height and no period.
+    const auto height = [&v](const wave::BandPart &b) { return v(b.valid ? b.hm0 : 0.0); };
+    const auto period = [&v](const wave::BandPart &b) { return b.valid ? v(b.tm01) : NaN; };
+    using Q = QcFlags::Quantity;
+    return {
+        {"Tpd", "s", nullptr,
+         "smoothed (Delft) peak period: 1 / the density-weighted mean frequency of the bins "
+         "above 0.8 of the peak density",
+         v(ss.tpd)},
+        {"steepness", "1", nullptr, "wave steepness 2 pi Hm0 / (g Tp^2)", v(ss.steepness)},
+        {"BFI", "1", nullptr, "Benjamin-Feir index sqrt(2 pi) kp sqrt(m0) Qp (deep water)",
+         v(ss.bfi)},
+        {"swell_Hm0", "m", "sea_surface_swell_wave_significant_height",
+         "significant height 4 sqrt(m0) of the swell (the band below the split frequency)",
+         height(ss.swell), nullptr, Q::Heave, true},
+        {"swell_Tm01", "s",
+         "sea_surface_swell_wave_mean_period_from_variance_spectral_density_first_frequency_moment",
+         "mean period m0/m1 of the swell (the band below the split frequency)", period(ss.swell),
+         nullptr, Q::Heave, true},
+        {"wind_sea_Hm0", "m", "sea_surface_wind_wave_significant_height",
+         "significant height 4 sqrt(m0) of the wind sea (the band from the split frequency)",
+         height(ss.windSea), nullptr, Q::Heave, true},
+        {"wind_sea_Tm01", "s",
+         "sea_surface_wind_wave_mean_period_from_variance_spectral_density_first_frequency_moment",
+         "mean period m0/m1 of the wind sea (the band from the split frequency)",
+         period(ss.windSea), nullptr, Q::Heave, true},
+        {"energy_flux", "W m-1", nullptr,
+         "wave energy flux per metre of wave crest rho g^2 Hm0^2 Tm-10 / (64 pi), deep water",
+         v(ss.energyFlux)},
+    };
+}
+
+// The individual waves: down-crossing with their standard names, up-crossing
+// without (the same names would not tell the two apart), and what follows
+// from their number.
+std::vector<Scalar> waveParameters(const wave::WaveStatistics &s)
+{
+    const wave::WaveCounts &c = s.counts;
+    const bool counted = s.wavesShortfall == wave::Shortfall::None && c.valid;
+    const auto v = [counted](double x) { return counted ? x : NaN; };
+    const wave::SeaState &ss = s.seaState;
+    const auto rayleigh = [&](double x) { return counted && ss.rayleigh ? x : NaN; };
+    const auto third = [&](double x) { return counted && ss.thirdInterval ? x : NaN; };
+    return {
+        {"waves", "1", nullptr, "number of zero-down-crossing waves", v(double(c.waves))},
         {"Hmax", "m", "sea_surface_wave_maximum_height", "highest zero-down-crossing wave",
-         counted ? c.hMax : nan},
+         v(c.hMax)},
         {"THmax", "s", "sea_surface_wave_period_of_highest_wave", "period of the highest wave",
-         counted ? c.tHMax : nan},
+         v(c.tHMax)},
         {"H1_10", "m", "sea_surface_wave_mean_height_of_highest_tenth",
-         "mean height of the highest tenth of the waves", counted ? c.hTenth : nan},
+         "mean height of the highest tenth of the waves", v(c.hTenth)},
         {"T1_10", "s", "sea_surface_wave_mean_period_of_highest_tenth",
-         "mean period of the highest tenth of the waves", counted ? c.tTenth : nan},
-        {"H1_3", "m", nullptr, "mean height of the highest third of the waves",
-         counted ? c.hThird : nan,
+         "mean period of the highest tenth of the waves", v(c.tTenth)},
+        {"H1_3", "m", nullptr, "mean height of the highest third of the waves", v(c.hThird),
          "the wave-by-wave significant height; Hm0 carries the standard name"},
+        {"H1_3_lower_90", "m", nullptr, "lower limit of the 90 % interval of H1/3",
+         third(ss.hThirdLow),
+         "H1/3 - 1.645 x 0.5253/sqrt(N) x H1/3 for N independent Rayleigh heights; wave groups "
+         "widen it"},
+        {"H1_3_upper_90", "m", nullptr, "upper limit of the 90 % interval of H1/3",
+         third(ss.hThirdHigh),
+         "H1/3 + 1.645 x 0.5253/sqrt(N) x H1/3 for N independent Rayleigh heights; wave groups "
+         "widen it"},
         {"T1_3", "s", "sea_surface_wave_significant_period",
-         "mean period of the highest third of the waves", counted ? c.tThird : nan},
-        {"Hmean", "m", "sea_surface_wave_mean_height", "mean height of all waves",
-         counted ? c.hMean : nan},
-        {"Hrms", "m", nullptr, "root mean square height of the waves", counted ? c.hRms : nan,
+         "mean period of the highest third of the waves", v(c.tThird)},
+        {"Hmean", "m", "sea_surface_wave_mean_height", "mean height of all waves", v(c.hMean)},
+        {"Hrms", "m", nullptr, "root mean square height of the waves", v(c.hRms),
          "the CF standard name table has no name for it"},
-        {"Tz", "s", "sea_surface_wave_mean_period", "mean zero-down-crossing period",
-         counted ? c.tz : nan},
+        {"Tz", "s", "sea_surface_wave_mean_period", "mean zero-down-crossing period", v(c.tz)},
         {"crest_max", "m", "sea_surface_wave_maximum_crest_height",
-         "highest crest above the mean level", counted ? c.crestMax : nan},
+         "highest crest above the mean level", v(c.crestMax)},
         {"trough_depth_max", "m", "sea_surface_wave_maximum_trough_depth",
-         "deepest trough below the mean level (positive downwards)", counted ? -c.troughMin : nan},
+         "deepest trough below the mean level (positive downwards)", v(-c.troughMin)},
+        {"Hmax_expected", "m", nullptr,
+         "expected height of the highest of N Rayleigh waves of Hm0 (N the waves counted)",
+         rayleigh(ss.hMaxExpected)},
+        {"Hmax_expected_lower_90", "m", nullptr,
+         "5 % quantile of the highest of N Rayleigh waves of Hm0", rayleigh(ss.hMaxLow)},
+        {"Hmax_expected_upper_90", "m", nullptr,
+         "95 % quantile of the highest of N Rayleigh waves of Hm0", rayleigh(ss.hMaxHigh)},
+    };
+}
+
+std::vector<Scalar> upCrossingParameters(const wave::WaveStatistics &s)
+{
+    const wave::WaveCounts &u = s.upCounts;
+    const bool counted = s.wavesShortfall == wave::Shortfall::None && s.counts.valid && u.valid;
+    const auto v = [counted](double x) { return counted ? x : NaN; };
+    return {
+        {"up_waves", "1", nullptr, "number of zero-up-crossing waves", v(double(u.waves))},
+        {"up_Hmax", "m", nullptr, "highest zero-up-crossing wave", v(u.hMax)},
+        {"up_H1_3", "m", nullptr, "mean height of the highest third of the zero-up-crossing waves",
+         v(u.hThird)},
+        {"up_T1_3", "s", nullptr, "mean period of the highest third of the zero-up-crossing waves",
+         v(u.tThird)},
+        {"up_Hmean", "m", nullptr, "mean height of all zero-up-crossing waves", v(u.hMean)},
+        {"up_Tz", "s", nullptr, "mean zero-up-crossing period", v(u.tz)},
+    };
+}
+
+std::vector<Scalar> surfaceAndDirections(const wave::WaveStatistics &s)
+{
+    const bool surface = s.surface.valid;
+    const wave::CircularStatistics &d = s.directions.waveDirection;
+    using Q = QcFlags::Quantity;
+    return {
+        {"surface_skewness", "1", nullptr, "skewness of the sea surface E[x^3]/sigma^3",
+         surface ? s.surface.skewness : NaN, "0 for a Gaussian surface"},
+        {"surface_kurtosis", "1", nullptr, "kurtosis of the sea surface E[x^4]/sigma^4",
+         surface ? s.surface.kurtosis : NaN, "not the excess: 3 for a Gaussian surface"},
         {"wave_from_direction_mean", "degree", "sea_surface_wave_from_direction",
          "circular mean of the sensor's per-wave directions (waves coming from), clockwise "
          "from north",
-         d.valid ? bearingFromSensorAngle(d.mean) : nan, DirectionComment},
-        {"wave_directional_spread", "degree", nullptr,
-         "circular standard deviation of the sensor's per-wave directions",
-         d.valid ? d.spread : nan,
-         "the spread of the sensor's one direction per wave, not the width of a directional "
-         "spectrum"},
+         d.valid ? bearingFromSensorAngle(d.mean) : NaN, DirectionComment, Q::Direction},
+        {"wave_direction_circular_deviation", "degree", nullptr,
+         "circular deviation of the per-wave directions", d.valid ? d.circularDeviation : NaN,
+         "circular standard deviation sqrt(-2 ln R) of the sensor's one direction per wave; not "
+         "the directional spread of the sea (the width of a directional spectrum)",
+         Q::None},
     };
+}
+
+std::vector<Scalar> parameters(const wave::WaveStatistics &s)
+{
+    std::vector<Scalar> out;
+    for (const auto &part : {spectralParameters(s), seaStateParameters(s), waveParameters(s),
+                             upCrossingParameters(s), surfaceAndDirections(s)})
+        out.insert(out.end(), part.begin(), part.end());
+    return out;
+}
+
+// The flag variables of the record, and the names each quantity's data
+// variables list as their ancillary variables: the tests on the quantity
+// (with those on the heave series where they count) and its aggregate.
+struct Flags {
+    std::vector<std::pair<int, qartod::Flag>> values;
+    QHash<int, QString> ancillary; // QcFlags::Quantity -> names
+};
+
+Flags flagVariables(Writer &w, const std::vector<QcFlags::Group> &groups)
+{
+    Flags f;
+    QStringList series;
+    for (const QcFlags::Group &g : groups) {
+        QStringList names;
+        for (const QcFlags::Test &t : g.tests) {
+            const QString name = QString::fromLatin1(g.name) + QStringLiteral("_qartod_") +
+                                 QString::fromLatin1(t.key) + QStringLiteral("_test");
+            f.values.push_back(
+                {w.flagVariable(name, QString::fromLatin1(t.longName), false), t.flag});
+            names << name;
+        }
+        if (g.quantity == QcFlags::Quantity::Heave)
+            series = names;
+        else if (g.withSeriesTests)
+            names = series + names;
+        const QString aggregate = QString::fromLatin1(g.name) + QStringLiteral("_qartod_aggregate");
+        const int var = w.flagVariable(aggregate, QString::fromLatin1(g.aggregateLong), true);
+        w.text(var, "comment",
+               QStringLiteral("the worst of the tests named in the data variables' "
+                              "ancillary_variables: fail if any fails, else suspect if any is "
+                              "suspect, else pass if any passes, else not evaluated; missing "
+                              "when the quantity has no value"));
+        f.values.push_back({var, g.aggregate});
+        f.ancillary.insert(int(g.quantity), (names << aggregate).join(QLatin1Char(' ')));
+    }
+    return f;
 }
 
 } // namespace
@@ -560,13 +749,22 @@ bool writeSpectrum(const QString &path, const wave::WaveStatistics &s,
                                QStringLiteral("lower 90 % confidence limit of the density"));
     const int high = w.variable("variance_spectral_density_upper_90", {f}, "m2 s",
                                 QStringLiteral("upper 90 % confidence limit of the density"));
+    const Flags flags = flagVariables(w, QcFlags::groups(s));
     std::vector<int> onTheRecord = {density, low, high};
+    for (int var : onTheRecord)
+        w.text(var, "ancillary_variables", flags.ancillary.value(int(QcFlags::Quantity::Heave)));
+    for (const auto &flag : flags.values)
+        onTheRecord.push_back(flag.first);
     const std::vector<Scalar> scalars = parameters(s);
     std::vector<int> ids;
     for (const Scalar &x : scalars) {
         const int var = w.variable(x.name, {}, x.units, QString::fromUtf8(x.longName), x.standard);
         if (x.comment != nullptr)
             w.text(var, "comment", QString::fromUtf8(x.comment));
+        if (x.split)
+            w.number(var, "split_frequency_hz", s.seaState.splitFrequency);
+        if (x.qc != QcFlags::Quantity::None)
+            w.text(var, "ancillary_variables", flags.ancillary.value(int(x.qc)));
         ids.push_back(var);
         onTheRecord.push_back(var);
     }
@@ -582,16 +780,17 @@ bool writeSpectrum(const QString &path, const wave::WaveStatistics &s,
     placeValues(w, at, station);
     w.values(freq, spectrum.frequency);
     w.values(density, spectrum.density);
-    const double nan = std::numeric_limits<double>::quiet_NaN();
     std::vector<double> lows(spectrum.density), highs(spectrum.density);
     for (std::size_t k = 0; k < lows.size(); ++k) {
-        lows[k] = p.densityLow > 0 ? lows[k] * p.densityLow : nan;
-        highs[k] = p.densityHigh > 0 ? highs[k] * p.densityHigh : nan;
+        lows[k] = p.densityLow > 0 ? lows[k] * p.densityLow : NaN;
+        highs[k] = p.densityHigh > 0 ? highs[k] * p.densityHigh : NaN;
     }
     w.values(low, lows);
     w.values(high, highs);
     for (std::size_t i = 0; i < ids.size(); ++i)
         w.scalar(ids[i], scalars[i].value);
+    for (const auto &flag : flags.values)
+        w.flag(flag.first, flag.second);
     return w.finish(reason);
 }
 

@@ -1,8 +1,11 @@
 #include "statisticstable.h"
 
 #include "csvtext.h"
+#include "highpass.h"
 #include "obsresult.h"
+#include "qcflags.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace StatisticsTable
@@ -399,8 +402,9 @@ QVector<Row> rows(const wave::WaveStatistics &s, const Texts &texts)
     const qartod::SeriesThresholds st;
     const qartod::SeriesFlags &q = s.seriesQc;
     const qartod::BulkFlags &b = s.bulkQc;
+    // The CSV's note: the flag's meaning, then what the test found.
     const auto qc = [&](const QString &key, const QString &name, qartod::Flag flag,
-                        const QString &why, const QString &note) {
+                        const QString &why, const QString &note) -> Row & {
         Row row;
         row.key = key;
         row.name = name;
@@ -409,8 +413,11 @@ QVector<Row> rows(const wave::WaveStatistics &s, const Texts &texts)
         row.number = int(flag);
         row.qcFlag = int(flag);
         row.why = why;
-        row.note = note;
+        row.note = QString::fromLatin1(QcFlags::meaning(flag));
+        if (!note.isEmpty())
+            row.note += QStringLiteral("; ") + note;
         out.append(row);
+        return out.last();
     };
     qc(QStringLiteral("qc_gap"), texts.qcGap, q.gap,
        texts.qcGapWhy.arg(q.longestGap).arg(st.maxGapSamples),
@@ -449,7 +456,37 @@ QVector<Row> rows(const wave::WaveStatistics &s, const Texts &texts)
            .arg(int(b.tpRate)));
     qc(QStringLiteral("qc_direction_rate"), texts.qcDirection, b.directionRate, QString(),
        QStringLiteral("rate of change, the shorter way round"));
+    // For the CSV, as the NetCDF file has them: each of the bulk parameters'
+    // tests on its own, and the aggregate of each quantity.
+    const auto listed = [&out](const char *key) {
+        return std::any_of(out.cbegin(), out.cend(),
+                           [key](const Row &r) { return r.key == QLatin1String(key); });
+    };
+    for (const QcFlags::Group &g : QcFlags::groups(s)) {
+        for (const QcFlags::Test &t : g.tests)
+            if (!listed(t.csvKey))
+                qc(QString::fromLatin1(t.csvKey), QString(), t.flag, QString(),
+                   QString::fromLatin1(t.longName))
+                    .csvOnly = true;
+        qc(QString::fromLatin1(g.csvAggregateKey), QString(), g.aggregate, QString(),
+           QString::fromLatin1(g.aggregateLong) +
+               QStringLiteral(": the worst of its tests (fail, suspect, pass, not evaluated); "
+                              "missing without a value"))
+            .csvOnly = true;
+    }
     return out;
+}
+
+QString waveFilter(const wave::WaveStatistics &s)
+{
+    if (!s.wavesHighPassed)
+        return QStringLiteral("none");
+    return QStringLiteral("zero-phase high-pass: the series less its Butterworth low-pass of "
+                          "order %1 run forward and backward (order %2 in effect), cut-off %3 Hz, "
+                          "before the waves are counted")
+        .arg(wave::HighPassOrder)
+        .arg(2 * wave::HighPassOrder)
+        .arg(CsvText::number(s.highPassCutoff, QLocale::FloatingPointShortest));
 }
 
 QByteArray metadata(const Source &source, const wave::WaveStatistics &s,
@@ -518,12 +555,15 @@ QByteArray metadata(const Source &source, const wave::WaveStatistics &s,
              QStringLiteral(" (fewer: the spectrum's figures are marked uncertain)"));
     line(QStringLiteral("split_frequency_hz"),
          CsvText::number(options.splitFrequency, QLocale::FloatingPointShortest));
-    line(QStringLiteral("wave_filter"),
-         s.wavesHighPassed
-             ? QStringLiteral("zero-phase high-pass, Butterworth order 8 forward and backward, "
-                              "cut-off %1 Hz")
-                   .arg(CsvText::number(s.highPassCutoff, QLocale::FloatingPointShortest))
-             : QStringLiteral("none"));
+    line(QStringLiteral("wave_filter"), waveFilter(s));
+    line(QStringLiteral("quality_control"),
+         QStringLiteral("flags of the IOOS QARTOD tests for in-situ surface waves (manual "
+                        "version 2.1): 1 pass, 2 not evaluated, 3 suspect, 4 fail, 9 missing; "
+                        "qc_<test> the heave series' tests, qc_Hm0_<test>, qc_Tp_<test>, "
+                        "qc_frequency_range and qc_direction_rate the bulk parameters', "
+                        "qc_<quantity>_aggregate the worst of a quantity's tests (Hm0's and "
+                        "Tp's with the heave series' tests); qc_Hm0 and qc_Tp the worst of "
+                        "their own tests, as the table shows them"));
     line(QStringLiteral("crossing"),
          QStringLiteral("zero down-crossing (the sensor's own periods are up-crossing)"));
     line(QStringLiteral("crest_refinement"), QStringLiteral("parabola through three samples"));

@@ -84,6 +84,10 @@ struct Source {
     QString startText, endText; // the times as the series shows them, when no date
 };
 
+// How the waves were filtered before they were counted, for the files'
+// notes: the filter's order and cut-off as the analysis used them.
+QString waveFilter(const wave::WaveStatistics &statistics);
+
 // The commented lines that begin each CSV file.
 QByteArray metadata(const Source &source, const wave::WaveStatistics &statistics,
                     const wave::AnalysisOptions &options);

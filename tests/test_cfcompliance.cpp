@@ -3,8 +3,10 @@
 // data) first shown to catch each fault it looks for, then run on the series
 // and the spectrum files with and without a station; directions written as
 // CF bearings (the sensor counts counter-clockwise), the CSV saying what its
-// columns hold, the station dialog and its stored setting; and, where
-// Debian's xarray is installed, the files opened and decoded by it.
+// columns hold, the station dialog and its stored setting; the quality
+// control flags as CF flag variables the data variables point at, with the
+// QARTOD aggregation; and, where Debian's xarray is installed, the files
+// opened and decoded by it.
 
 #include "testenv.h"
 
@@ -18,6 +20,7 @@
 #include "mainwindow.h"
 #include "modal.h"
 #include "netcdfexport.h"
+#include "qcflags.h"
 #include "sampleseries.h"
 #include "seasynthesis.h"
 #include "senserdata.h"
@@ -38,6 +41,7 @@
 
 #include <netcdf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -171,19 +175,62 @@ std::vector<double> readVariable(const QString &path, const char *name)
     return out;
 }
 
-QString globalText(const QString &path, const char *name)
+// A text attribute of a variable (none: of the file).
+QString attributeText(const QString &path, const char *variable, const char *name)
 {
-    int f = -1;
+    int f = -1, var = NC_GLOBAL;
     std::size_t length = 0;
+    nc_type type = NC_NAT;
     QByteArray value;
     if (nc_open(QFile::encodeName(path).constData(), NC_NOWRITE, &f) != NC_NOERR)
         return QString();
-    if (nc_inq_attlen(f, NC_GLOBAL, name, &length) == NC_NOERR) {
+    if ((variable == nullptr || nc_inq_varid(f, variable, &var) == NC_NOERR) &&
+        nc_inq_att(f, var, name, &type, &length) == NC_NOERR && type == NC_CHAR) {
         value.resize(int(length));
-        nc_get_att_text(f, NC_GLOBAL, name, value.data());
+        nc_get_att_text(f, var, name, value.data());
     }
     nc_close(f);
     return QString::fromUtf8(value);
+}
+
+QString globalText(const QString &path, const char *name)
+{
+    return attributeText(path, nullptr, name);
+}
+
+// A flag variable: its type and flag_values.
+struct FlagVariable {
+    nc_type type = NC_NAT;
+    std::vector<signed char> values;
+};
+
+FlagVariable flagVariable(const QString &path, const char *variable)
+{
+    FlagVariable out;
+    int f = -1, var = -1;
+    std::size_t length = 0;
+    nc_type type = NC_NAT;
+    if (nc_open(QFile::encodeName(path).constData(), NC_NOWRITE, &f) != NC_NOERR)
+        return out;
+    if (nc_inq_varid(f, variable, &var) == NC_NOERR) {
+        nc_inq_vartype(f, var, &out.type);
+        if (nc_inq_att(f, var, "flag_values", &type, &length) == NC_NOERR && type == NC_BYTE) {
+            out.values.resize(length);
+            nc_get_att_schar(f, var, "flag_values", out.values.data());
+        }
+    }
+    nc_close(f);
+    return out;
+}
+
+// The QARTOD aggregation, written out here on its own: fail over suspect
+// over pass over not evaluated.
+int worstOf(const std::vector<int> &flags)
+{
+    for (int f : {4, 3, 1})
+        if (std::find(flags.begin(), flags.end(), f) != flags.end())
+            return f;
+    return 2;
 }
 
 // Debian's Python with xarray (python3-xarray), if installed.
@@ -223,13 +270,20 @@ private slots:
     void exports_data();
     void exports();
     void directions();
+    void aggregateRule_data();
+    void aggregateRule();
+    void qualityFlags_data();
+    void qualityFlags();
     void stationDialog();
     void xarray();
 
 private:
+    void seaStateVariables(const QString &path);
+    void flagVariables(const QString &path);
     // A main window showing a 20-minute record file of an 8 s, 1 m sine
-    // whose waves come from `direction` (the sensor's angle).
-    void showFile(MainWindow &window, double direction);
+    // whose waves come from `direction` (the sensor's angle), with `spike`
+    // metres added to one sample the analysis sees.
+    void showFile(MainWindow &window, double direction, double spike = 0);
     QString exportSeries(MainWindow &window, const QString &name);
     QString exportSpectrum(MainWindow &window, const QString &name);
 
@@ -384,13 +438,14 @@ void CfComplianceTest::checker()
     QVERIFY(!CfCheck::sameUnits(QStringLiteral("m2 s"), QStringLiteral("m2 s-1")));
 }
 
-void CfComplianceTest::showFile(MainWindow &window, double direction)
+void CfComplianceTest::showFile(MainWindow &window, double direction, double spike)
 {
     window.findChild<QObject *>(QStringLiteral("textEdit_FID"))
         ->setProperty("plainText", QStringLiteral("30133001"));
     View *view = window.formview;
     const std::size_t n = 2400;
-    const auto h = seasynth::sine(1.0, 8, n, 0.5);
+    auto h = seasynth::sine(1.0, 8, n, 0.5);
+    h[2201] += spike; // within the last 1024 s the window analyses
     view->FilePlot_Start(QDateTime(QDate(2026, 12, 18), QTime(0, 0)));
     for (std::size_t i = 0; i < n; ++i) {
         view->File_Series->Time_Series.append(36000 + double(i) * 0.5);
@@ -477,6 +532,8 @@ void CfComplianceTest::exports()
         // A sine of 1 m amplitude: crest and trough 1 m from the mean.
         QVERIFY(std::fabs(readVariable(path, "trough_depth_max")[0] - 1) < 0.05);
         QVERIFY(std::fabs(readVariable(path, "THmax")[0] - 8) < 0.1);
+        seaStateVariables(path);
+        flagVariables(path);
     }
     if (station) {
         QCOMPARE(readVariable(path, "lat"), std::vector<double>{36.0671});
@@ -484,6 +541,208 @@ void CfComplianceTest::exports()
     } else {
         QVERIFY(readVariable(path, "lat").empty());
     }
+}
+
+// The sea state of the 8 s, 1 m sine under its names: the renamed range of
+// the peak's bins and circular deviation, the split into swell and wind sea
+// (all of it above 0.1 Hz) with CF's names and the split frequency, the
+// energy flux in W/m, the up-crossing waves and the surface's moments.
+void CfComplianceTest::seaStateVariables(const QString &path)
+{
+    for (const char *gone : {"Tp_lower_90", "Tp_upper_90", "wave_directional_spread"})
+        QVERIFY2(readVariable(path, gone).empty(), gone);
+    const auto value = [&path](const char *name) {
+        const std::vector<double> v = readVariable(path, name);
+        return v.size() == 1 ? v[0] : std::nan("");
+    };
+    const double tp = value("Tp");
+    QVERIFY(value("Tp_peak_bins_low") <= tp && tp <= value("Tp_peak_bins_high"));
+    QCOMPARE(attributeText(path, "Tp_peak_bins_low", "long_name"),
+             QStringLiteral("shortest period of the range of bins that may hold the peak"));
+    QCOMPARE(attributeText(path, "wave_direction_circular_deviation", "long_name"),
+             QStringLiteral("circular deviation of the per-wave directions"));
+    QCOMPARE(attributeText(path, "wave_direction_circular_deviation", "standard_name"), QString());
+    QVERIFY(value("wave_direction_circular_deviation") < 1e-6); // one direction throughout
+
+    const double hm0 = value("Hm0");
+    QVERIFY2(std::fabs(value("wind_sea_Hm0") / hm0 - 1) < 0.01,
+             qPrintable(QString::number(value("wind_sea_Hm0"))));
+    QVERIFY(value("swell_Hm0") < 0.1 * hm0);
+    QVERIFY(std::fabs(value("wind_sea_Tm01") - 8) < 0.1);
+    const QString split = QStringLiteral("split_frequency_hz");
+    for (const char *part : {"swell_Hm0", "swell_Tm01", "wind_sea_Hm0", "wind_sea_Tm01"}) {
+        const QString name = QString::fromLatin1(part);
+        QVERIFY2(attributeText(path, part, "standard_name")
+                     .startsWith(name.startsWith(QLatin1String("swell"))
+                                     ? QLatin1String("sea_surface_swell_wave_")
+                                     : QLatin1String("sea_surface_wind_wave_")),
+                 part);
+        int f = -1, var = -1;
+        double frequency = 0;
+        QCOMPARE(nc_open(QFile::encodeName(path).constData(), NC_NOWRITE, &f), NC_NOERR);
+        nc_inq_varid(f, part, &var);
+        const int read = nc_get_att_double(f, var, split.toLatin1().constData(), &frequency);
+        nc_close(f);
+        QCOMPARE(read, NC_NOERR);
+        QCOMPARE(frequency, 0.1);
+    }
+    // rho g^2 Hm0^2 Tm-10 / (64 pi) with Hm0 = 4 sqrt(1/2) m and Tm-10 = 8 s:
+    // 31.4 kW per metre of crest, written in W/m.
+    QCOMPARE(attributeText(path, "energy_flux", "units"), QStringLiteral("W m-1"));
+    QVERIFY2(std::fabs(value("energy_flux") - 31420) < 300,
+             qPrintable(QString::number(value("energy_flux"))));
+    QVERIFY(value("Hmax_expected_lower_90") < value("Hmax_expected") &&
+            value("Hmax_expected") < value("Hmax_expected_upper_90"));
+    QVERIFY(value("H1_3_lower_90") < value("H1_3") && value("H1_3") < value("H1_3_upper_90"));
+    QVERIFY(std::fabs(value("up_waves") - value("waves")) <= 1);
+    QVERIFY(std::fabs(value("up_H1_3") - value("H1_3")) < 0.02);
+    // A sine's surface: skewness 0, kurtosis E[sin^4]/E[sin^2]^2 = 1.5.
+    QVERIFY(std::fabs(value("surface_skewness")) < 0.02);
+    QVERIFY2(std::fabs(value("surface_kurtosis") - 1.5) < 0.02,
+             qPrintable(QString::number(value("surface_kurtosis"))));
+    QVERIFY(globalText(path, "wave_filter")
+                .contains(QLatin1String("order 8 run forward and backward (order 16 in effect), "
+                                        "cut-off 0.02 Hz")));
+}
+
+// Each flag is a CF flag variable of bytes with the QARTOD values and
+// meanings; the aggregates alone carry CF's standard name; the data
+// variables point at the flags that speak for them.
+void CfComplianceTest::flagVariables(const QString &path)
+{
+    for (const char *name :
+         {"heave_qartod_gap_test", "heave_qartod_spike_test", "heave_qartod_range_test",
+          "heave_qartod_segment_shift_test", "heave_qartod_acceleration_test",
+          "heave_qartod_aggregate", "Hm0_qartod_range_test", "Hm0_qartod_mean_std_test",
+          "Hm0_qartod_flat_line_test", "Hm0_qartod_rate_of_change_test", "Hm0_qartod_aggregate",
+          "Tp_qartod_range_test", "Tp_qartod_frequency_range_test", "Tp_qartod_aggregate",
+          "wave_from_direction_mean_qartod_rate_of_change_test",
+          "wave_from_direction_mean_qartod_aggregate"}) {
+        const FlagVariable flag = flagVariable(path, name);
+        QVERIFY2(flag.type == NC_BYTE, name);
+        QVERIFY2(flag.values == (std::vector<signed char>{1, 2, 3, 4, 9}), name);
+        QCOMPARE(attributeText(path, name, "flag_meanings"),
+                 QStringLiteral("pass not_evaluated suspect fail missing"));
+        QVERIFY(attributeText(path, name, "references").contains(QLatin1String("Surface Wave")));
+        const bool aggregate = QByteArray(name).endsWith("_aggregate");
+        QCOMPARE(attributeText(path, name, "standard_name"),
+                 aggregate ? QStringLiteral("aggregate_quality_flag") : QString());
+        if (!aggregate)
+            QVERIFY(attributeText(path, name, "long_name").startsWith(QLatin1String("QARTOD ")));
+    }
+    const auto ancillary = [&path](const char *name) {
+        return attributeText(path, name, "ancillary_variables").split(QLatin1Char(' '));
+    };
+    const QStringList hm0 = ancillary("Hm0");
+    for (const char *name : {"heave_qartod_spike_test", "Hm0_qartod_range_test",
+                             "Hm0_qartod_rate_of_change_test", "Hm0_qartod_aggregate"})
+        QVERIFY2(hm0.contains(QLatin1String(name)), name);
+    QVERIFY(!hm0.contains(QStringLiteral("heave_qartod_aggregate"))); // one aggregate each
+    QVERIFY(ancillary("Tp").contains(QStringLiteral("Tp_qartod_frequency_range_test")));
+    QCOMPARE(ancillary("Tp").last(), QStringLiteral("Tp_qartod_aggregate"));
+    QCOMPARE(ancillary("variance_spectral_density").last(),
+             QStringLiteral("heave_qartod_aggregate"));
+    QCOMPARE(ancillary("H1_3").last(), QStringLiteral("heave_qartod_aggregate"));
+    QCOMPARE(ancillary("wave_from_direction_mean"),
+             QStringList({QStringLiteral("wave_from_direction_mean_qartod_rate_of_change_test"),
+                          QStringLiteral("wave_from_direction_mean_qartod_aggregate")}));
+    QCOMPARE(attributeText(path, "wave_direction_circular_deviation", "ancillary_variables"),
+             QString());
+}
+
+// The QARTOD aggregation: fail over suspect over pass over not evaluated,
+// a test without its input not evaluated, missing only without a value.
+void CfComplianceTest::aggregateRule_data()
+{
+    QTest::addColumn<QVector<int>>("tests");
+    QTest::addColumn<bool>("hasValue");
+    QTest::addColumn<int>("aggregate");
+    QTest::newRow("all pass") << QVector<int>{1, 1, 1} << true << 1;
+    QTest::newRow("pass beats not evaluated") << QVector<int>{2, 1, 2} << true << 1;
+    QTest::newRow("suspect beats pass") << QVector<int>{1, 3, 2} << true << 3;
+    QTest::newRow("fail beats suspect") << QVector<int>{3, 4, 1} << true << 4;
+    QTest::newRow("fail beats a missing input") << QVector<int>{9, 4} << true << 4;
+    QTest::newRow("none evaluated") << QVector<int>{2, 2} << true << 2;
+    QTest::newRow("inputs missing, value there") << QVector<int>{9, 2} << true << 2;
+    QTest::newRow("no tests") << QVector<int>{} << true << 2;
+    QTest::newRow("no value") << QVector<int>{4, 1} << false << 9;
+}
+
+void CfComplianceTest::aggregateRule()
+{
+    QFETCH(QVector<int>, tests);
+    QFETCH(bool, hasValue);
+    QFETCH(int, aggregate);
+    std::vector<qartod::Flag> flags;
+    for (int f : tests)
+        flags.push_back(qartod::Flag(f));
+    QCOMPARE(int(QcFlags::aggregate(flags, hasValue)), aggregate);
+}
+
+void CfComplianceTest::qualityFlags_data()
+{
+    QTest::addColumn<double>("spike");
+    QTest::addColumn<int>("spikeFlag");
+    QTest::addColumn<int>("heaveAggregate");
+    QTest::newRow("clean sine") << 0.0 << 1 << 1;
+    // One sample 5 m up: beyond 4 sigma once (suspect), and its second
+    // difference far beyond g/2 (the acceleration test fails).
+    QTest::newRow("one spike") << 5.0 << 3 << 4;
+}
+
+// A record with a spike: the spectrum file says so in the spike test's flag,
+// every aggregate follows the QARTOD rule over the flags written beside it,
+// the file still passes the CF check, and the statistics CSV has a row per
+// flag with its meaning.
+void CfComplianceTest::qualityFlags()
+{
+    QFETCH(double, spike);
+    QFETCH(int, spikeFlag);
+    QFETCH(int, heaveAggregate);
+    ModalAnswerer boxes;
+    MainWindow window;
+    showFile(window, 225, spike);
+    const QString path = exportSpectrum(window, QStringLiteral("spectrum.nc"));
+    QVERIFY(!path.isEmpty());
+    const QStringList faults = CfCheck::check(path, cf);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    const auto flag = [&path](const QString &name) {
+        const std::vector<double> v = readVariable(path, name.toLatin1().constData());
+        return v.size() == 1 ? int(v[0]) : -1;
+    };
+    QCOMPARE(flag(QStringLiteral("heave_qartod_spike_test")), spikeFlag);
+    QCOMPARE(flag(QStringLiteral("heave_qartod_aggregate")), heaveAggregate);
+    for (const char *quantity : {"heave", "Hm0", "Tp", "wave_from_direction_mean"}) {
+        const QString aggregate =
+            QString::fromLatin1(quantity) + QStringLiteral("_qartod_aggregate");
+        QStringList tests = attributeText(path, quantity == QByteArray("heave") ? "H1_3" : quantity,
+                                          "ancillary_variables")
+                                .split(QLatin1Char(' '));
+        QCOMPARE(tests.takeLast(), aggregate);
+        std::vector<int> flags;
+        for (const QString &test : tests)
+            flags.push_back(flag(test));
+        QVERIFY2(std::find(flags.begin(), flags.end(), -1) == flags.end(), quantity);
+        QVERIFY2(flag(aggregate) == worstOf(flags), quantity);
+    }
+    QCOMPARE(flag(QStringLiteral("Hm0_qartod_aggregate")), heaveAggregate); // Hm0 in range
+
+    answer = folder.filePath(QStringLiteral("table.csv"));
+    QFile::remove(answer);
+    window.findChild<AnalysisMenu *>()->statisticsWindow->saveTable();
+    QFile csv(answer);
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QByteArray text = csv.readAll();
+    const QByteArray meaning = spikeFlag == 3 ? "suspect" : "pass";
+    QVERIFY2(text.contains("\r\nqc_spike," + QByteArray::number(spikeFlag) + ",," + meaning + "; "),
+             text.constData());
+    QVERIFY(text.contains("\r\nqc_heave_aggregate," + QByteArray::number(heaveAggregate) + ",,"));
+    for (const char *row :
+         {"\r\nqc_Hm0_range,1,,pass; QARTOD range test", "\r\nqc_Hm0_mean_std,2,,not_evaluated; ",
+          "\r\nqc_Tp_flat_line,2,,", "\r\nqc_frequency_range,1,,", "\r\nqc_Tp_aggregate,",
+          "\r\nqc_direction_aggregate,2,,", "# quality_control: "})
+        QVERIFY2(text.contains(row), row);
+    QVERIFY(boxes.seen().isEmpty());
 }
 
 // The sensor's 225° (its "SE") is a bearing of 135° in both NetCDF files,
@@ -575,7 +834,8 @@ void CfComplianceTest::stationDialog()
 }
 
 // xarray opens both files, decodes their times as dates and reads the
-// direction as the compass sector the sensor showed (its "SE").
+// direction as the compass sector the sensor showed (its "SE"); the flags
+// stay integers (decode_cf leaves flag variables so) with their meanings.
 void CfComplianceTest::xarray()
 {
     const QString python = xarrayPython();
@@ -607,7 +867,11 @@ void CfComplianceTest::xarray()
         "      sector(s['wave_from_direction'][0]),\n"
         "      s['heave'].attrs['standard_name'], s.attrs['featureType'], sid,\n"
         "      float(s['lat']), numpy.issubdtype(p['time'].dtype, numpy.datetime64),\n"
-        "      sector(p['wave_from_direction_mean']), p['frequency'].attrs['standard_name'])\n");
+        "      sector(p['wave_from_direction_mean']), p['frequency'].attrs['standard_name'])\n"
+        "a = p['heave_qartod_aggregate']\n"
+        "print(numpy.issubdtype(a.dtype, numpy.integer), int(a),\n"
+        "      [int(v) for v in a.attrs['flag_values']], a.attrs['flag_meanings'],\n"
+        "      p['Hm0'].attrs['ancillary_variables'].split()[-1])\n");
     QProcess process;
     process.start(python, {QStringLiteral("-c"), script, series, spectrum});
     QVERIFY(process.waitForFinished(120000));
@@ -619,7 +883,8 @@ void CfComplianceTest::xarray()
                               .toString(QStringLiteral("yyyy-MM-ddThh:mm:ss"));
     QCOMPARE(out, QStringLiteral("True ") + first +
                       QStringLiteral(" SE platform_heave_up timeSeries QD-01 36.0671 True SE "
-                                     "wave_frequency"));
+                                     "wave_frequency\nTrue 1 [1, 2, 3, 4, 9] pass not_evaluated "
+                                     "suspect fail missing Hm0_qartod_aggregate"));
 }
 
 ODV_TEST_MAIN(CfComplianceTest)
