@@ -171,6 +171,14 @@ void MainWindow::closeEvent(QCloseEvent *event)
     QMainWindow::closeEvent(event);
 }
 
+void MainWindow::closeUnattended()
+{
+    formview->finishRecording(View::Unsaved::KeepInJournal);
+    close();
+    // Every event loop ends, those of open boxes too.
+    QCoreApplication::exit(0);
+}
+
 void MainWindow::applyWindowTexts()
 {
     // The window's translatable texts: title, the six actions, the four menus.

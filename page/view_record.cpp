@@ -85,14 +85,16 @@ void View::on_pushButton_Start_clicked()
                             QMessageBox::Yes);
 }
 
-void View::finishRecording()
+void View::finishRecording(Unsaved unsaved)
 {
     if (Record_Start_Flag != 1)
         return;
+    takeQueuedSamples();
     Record_Save();
     recordKeeper()->writeLog(record_folder);
     // Lines not in a record file are not dropped without the operator's word.
-    settleUnsavedRecords(this, recordKeeper(), record_folder);
+    if (unsaved == Unsaved::Ask)
+        settleUnsavedRecords(this, recordKeeper(), record_folder);
     // With everything in record files the journal is not needed any more;
     // otherwise it keeps what is still to be written for the next start.
     if (recordKeeper()->unsaved.isEmpty())

@@ -11,6 +11,7 @@
 #include "portwatch.h"
 #include "rxassembly.h"
 
+#include <QElapsedTimer>
 #include <QSerialPort>
 #include <QWidget>
 
@@ -48,8 +49,9 @@ public:
     // offers it (else at the rate picked there).
     void reopenPort(const QString &name, qint32 baud);
     // Waits for the answer to the synchronisation request the opening sent:
-    // the request is repeated on the next ticks and, unanswered, ends in the
-    // "Sync Failed" warning and a closed link, as the sync button's does.
+    // the request is repeated once its answer is overdue and, unanswered,
+    // ends in the "Sync Failed" warning and a closed link, as the sync
+    // button's does.
     void awaitSync();
     // Switches the sensor's dynamic wave display on, as its button does, unless
     // it is on already.
@@ -85,7 +87,13 @@ public:
     quint8 Port_Open = 0;
     QString Port_Names[MaxPorts];
     quint8 Sync_Request = 0;
-    quint8 Sync_Retry = 0;
+    quint8 Sync_Retry = 0; // the outstanding request's answers overdue so far
+    // How long the sensor has to answer a synchronisation request before the
+    // supervision sends it again (it answers within a few hundred ms). Less
+    // than the tick, whose coarse timer may come up to 5 % early: each tick
+    // after a repeat finds the answer overdue.
+    static constexpr int SyncAnswerMs = 900;
+    QElapsedTimer Sync_Sent; // the last request written; invalid: none yet
     quint8 CMD_Sent = 0;
     quint8 CMD_Answered = 0;
     quint8 CMD_Wait = 0;
@@ -191,7 +199,8 @@ private:
     void onPortError(QSerialPort::SerialPortError error);
     void dropLostPort();
     void setCommandButtonsEnabled(bool enabled);
-    void sendSyncRequest(bool logged);
+    void sendSyncRequest();
+    bool syncAnswerOverdue() const;
 
     // setting_receive.cpp: dispatch of a completed sentence (Rx.Rx_Sentence)
     void dispatch();

@@ -69,7 +69,7 @@ void Setting::on_pushButton_Syn_clicked()
 {
     if (Port_Open != 1)
         return;
-    sendSyncRequest(true);
+    sendSyncRequest();
     Sync_Request = 1;
     Sync_Retry = 0;
     Host_CMD_Package = SyncAnswer;

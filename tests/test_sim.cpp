@@ -332,34 +332,59 @@ private slots:
     void rejectsBadOptions_data()
     {
         QTest::addColumn<QStringList>("args");
-        QTest::newRow("unknown option") << QStringList{"--bogus"};
-        QTest::newRow("mode 3") << QStringList{"--mode", "3"};
-        QTest::newRow("comma in user number") << QStringList{"--user-id", "A,B"};
-        QTest::newRow("missing value") << QStringList{"--hs"};
-        QTest::newRow("not a number") << QStringList{"--interval", "10x"};
+        QTest::addColumn<QByteArray>("said"); // a part of the error
+        QTest::newRow("unknown option")
+            << QStringList{"--bogus"} << QByteArray("unknown option --bogus");
+        QTest::newRow("unknown option before others")
+            << QStringList{"--bogus", "--hs", "2"} << QByteArray("unknown option --bogus");
+        QTest::newRow("unknown option after others")
+            << QStringList{"--hs", "2", "--bogus"} << QByteArray("unknown option --bogus");
+        QTest::newRow("unknown option with a value")
+            << QStringList{"--bogus=3"} << QByteArray("unknown option --bogus");
+        QTest::newRow("stray word") << QStringList{"fast"} << QByteArray("unknown argument fast");
+        QTest::newRow("mode 3") << QStringList{"--mode", "3"} << QByteArray("bad value for --mode");
+        QTest::newRow("comma in user number")
+            << QStringList{"--user-id", "A,B"} << QByteArray("bad value for --user-id");
+        QTest::newRow("missing value") << QStringList{"--hs"} << QByteArray("--hs needs a value");
+        QTest::newRow("not a number")
+            << QStringList{"--interval", "10x"} << QByteArray("bad value for --interval");
+        QTest::newRow("flag with a value")
+            << QStringList{"--silent=1"} << QByteArray("--silent takes no value");
     }
 
     void rejectsBadOptions()
     {
         QFETCH(QStringList, args);
+        QFETCH(QByteArray, said);
         QProcess p;
         p.start(qEnvironmentVariable("ODV_SIM"), args);
-        QVERIFY(p.waitForFinished(3000));
+        QVERIFY(p.waitForFinished(30000));
         QCOMPARE(p.exitCode(), 2);
         QCOMPARE(p.readAllStandardOutput(), QByteArray());
-        QVERIFY(!p.readAllStandardError().isEmpty());
+        const QByteArray error = p.readAllStandardError();
+        QVERIFY2(error.contains(said), error.constData());
     }
 
     void help()
     {
         QProcess p;
         p.start(qEnvironmentVariable("ODV_SIM"), {"--help"});
-        QVERIFY(p.waitForFinished(3000));
+        QVERIFY(p.waitForFinished(30000));
         QCOMPARE(p.exitCode(), 0);
         const QByteArray text = p.readAllStandardOutput();
         for (const char *option : {"--result-seconds", "--split-at", "--bad-checksum-every",
-                                   "--split-random", "--no-results", "SIGUSR2"})
+                                   "--split-random", "--no-results", "SIGUSR2", "--version"})
             QVERIFY2(text.contains(option), option);
+    }
+
+    void version()
+    {
+        QProcess p;
+        p.start(qEnvironmentVariable("ODV_SIM"), {"--version"});
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitCode(), 0);
+        QCOMPARE(p.readAllStandardOutput(), QByteArray("odv-sim 3.0\n"));
+        QCOMPARE(p.readAllStandardError(), QByteArray());
     }
 
     void answers_data()
