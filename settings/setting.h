@@ -94,6 +94,10 @@ public:
     // after a repeat finds the answer overdue.
     static constexpr int SyncAnswerMs = 900;
     QElapsedTimer Sync_Sent; // the last request written; invalid: none yet
+    // The tick that found the answer overdue found input not yet read (the
+    // program was busy, the answer may be in it) and left the decision to
+    // the next tick; once per request.
+    bool Sync_Input_Waited = false;
     quint8 CMD_Sent = 0;
     quint8 CMD_Answered = 0;
     quint8 CMD_Wait = 0;
@@ -201,6 +205,7 @@ private:
     void setCommandButtonsEnabled(bool enabled);
     void sendSyncRequest();
     bool syncAnswerOverdue() const;
+    bool unreadInput(); // bytes have come that Read_Data has not taken yet
 
     // setting_receive.cpp: dispatch of a completed sentence (Rx.Rx_Sentence)
     void dispatch();

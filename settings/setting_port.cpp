@@ -336,6 +336,21 @@ void Setting::sendSyncRequest()
     // Every request is in the debug lines, the repeats too.
     if (send(Sentence::fixed(QString::fromLatin1(SyncSentence))))
         Sync_Sent.start();
+    Sync_Input_Waited = false;
+}
+
+bool Setting::unreadInput()
+{
+    if (Serial_Port == nullptr || !Serial_Port->isOpen())
+        return false;
+    if (Serial_Port->bytesAvailable() > 0)
+        return true;
+    // Takes in what the system holds for the port without waiting; the
+    // reading itself stays Read_Data's, from the event loop.
+    const bool came = Serial_Port->waitForReadyRead(0);
+    if (!came)
+        Serial_Port->clearError(); // "timed out": nothing was there
+    return came || Serial_Port->bytesAvailable() > 0;
 }
 
 bool Setting::syncAnswerOverdue() const
@@ -376,8 +391,12 @@ void Setting::supervise()
 
     // 4. Synchronisation retry, once the answer to the last request is
     // overdue: a tick that comes right after a request leaves the sensor its
-    // time. State is settled before a box opens, since ticks go on inside it.
-    if (Sync_Request == 1 && syncAnswerOverdue()) {
+    // time, and input that came while the program was busy is read before
+    // the answer counts as missing. State is settled before a box opens,
+    // since ticks go on inside it.
+    if (Sync_Request == 1 && syncAnswerOverdue() && !Sync_Input_Waited && unreadInput()) {
+        Sync_Input_Waited = true;
+    } else if (Sync_Request == 1 && syncAnswerOverdue()) {
         ++Sync_Retry;
         if (Sync_Retry <= 4) {
             sendSyncRequest();

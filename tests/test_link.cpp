@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QThread>
 #include <QTranslator>
 #include <QtTest>
 
@@ -654,6 +655,36 @@ private slots:
                reading.elapsed() < 10000)
             received += peer.readFor(50);
         QCOMPARE(received, SyncRequest.repeated(writes.times.size()));
+    }
+
+    void answerWaitingWhenTheTickComes()
+    {
+        // The program was busy past the answer's time-out (a slow start, a
+        // loaded machine) while the answer lay unread: the tick that comes
+        // first reads it before it counts as missing, and sends nothing.
+        PtyPeer peer;
+        const QString link = peer.publish();
+        Setting page;
+        ModalAnswerer boxes;
+        SyncWrites writes;
+        page.setLinkWatch(&writes);
+        auto unwatch = qScopeGuard([&] { page.setLinkWatch(nullptr); });
+        LogCapture log;
+        page.ui->comboBox_Baud->setCurrentIndex(page.ui->comboBox_Baud->findData(link));
+        QTest::mouseClick(page.ui->pushButton_Switch, Qt::LeftButton);
+        QCOMPARE(page.Port_Open, quint8(1));
+        QCOMPARE(peer.readUntil("\r\n", 10000), SyncRequest);
+        peer.write(framed("$UDGSC,1,600,1,1,1,30133001,ODV-7"));
+        // Busy: no event is handled until the answer is overdue.
+        while (page.Sync_Sent.elapsed() < Setting::SyncAnswerMs)
+            QThread::msleep(10);
+        QTimerEvent tick(page.Timer_ID);
+        QCoreApplication::sendEvent(&page, &tick);
+        QCOMPARE(writes.times.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(page.Sync_Request, quint8(0), 10000);
+        QCOMPARE(writes.times.size(), 1);
+        QCOMPARE(page.ui->textEdit_FID->toPlainText(), QStringLiteral("30133001"));
+        QCOMPARE(peer.readFor(100), QByteArray());
     }
 
     void syncRetriesThenWarning_data()
