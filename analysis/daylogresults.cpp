@@ -1,6 +1,7 @@
 #include "daylogresults.h"
 
 #include "obsresult.h"
+#include "recordfilereader.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,8 @@ namespace
 {
 
 const QString StampFormat = QStringLiteral("yyyy-MM-dd_hh-mm-ss");
+// Days of logs read for one file at most (a file spans a few at most).
+constexpr int MaxLogDays = 8;
 
 // A stamp followed by a result sentence's word starts an entry.
 const QRegularExpression &entryStart()
@@ -54,35 +57,28 @@ QVector<Entry> parse(const QByteArray &content)
 Span spanOf(const QString &recordFile)
 {
     Span span;
-    const QFileInfo info(recordFile);
-    const QDateTime written = QDateTime::fromString(info.completeBaseName(), StampFormat);
-    QDate day = QDate::fromString(info.dir().dirName(), QStringLiteral("yyyy-MM-dd"));
-    if (!day.isValid() && written.isValid())
-        day = written.date();
-    if (!day.isValid())
-        return span;
-    span.logPath =
-        info.dir().filePath(day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("log.txt"));
-
-    QFile file(recordFile);
-    if (!file.open(QIODevice::ReadOnly))
-        return span;
-    const QByteArray header = file.readLine(64).trimmed();
-    // h:m:s.ms; without leading zeros
-    static const QRegularExpression re(
-        QStringLiteral("^(\\d{1,2}):(\\d{1,2}):(\\d{1,2})(?:\\.(\\d{1,3}))?;"));
-    const QRegularExpressionMatch m = re.match(QString::fromLatin1(header));
-    if (!m.hasMatch())
-        return span;
-    const QTime first(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(),
-                      m.captured(4).isEmpty() ? 0 : m.captured(4).toInt());
-    if (!first.isValid())
+    const QTime first = RecordFile::peekHeader(recordFile);
+    const QDate day = RecordFile::firstSampleDay(recordFile, first);
+    if (!day.isValid() || !first.isValid())
         return span;
     span.start = QDateTime(day, first);
-    span.end = written.isValid() ? written : QDateTime();
-    // Written after midnight: the first sample was on the day before.
-    if (span.end.isValid() && span.start > span.end)
-        span.start = span.start.addDays(-1);
+    span.end = RecordFile::writtenAt(recordFile);
+    if (!span.end.isValid())
+        return span;
+
+    // The day logs lie in the day folders beside the file's.
+    const QDir folder = QFileInfo(recordFile).absoluteDir();
+    const bool inDayFolder = RecordFile::dayOfFolder(recordFile).isValid();
+    for (QDate d = day; d <= span.end.date() && span.logPaths.size() < MaxLogDays;
+         d = d.addDays(1)) {
+        const QString name = d.toString(QStringLiteral("yyyy-MM-dd"));
+        span.logPaths << (inDayFolder
+                              ? folder.filePath(QStringLiteral("../") + name + QLatin1Char('/') +
+                                                name + QStringLiteral("log.txt"))
+                              : folder.filePath(name + QStringLiteral("log.txt")));
+    }
+    for (QString &path : span.logPaths)
+        path = QDir::cleanPath(path);
     return span;
 }
 
@@ -92,16 +88,18 @@ QVector<Entry> forRecordFile(const QString &recordFile)
     const Span span = spanOf(recordFile);
     if (!span.start.isValid() || !span.end.isValid())
         return chosen;
-    QFile log(span.logPath);
-    if (!log.open(QIODevice::ReadOnly))
-        return chosen;
     // The log's stamps have whole seconds; the entry that completes the file
     // is written in the same step as the file, at most a second or two later.
     const QDateTime from = span.start.addSecs(-1);
     const QDateTime to = span.end.addSecs(3);
-    for (const Entry &e : parse(log.readAll()))
-        if (e.written >= from && e.written <= to)
-            chosen.append(e);
+    for (const QString &path : span.logPaths) {
+        QFile log(path);
+        if (!log.open(QIODevice::ReadOnly))
+            continue;
+        for (const Entry &e : parse(log.readAll()))
+            if (e.written >= from && e.written <= to)
+                chosen.append(e);
+    }
     return chosen;
 }
 

@@ -180,7 +180,7 @@ void View::Record_Save()
     WriteOutcome outcome;
     for (const RecordSegment &file : files) {
         if (outcome.ok) {
-            outcome = keeper->publish(record_folder, now, file.lines);
+            outcome = keeper->publish(record_folder, now, file);
             if (outcome.ok)
                 continue;
         }

@@ -176,6 +176,32 @@ QDate dayOfFolder(const QString &path)
     return QDate::fromString(folder, QStringLiteral("yyyy-MM-dd"));
 }
 
+QDateTime writtenAt(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    static const QString Form = QStringLiteral("yyyy-MM-dd_hh-mm-ss");
+    if (name.size() < Form.size())
+        return QDateTime();
+    return QDateTime::fromString(name.left(Form.size()), Form);
+}
+
+QDate firstSampleDay(const QString &path, const QTime &header)
+{
+    const QDate folder = dayOfFolder(path);
+    const QDateTime written = writtenAt(path);
+    if (!written.isValid())
+        return folder;
+    // Written into the folder of its first sample's day.
+    if (folder.isValid() && folder != written.date())
+        return folder;
+    // A name has whole seconds: a file named for its first sample (a
+    // recovered one) has a header up to a second later than its name.
+    if (header.isValid() &&
+        QDateTime(written.date(), QTime(header.hour(), header.minute(), header.second())) > written)
+        return written.date().addDays(-1);
+    return written.date();
+}
+
 QString refusal(const QString &path)
 {
     const QFileInfo info(path);
@@ -381,15 +407,15 @@ void RecordFileSet::load(const QStringList &paths, const QDate &today,
     for (const QString &path : paths) {
         File file;
         file.path = path;
-        file.day = RecordFile::dayOfFolder(path);
-        file.dayKnown = file.day.isValid();
-        if (!file.day.isValid())
-            file.day = today;
         file.refused = RecordFile::refusal(path);
         if (file.refused.isEmpty()) {
             file.start = RecordFile::peekHeader(path);
             total += QFileInfo(path).size();
         }
+        file.day = RecordFile::firstSampleDay(path, file.start);
+        file.dayKnown = file.day.isValid();
+        if (!file.day.isValid())
+            file.day = today;
         files.append(file);
     }
     std::stable_sort(files.begin(), files.end(), [](const File &a, const File &b) {

@@ -59,6 +59,19 @@ bool dataFields(const char *begin, const char *end, float fields[4]);
 // The date of a day folder "yyyy-MM-dd" the file lies in; invalid otherwise.
 QDate dayOfFolder(const QString &path);
 
+// When a record file was written, from the "yyyy-MM-dd_hh-mm-ss" its name
+// begins with (local time, whole seconds); invalid when the name holds none.
+QDateTime writtenAt(const QString &path);
+
+// The day of a record file's first sample, whose time of day is `header`. A
+// file lies in the folder of the day of its first sample and is named for when
+// it was written, so a file recorded across midnight lies in the folder of the
+// day before its name's. Files written before that rule lie in the folder of
+// their name's day; for them, and for a file outside a day folder, a header
+// time (to the second) later than the name's means the day before. Invalid
+// when neither the folder nor the name gives a date.
+QDate firstSampleDay(const QString &path, const QTime &header);
+
 // Why `path` is not opened, in the current language, or empty when it is a
 // regular file that can be read. Nothing is opened to find out, so a FIFO or
 // a device never blocks.
@@ -126,12 +139,12 @@ private:
 
 // File > Open of one or more record files: each is read into the same series
 // at its own time; the origin is local midnight of the earliest file's day
-// (its day folder's date, else today).
+// (the day of its first sample, see firstSampleDay(), else today).
 struct RecordFileSet {
     struct File {
         QString path;
         QDate day;
-        bool dayKnown = false; // the day comes from the file's day folder
+        bool dayKnown = false; // the day comes from the file's folder or name
         QTime start;
         quint32 lines = 0;
         quint32 samples = 0;
@@ -153,7 +166,7 @@ struct RecordFileSet {
 
     quint32 samples() const;
     quint32 skipped() const;
-    // Whether every file drawn lies in a day folder, so the origin's date is
-    // known and not today's by default.
+    // Whether every file drawn has its day from its folder or name, so the
+    // origin's date is known and not today's by default.
     bool dated() const;
 };

@@ -42,12 +42,13 @@ QString dayFolder(const QString &folder, const QDateTime &when)
     return folder + QLatin1Char('/') + dayText(when);
 }
 
-QString freeRecordPath(const QString &folder, const QDateTime &when, const QString &tag,
-                       const std::function<bool(const QString &)> &exists)
+QString freeRecordPath(const QString &folder, const QDateTime &firstLine, const QDateTime &when,
+                       const QString &tag, const std::function<bool(const QString &)> &exists)
 {
     const auto taken =
         exists ? exists : [](const QString &path) { return QFileInfo::exists(path); };
-    const QString base = dayFolder(folder, when) + QLatin1Char('/') + stamp(when) + tag;
+    const QDateTime day = firstLine.isValid() ? firstLine : when;
+    const QString base = dayFolder(folder, day) + QLatin1Char('/') + stamp(when) + tag;
     QString path = base + QStringLiteral(".txt");
     for (int copy = 2; taken(path); ++copy)
         path = base + QStringLiteral("_%1.txt").arg(copy);

@@ -31,8 +31,14 @@ QString stamp(const QDateTime &when);
 QString dayFolder(const QString &folder, const QDateTime &when);
 
 // <folder>/<day>/<stamp><tag>.txt, or with _2, _3, ... before ".txt" when
-// `exists` says the name is taken, so no earlier file is ever replaced.
-QString freeRecordPath(const QString &folder, const QDateTime &when, const QString &tag = QString(),
+// `exists` says the name is taken, so no earlier file is ever replaced. The
+// file lies in the folder of the day of its first line (`firstLine`) and is
+// named for when it is written (`when`): a file recorded across midnight is
+// named for the new day and lies in the folder of the day before, the day of
+// its header's time. An invalid `firstLine` (a file without lines) counts as
+// `when`.
+QString freeRecordPath(const QString &folder, const QDateTime &firstLine, const QDateTime &when,
+                       const QString &tag = QString(),
                        const std::function<bool(const QString &)> &exists = {});
 
 // <folder>/<day>/<day>log.txt

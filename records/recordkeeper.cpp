@@ -34,9 +34,10 @@ QByteArray RecordKeeper::journalContent(const QStringList &buffer) const
 }
 
 WriteOutcome RecordKeeper::publish(const QString &folder, const QDateTime &when,
-                                   const QStringList &lines)
+                                   const RecordSegment &file)
 {
-    return writeRecordBytes(folder, when, RecordFormat::fileContent(lines), QString(),
+    return writeRecordBytes(folder, file.start, when, RecordFormat::fileContent(file.lines),
+                            QString(),
                             [this](const QString &path) { journal.notePublishing(path); });
 }
 
@@ -56,7 +57,7 @@ WriteOutcome RecordKeeper::writeSegments(const QString &folder, const QDateTime 
     WriteOutcome outcome;
     for (const RecordSegment &file : files) {
         if (outcome.ok) {
-            outcome = publish(folder, when, file.lines);
+            outcome = publish(folder, when, file);
             if (outcome.ok)
                 continue;
         }

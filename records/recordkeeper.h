@@ -22,9 +22,10 @@ public:
     // Journal content for the files not written yet and the record buffer.
     QByteArray journalContent(const QStringList &buffer) const;
 
-    // Writes one record file <folder>/<day>/<stamp>.txt; the journal notes it
-    // before it appears, so a recovery does not write its lines again.
-    WriteOutcome publish(const QString &folder, const QDateTime &when, const QStringList &lines);
+    // Writes one record file <folder>/<day>/<stamp>.txt, in the folder of the
+    // day of its first line; the journal notes it before it appears, so a
+    // recovery does not write its lines again.
+    WriteOutcome publish(const QString &folder, const QDateTime &when, const RecordSegment &file);
 
     // The roll-over and the stop: the files not written before, then the
     // buffer's (with its start), each a record file; what cannot be written

@@ -89,7 +89,7 @@ void recoverOne(const QString &folder, const QString &journalPath, RecoveryRepor
             continue;
         if (rest.isEmpty()) {
             const WriteOutcome outcome = writeRecordBytes(
-                folder, segment.start, segment.content, QStringLiteral("_recovered"),
+                folder, segment.start, segment.start, segment.content, QStringLiteral("_recovered"),
                 [&journalPath](const QString &path) { noteInJournal(journalPath, path); });
             if (outcome.ok) {
                 report.written << outcome.path;

@@ -34,20 +34,20 @@ WriteOutcome makeDayFolder(const QString &folder, const QDateTime &when)
     return outcome;
 }
 
-WriteOutcome writeRecordFile(const QString &folder, const QDateTime &when, const QStringList &lines,
-                             const QString &tag)
+WriteOutcome writeRecordFile(const QString &folder, const QDateTime &firstLine,
+                             const QDateTime &when, const QStringList &lines, const QString &tag)
 {
-    return writeRecordBytes(folder, when, RecordFormat::fileContent(lines), tag);
+    return writeRecordBytes(folder, firstLine, when, RecordFormat::fileContent(lines), tag);
 }
 
-WriteOutcome writeRecordBytes(const QString &folder, const QDateTime &when,
-                              const QByteArray &content, const QString &tag,
+WriteOutcome writeRecordBytes(const QString &folder, const QDateTime &firstLine,
+                              const QDateTime &when, const QByteArray &content, const QString &tag,
                               const std::function<void(const QString &)> &aboutToPublish)
 {
-    WriteOutcome outcome = makeDayFolder(folder, when);
+    WriteOutcome outcome = makeDayFolder(folder, firstLine.isValid() ? firstLine : when);
     if (!outcome.ok)
         return outcome;
-    outcome.path = RecordFormat::freeRecordPath(folder, when, tag);
+    outcome.path = RecordFormat::freeRecordPath(folder, firstLine, when, tag);
     qCDebug(odvDebug) << "str file record" << outcome.path;
 
     // Unbuffered, so that a short write shows at once: a buffered save file

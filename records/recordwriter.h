@@ -26,15 +26,19 @@ bool writeAllOf(QIODevice &file, const QByteArray &bytes, WriteOutcome &outcome)
 WriteOutcome makeDayFolder(const QString &folder, const QDateTime &when);
 
 // Writes a new record file <folder>/<day>/<stamp><tag>.txt (with _2, _3, ...
-// when the name is taken) in text mode. The file appears under its name only
-// once all of it is written, and an existing file is never replaced.
-WriteOutcome writeRecordFile(const QString &folder, const QDateTime &when, const QStringList &lines,
+// when the name is taken) in text mode: in the folder of the day of its first
+// line, named for `when` (see RecordFormat::freeRecordPath). The file appears
+// under its name only once all of it is written, and an existing file is
+// never replaced.
+WriteOutcome writeRecordFile(const QString &folder, const QDateTime &firstLine,
+                             const QDateTime &when, const QStringList &lines,
                              const QString &tag = QString());
 // The same with the content given as it goes into the file (LF line breaks).
 // `aboutToPublish` is told the path once all is written and just before the
 // file appears under that name.
-WriteOutcome writeRecordBytes(const QString &folder, const QDateTime &when,
-                              const QByteArray &content, const QString &tag = QString(),
+WriteOutcome writeRecordBytes(const QString &folder, const QDateTime &firstLine,
+                              const QDateTime &when, const QByteArray &content,
+                              const QString &tag = QString(),
                               const std::function<void(const QString &)> &aboutToPublish = {});
 
 struct LogEntry {

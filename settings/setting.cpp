@@ -6,6 +6,7 @@
 #include "ui_setting.h"
 #include "debuglog.h"
 
+#include <QDateTime>
 #include <QDebug>
 #include <QTimerEvent>
 
@@ -88,6 +89,8 @@ void Setting::applyTexts()
 
 void Setting::timerEvent(QTimerEvent *event)
 {
+    if (event->timerId() == Live_Hold_Timer.timerId())
+        queueStamped(Live_Clock.releaseDue(QDateTime::currentMSecsSinceEpoch()));
     if (event->timerId() != Timer_ID)
         return;
     supervise();

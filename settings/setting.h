@@ -11,6 +11,7 @@
 #include "portwatch.h"
 #include "rxassembly.h"
 
+#include <QBasicTimer>
 #include <QElapsedTimer>
 #include <QSerialPort>
 #include <QWidget>
@@ -137,6 +138,10 @@ public:
     };
     QVector<PendingRead> Live_Pending;
     SampleClock Live_Clock; // the time of each live sample
+    // Samples of the frames the clock holds (they came late), oldest first,
+    // and the timer that hands them on once their wait is over.
+    QVector<LiveSample> Live_Held;
+    QBasicTimer Live_Hold_Timer;
 
     // --- commands and reports ----------------------------------------------
     quint8 SD_State = Answers::SdNormal; // an Answers::SdState
@@ -154,6 +159,11 @@ public:
     // Gives the good frames of one read their times and queues their samples
     // for the observation page.
     void queueLiveSamples(const LiveFrameDecoder::Result &result, qint64 arrivalMs);
+    // Queues the held samples the stamps are for, oldest first, and keeps the
+    // hold timer running while the clock holds frames.
+    void queueStamped(const QVector<SampleClock::Stamp> &stamps);
+    // The next live frame starts a new stretch; held samples are queued first.
+    void breakLiveStretch();
     // Where the decoders' results become the shared sensor state: the fields
     // of the last good frame, the work state and the frame flags and count
     // (senser_data, frame_valid_flag, bad_frame_count, frame_data_flowing).

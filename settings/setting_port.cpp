@@ -22,6 +22,15 @@
 namespace
 {
 const char *const SyncSentence = "$SDGSC,1*hh";
+
+// The ports a list offers: each entry's shown name and the path it opens.
+QList<PortList::Entry> listedPorts(const QComboBox *list)
+{
+    QList<PortList::Entry> ports;
+    for (int i = 0; i < list->count(); ++i)
+        ports.append({list->itemText(i), list->itemData(i).toString()});
+    return ports;
+}
 } // namespace
 
 void Setting::listOpenablePorts()
@@ -249,7 +258,7 @@ void Setting::closeLink()
     Rx.Rx_Ready = 0;
     frame_valid_flag = 0;
     link_open_flag = 0;
-    Live_Clock.breakStretch();
+    breakLiveStretch();
     Port_Open = 0;
     CMD_Sent = 0;
     CMD_Answered = 0;
@@ -312,7 +321,9 @@ void Setting::enumeratePorts(const QString &keep)
     if (found.isEmpty())
         Port_Avail_Flag = 0;
     qCDebug(odvDebug) << "count port" << ui->comboBox_Baud->count() << found.size();
-    if (ui->comboBox_Baud->count() != found.size()) {
+    // Names compared, not their count: one port may go and another come
+    // between two listings.
+    if (listedPorts(ui->comboBox_Baud) != found) {
         ui->comboBox_Baud->clear();
         if (!found.isEmpty()) {
             for (const PortList::Entry &port : found) {

@@ -48,7 +48,7 @@ void Setting::processReceived(const QByteArray &bytes, qint64 arrivalMs)
     for (const PendingRead &read : pending) {
         if (realtime_display_flag != 1) {
             // Frames are not taken while the display is off: a gap.
-            Live_Clock.breakStretch();
+            breakLiveStretch();
             continue;
         }
         const LiveFrameDecoder::Result result = Live.feed(read.bytes, senser_data.Factory_ID);
@@ -70,14 +70,32 @@ void Setting::queueLiveSamples(const LiveFrameDecoder::Result &result, qint64 ar
     // the good frame after it, in this read or a later one).
     if (result.samples.isEmpty())
         return;
-    const QVector<SampleClock::Stamp> stamps =
-        Live_Clock.stampRead(arrivalMs, result.frames, result.goodFrames + result.badFrames);
-    for (int i = 0; i < result.samples.size(); ++i) {
-        LiveSample sample = result.samples[i];
-        sample.timeMs = stamps[i].timeMs;
-        sample.newStretch = stamps[i].newStretch;
+    Live_Held += result.samples;
+    queueStamped(
+        Live_Clock.stampRead(arrivalMs, result.frames, result.goodFrames + result.badFrames));
+}
+
+void Setting::queueStamped(const QVector<SampleClock::Stamp> &stamps)
+{
+    for (const SampleClock::Stamp &stamp : stamps) {
+        LiveSample sample = Live_Held.takeFirst();
+        sample.timeMs = stamp.timeMs;
+        sample.newStretch = stamp.newStretch;
         queueLiveSample(sample);
     }
+    // A frame that came late waits for the next ones; if none come, the
+    // timer hands it on.
+    if (Live_Clock.heldFrames() > 0) {
+        if (!Live_Hold_Timer.isActive())
+            Live_Hold_Timer.start(100, Qt::PreciseTimer, this);
+    } else {
+        Live_Hold_Timer.stop();
+    }
+}
+
+void Setting::breakLiveStretch()
+{
+    queueStamped(Live_Clock.breakStretch());
 }
 
 void Setting::storeLive(const LiveFrameDecoder::Result &result)

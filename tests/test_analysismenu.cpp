@@ -114,6 +114,8 @@ private slots:
     void dayLogEntries();
     void fileShowsItsDayLogResults_data();
     void fileShowsItsDayLogResults();
+    void dayLogsAcrossMidnight_data();
+    void dayLogsAcrossMidnight();
     void peakLabelStaysInTheCanvas_data();
     void peakLabelStaysInTheCanvas();
     void confidenceBand();
@@ -564,6 +566,41 @@ void AnalysisMenuTest::fileShowsItsDayLogResults()
     QCOMPARE(cell(sensor, heading, 1), QStringLiteral("SE (226°)"));
     QVERIFY(!cells.join(' ').contains(QStringLiteral("3.0")));
     analysis->hide();
+}
+
+void AnalysisMenuTest::dayLogsAcrossMidnight_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("in the folder of its first sample")
+        << QStringLiteral("2026-12-18/2026-12-19_00-03-29.txt");
+    QTest::newRow("in the folder of the day it was written")
+        << QStringLiteral("2026-12-19/2026-12-19_00-03-29.txt");
+}
+
+// A record file whose first sample was at 23:58:29 and that was written at
+// 00:03:29: its results are those of both days' logs within that span.
+void AnalysisMenuTest::dayLogsAcrossMidnight()
+{
+    QFETCH(QString, file);
+    QTemporaryDir root;
+    const auto write = [&root](const QString &name, const QByteArray &content) {
+        QDir().mkpath(QFileInfo(root.filePath(name)).absolutePath());
+        QFile out(root.filePath(name));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(content);
+    };
+    write(file, "23:58:29.332;\n-0.5,7.5,226,220;");
+    write("2026-12-18/2026-12-18log.txt", "2026-12-18_23-50-00$UDWCR,9,9,9,9,9,9,9,9,90,50*00"
+                                          "2026-12-18_23-59-00$UDWCR,1,7,1,7,1,7,1,7,226,91*00");
+    write("2026-12-19/2026-12-19log.txt", "2026-12-19_00-03-30$UDWCR,2,8,2,8,2,8,2,8,230,88*00"
+                                          "2026-12-19_00-20-00$UDWCR,9,9,9,9,9,9,9,9,90,50*00");
+    const DayLogResults::Span span = DayLogResults::spanOf(root.filePath(file));
+    QCOMPARE(span.start, QDateTime(QDate(2026, 12, 18), QTime(23, 58, 29, 332)));
+    QCOMPARE(span.end, QDateTime(QDate(2026, 12, 19), QTime(0, 3, 29)));
+    QStringList written;
+    for (const DayLogResults::Entry &e : DayLogResults::forRecordFile(root.filePath(file)))
+        written << e.written.toString(QStringLiteral("dd hh:mm:ss"));
+    QCOMPARE(written, (QStringList{"18 23:59:00", "19 00:03:30"}));
 }
 
 void AnalysisMenuTest::peakLabelStaysInTheCanvas_data()

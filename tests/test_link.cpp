@@ -238,6 +238,24 @@ private slots:
         QVERIFY(list->currentText() != QStringLiteral("delta"));
     }
 
+    // One port goes and another comes between two listings: the list shows
+    // the new one, not the one that went, though their number stayed.
+    void portSwappedBetweenListings()
+    {
+        auto beta = std::make_unique<PtyPeer>();
+        beta->publish("beta");
+        Setting page;
+        QCOMPARE(listedNames(page), QStringList{"beta"});
+        // No tick between the two: the event loop does not run.
+        beta.reset();
+        PtyPeer gamma;
+        const QString gammaLink = gamma.publish("gamma");
+        QTRY_VERIFY_WITH_TIMEOUT(listedNames(page) == QStringList{"gamma"}, 5000);
+        QCOMPARE(
+            page.ui->comboBox_Baud->itemData(page.ui->comboBox_Baud->findText("gamma")).toString(),
+            gammaLink);
+    }
+
     void idleListsOnlyWhenPortsChange()
     {
         PtyPeer peer;

@@ -405,6 +405,65 @@ private slots:
         QCOMPARE(loose.series->Time_Series[0], 36000.0);
     }
 
+    // The day of a file's first sample, from its folder, its name (when it was
+    // written) and its header's time.
+    void firstSampleDay_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QTime>("header");
+        QTest::addColumn<QDate>("day");
+        const QDate day(2026, 12, 18);
+        const QTime beforeMidnight(23, 58, 29, 332);
+        QTest::newRow("written the same day")
+            << "/r/2026-12-18/2026-12-18_10-20-00.txt" << QTime(10, 0) << day;
+        QTest::newRow("written after midnight into the new day's folder")
+            << "/r/2026-12-19/2026-12-19_00-03-29.txt" << beforeMidnight << day;
+        QTest::newRow("written after midnight into its first sample's folder")
+            << "/r/2026-12-18/2026-12-19_00-03-29.txt" << beforeMidnight << day;
+        QTest::newRow("written days later into its first sample's folder")
+            << "/r/2026-12-18/2026-12-21_00-10-00_2.txt" << beforeMidnight << day;
+        QTest::newRow("outside a day folder, written after midnight")
+            << "/r/2026-12-19_00-03-29_2.txt" << beforeMidnight << day;
+        QTest::newRow("named for its first sample (recovered)")
+            << "/r/2026-12-18/2026-12-18_23-58-29_recovered.txt" << beforeMidnight << day;
+        QTest::newRow("a day folder, another name")
+            << "/r/2026-12-18/record.txt" << beforeMidnight << day;
+        QTest::newRow("no header")
+            << "/r/2026-12-19/2026-12-19_00-03-29.txt" << QTime() << QDate(2026, 12, 19);
+        QTest::newRow("neither folder nor name") << "/r/record.txt" << beforeMidnight << QDate();
+    }
+
+    void firstSampleDay()
+    {
+        QFETCH(QString, path);
+        QFETCH(QTime, header);
+        QFETCH(QDate, day);
+        QCOMPARE(RecordFile::firstSampleDay(path, header), day);
+    }
+
+    // A file written after midnight whose first sample was before it is drawn
+    // on the day before, after the file that ended before midnight.
+    void fileAcrossMidnight()
+    {
+        QTemporaryDir dir;
+        QDir().mkpath(dir.filePath("2026-12-18"));
+        QDir().mkpath(dir.filePath("2026-12-19"));
+        const QString across = writeFile(dir, "23:58:29.332;\n1,2,3,4;\n5,6,7,8;\n",
+                                         "2026-12-19/2026-12-19_00-03-29.txt");
+        const QString before =
+            writeFile(dir, "23:50:0.0;\n-1,7,3,4;\n", "2026-12-18/2026-12-18_23-55-00.txt");
+        RecordFileSet set;
+        set.load({across, before}, QDate(2030, 1, 1));
+        QVERIFY(set.dated());
+        QCOMPARE(set.origin, QDateTime(QDate(2026, 12, 18), QTime(0, 0)));
+        QCOMPARE(set.files.first().path, before);
+        const SampleColumn &time = set.series->Time_Series;
+        QCOMPARE(time.size(), 3);
+        QCOMPARE(time[0], 23 * 3600.0 + 50 * 60);
+        QCOMPARE(time[1], 23 * 3600.0 + 58 * 60 + 29.332);
+        QCOMPARE(time[2], 23 * 3600.0 + 58 * 60 + 29.832);
+    }
+
     void cannotOpen_data()
     {
         QTest::addColumn<QString>("what");

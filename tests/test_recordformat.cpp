@@ -105,26 +105,39 @@ private slots:
     {
         QTest::addColumn<QStringList>("taken");
         QTest::addColumn<QString>("tag");
+        QTest::addColumn<QDateTime>("firstLine");
+        QTest::addColumn<QDateTime>("when");
         QTest::addColumn<QString>("path");
         const QString base = QStringLiteral("/r/2026-03-09/2026-03-09_14-03-27");
-        QTest::newRow("free") << QStringList() << QString() << base + ".txt";
-        QTest::newRow("same second") << QStringList{base + ".txt"} << QString() << base + "_2.txt";
-        QTest::newRow("third in a second")
-            << QStringList{base + ".txt", base + "_2.txt"} << QString() << base + "_3.txt";
-        QTest::newRow("a gap is used")
-            << QStringList{base + ".txt", base + "_3.txt"} << QString() << base + "_2.txt";
-        QTest::newRow("recovered")
-            << QStringList{base + ".txt"} << "_recovered" << base + "_recovered.txt";
-        QTest::newRow("recovered twice")
-            << QStringList{base + "_recovered.txt"} << "_recovered" << base + "_recovered_2.txt";
+        QTest::newRow("free") << QStringList() << QString() << When << When << base + ".txt";
+        QTest::newRow("same second")
+            << QStringList{base + ".txt"} << QString() << When << When << base + "_2.txt";
+        QTest::newRow("third in a second") << QStringList{base + ".txt", base + "_2.txt"}
+                                           << QString() << When << When << base + "_3.txt";
+        QTest::newRow("a gap is used") << QStringList{base + ".txt", base + "_3.txt"} << QString()
+                                       << When << When << base + "_2.txt";
+        QTest::newRow("recovered") << QStringList{base + ".txt"} << "_recovered" << When << When
+                                   << base + "_recovered.txt";
+        QTest::newRow("recovered twice") << QStringList{base + "_recovered.txt"} << "_recovered"
+                                         << When << When << base + "_recovered_2.txt";
+        // Recorded across midnight: named for when it is written, in the
+        // folder of its first line's day.
+        QTest::newRow("across midnight")
+            << QStringList() << QString() << QDateTime(QDate(2026, 12, 18), QTime(23, 58, 29, 332))
+            << QDateTime(QDate(2026, 12, 19), QTime(0, 3, 29))
+            << QStringLiteral("/r/2026-12-18/2026-12-19_00-03-29.txt");
+        QTest::newRow("no lines: the day it is written")
+            << QStringList() << QString() << QDateTime() << When << base + ".txt";
     }
 
     void freeName()
     {
         QFETCH(QStringList, taken);
         QFETCH(QString, tag);
+        QFETCH(QDateTime, firstLine);
+        QFETCH(QDateTime, when);
         QFETCH(QString, path);
-        QCOMPARE(RecordFormat::freeRecordPath(QStringLiteral("/r"), When, tag,
+        QCOMPARE(RecordFormat::freeRecordPath(QStringLiteral("/r"), firstLine, when, tag,
                                               [&](const QString &p) { return taken.contains(p); }),
                  path);
     }
@@ -164,9 +177,10 @@ private slots:
         QTemporaryDir dir;
         const QString folder = dir.path() + QStringLiteral("/not/there/yet");
         const WriteOutcome first = writeRecordFile(
-            folder, When, {QStringLiteral("14:3:27.125;"), QStringLiteral("1,2,3,4;")});
-        const WriteOutcome second = writeRecordFile(folder, When, {QStringLiteral("0:0:0.0;")});
-        const WriteOutcome empty = writeRecordFile(folder, When, {});
+            folder, When, When, {QStringLiteral("14:3:27.125;"), QStringLiteral("1,2,3,4;")});
+        const WriteOutcome second =
+            writeRecordFile(folder, When, When, {QStringLiteral("0:0:0.0;")});
+        const WriteOutcome empty = writeRecordFile(folder, When, When, {});
         QVERIFY(first.ok && second.ok && empty.ok);
         const QString base = folder + QStringLiteral("/2026-03-09/2026-03-09_14-03-27");
         QCOMPARE(first.path, base + ".txt");
@@ -210,7 +224,7 @@ private slots:
             std::unique_ptr<FileSizeLimit> full;
             if (limit > 0)
                 full = std::make_unique<FileSizeLimit>(rlim_t(limit));
-            outcome = writeRecordFile(folder, When, lines);
+            outcome = writeRecordFile(folder, When, When, lines);
         }
         QVERIFY(!outcome.ok);
         QCOMPARE(outcome.folderProblem, folderProblem);

@@ -7,14 +7,19 @@
 #include "testenv.h"
 
 #include "datafolder.h"
+#include "daylogresults.h"
 #include "livefeed.h"
+#include "liveframe.h"
+#include "liveframes.h"
 #include "logcapture.h"
 #include "mainwindow.h"
 #include "messagebox.h"
 #include "modal.h"
+#include "recordfilereader.h"
 #include "recordjournal.h"
 #include "sampleseries.h"
 #include "senserdata.h"
+#include "setting.h"
 #include "timescaledraw.h"
 #include "ui_mainwindow.h"
 #include "ui_view.h"
@@ -24,12 +29,14 @@
 #include <QFileDialog>
 #include <QPointer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <qwt_plot.h>
 
 #include <csignal>
+#include <ctime>
 #include <cstdio>
 #include <sys/resource.h>
 
@@ -694,6 +701,129 @@ private slots:
             QCOMPARE(steps.at(i), i);
         QVERIFY(JournalFormat::journalsIn(dataFolder()).isEmpty());
         QVERIFY(QDir(dataFolder()).entryList({QStringLiteral("*.lock")}).isEmpty());
+    }
+
+    // Recording across local midnight (the time zone set so that midnight
+    // comes eight seconds into the test): the file written after midnight
+    // is named for that moment, lies in the folder of the day before, the day
+    // of its header, and opens on that day; the results logged on both days
+    // are its results.
+    void recordingAcrossMidnight()
+    {
+        const QByteArray zone = qgetenv("TZ");
+        const bool hadZone = qEnvironmentVariableIsSet("TZ");
+        const auto restoreZone = qScopeGuard([&]() {
+            if (hadZone)
+                qputenv("TZ", zone);
+            else
+                qunsetenv("TZ");
+            tzset();
+        });
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        const qint64 west = ((now % 86400 - (86400 - 8)) % 86400 + 86400) % 86400;
+        qputenv("TZ", QStringLiteral("ODV+%1:%2:%3")
+                          .arg(west / 3600)
+                          .arg(west / 60 % 60, 2, 10, QLatin1Char('0'))
+                          .arg(west % 60, 2, 10, QLatin1Char('0'))
+                          .toLatin1());
+        tzset();
+        const QDate dayBefore = QDateTime::fromSecsSinceEpoch(now).date();
+        QCOMPARE(QDateTime::fromSecsSinceEpoch(now).time(), QTime(23, 59, 52));
+
+        // The first line eight seconds before midnight, before the first
+        // result is logged, however long the steps take.
+        restartLiveFeed(QDateTime(dayBefore, QTime(23, 59, 52)).toMSecsSinceEpoch());
+        start();
+        last_result_text = QStringLiteral("$UDWCR,1.1,2.2,3.3,4.4,5.5,6.6,7.7,8.8,90,100*3A");
+        result_log_pending = 1;
+        step();
+        QTRY_COMPARE_WITH_TIMEOUT(result_log_pending, quint8(0), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(QDate::currentDate() != dayBefore, 10000);
+        last_result_text = QStringLiteral("$UDWCR,2.1,2.2,3.3,4.4,5.5,6.6,7.7,8.8,90,100*3A");
+        result_log_pending = 1;
+        step();
+        QTRY_COMPARE_WITH_TIMEOUT(result_log_pending, quint8(0), 5000);
+        stop();
+
+        const QStringList files = recordFiles(folder);
+        QCOMPARE(files.size(), 1);
+        const QFileInfo file(files.first());
+        const QDate dayAfter = dayBefore.addDays(1);
+        QCOMPARE(file.dir().dirName(), dayBefore.toString(QStringLiteral("yyyy-MM-dd")));
+        QVERIFY2(file.fileName().startsWith(dayAfter.toString(QStringLiteral("yyyy-MM-dd_"))),
+                 qPrintable(file.fileName()));
+        const QTime header = RecordFile::peekHeader(file.filePath());
+        QCOMPARE(header, QTime(23, 59, 52));
+
+        RecordFileSet set;
+        set.load({file.filePath()}, dayAfter);
+        QVERIFY(set.dated());
+        QCOMPARE(set.origin, QDateTime(dayBefore, QTime(0, 0)));
+        QCOMPARE(set.series->Time_Series[0], header.msecsSinceStartOfDay() / 1000.0);
+
+        // Each result in the log of its day; both belong to the file.
+        const QVector<DayLogResults::Entry> results = DayLogResults::forRecordFile(file.filePath());
+        QCOMPARE(results.size(), 2);
+        QCOMPARE(results[0].written.date(), dayBefore);
+        QCOMPARE(results[1].written.date(), dayAfter);
+    }
+
+    // The receive path under heavy load: frames sent every half second, three
+    // of them read 0.86, 0.71 and 0.38 s late before the reads catch up, each
+    // line once in one record file at its place on the cadence. Then the
+    // sensor falls silent and goes on: the frames after the silence start a
+    // file of their own. A last frame a second late, after which nothing
+    // comes, still reaches the page and a file of its own. (The reads are
+    // given arrival times in the past, so no wait is a real one.)
+    void lateReadsKeepOneFile()
+    {
+        delete page;
+        page = nullptr;
+        MainWindow window;
+        record_folder = folder;
+        page = window.formview;
+        Setting &settings = *window.formsetting;
+        senser_data.Factory_ID = LiveFrameDecoder::LongFrameFactoryId + 1;
+        start();
+        const qint64 sent0 = QDateTime::currentMSecsSinceEpoch() - 20000;
+        const qint64 late[] = {0, 0, 0, 860, 710, 380, 0, 0, 0, 0};
+        const int frames = int(sizeof late / sizeof late[0]);
+        for (int i = 0; i < frames; ++i) {
+            LiveFrameFields fields;
+            fields.realtimeHeight = qint16(i + 1);
+            settings.processReceived(liveFrame(27, fields), sent0 + 500 * i + late[i]);
+        }
+        // Silent for 1.36 s, then frames at another phase.
+        const qint64 resumed = sent0 + 500 * (frames - 1) + 1860;
+        for (int i = 0; i < 6; ++i) {
+            LiveFrameFields fields;
+            fields.realtimeHeight = qint16(frames + 1 + i);
+            settings.processReceived(liveFrame(27, fields), resumed + 500 * i);
+        }
+        LiveFrameFields lastFields;
+        lastFields.realtimeHeight = qint16(frames + 7);
+        settings.processReceived(liveFrame(27, lastFields), resumed + 500 * 6 + 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(page->Live_Series->Time_Series.size(), qsizetype(frames + 7),
+                                  10000);
+        stop();
+
+        const QStringList files = recordFiles(folder);
+        QCOMPARE(files.size(), 3);
+        QList<int> first, second;
+        for (int i = 1; i <= frames; ++i)
+            first << i;
+        for (int i = frames + 1; i <= frames + 6; ++i)
+            second << i;
+        QCOMPARE(stepsIn({files[0]}), QList<int>{-1} + first);
+        QCOMPARE(stepsIn({files[1]}), QList<int>{-1} + second);
+        QCOMPARE(stepsIn({files[2]}), (QList<int>{-1, frames + 7}));
+        const auto headerMs = [](const QString &file) {
+            return QDateTime(QDate::currentDate(), RecordFile::peekHeader(file))
+                .toMSecsSinceEpoch();
+        };
+        QVERIFY(std::llabs(headerMs(files[0]) - sent0) <= 1);
+        QVERIFY(std::llabs(headerMs(files[1]) - resumed) <= 1);
+        page = nullptr;
     }
 
     // A record file opened with File > Open draws what the live view drew.

@@ -20,8 +20,17 @@ struct Read {
     QByteArray frames = "g";
 };
 
+QString text(const QVector<SampleClock::Stamp> &stamps)
+{
+    QStringList out;
+    for (const SampleClock::Stamp &s : stamps)
+        out << (s.newStretch ? QStringLiteral("|") : QString()) + QString::number(s.timeMs);
+    return out.join(QLatin1Char(' '));
+}
+
 // What the clock made of the good frames: their times, and a '|' before each
-// that starts a stretch, e.g. "|0 500 1000 |2500".
+// that starts a stretch, e.g. "|0 500 1000 |2500". Frames still held after the
+// last read are handed on by a break.
 QString stampAll(const QVector<Read> &reads, SampleClock *clock = nullptr)
 {
     SampleClock own;
@@ -38,9 +47,13 @@ QString stampAll(const QVector<Read> &reads, SampleClock *clock = nullptr)
             good.append({slot, bad});
             bad = false;
         }
-        for (const SampleClock::Stamp &s : c.stampRead(read.at, good, read.frames.size()))
-            out << (s.newStretch ? QStringLiteral("|") : QString()) + QString::number(s.timeMs);
+        const QString stamps = text(c.stampRead(read.at, good, read.frames.size()));
+        if (!stamps.isEmpty())
+            out << stamps;
     }
+    const QString rest = text(c.breakStretch());
+    if (!rest.isEmpty())
+        out << rest;
     return out.join(QLatin1Char(' '));
 }
 
@@ -85,6 +98,22 @@ private slots:
             << QVector<Read>{{0}, {1020, "gg"}, {1500}} << "|0 500 1000 1500";
         QTest::newRow("gap of 1 s (two frames not sent)")
             << QVector<Read>{{0}, {500}, {2000}, {2500}} << "|0 500 |2000 2500";
+        // A program under heavy load read three frames late (0.86, 0.71 and
+        // 0.38 s) before it caught up: they keep their places on the cadence.
+        QTest::newRow("late reads that catch up (heavy load)")
+            << QVector<Read>{{0}, {500}, {1000}, {2360}, {2710}, {2880}, {3000}, {3500}}
+            << "|0 500 1000 1500 2000 2500 3000 3500";
+        QTest::newRow("late reads, then two frames in one read")
+            << QVector<Read>{{0}, {500}, {1900}, {2100, "gg"}, {2510}}
+            << "|0 500 1000 1500 2000 2500";
+        // The sensor was silent for 1.36 s and went on at its own phase: the
+        // frames after the silence never come back to the old cadence.
+        QTest::newRow("silence, then frames at another phase")
+            << QVector<Read>{{0}, {500}, {1860}, {2360}, {2860}, {3360}, {3860}, {4360}}
+            << "|0 500 |1860 2360 2860 3360 3860 4360";
+        QTest::newRow("late frame, then a bad one")
+            << QVector<Read>{{0}, {500}, {1900}, {2400, "b"}, {2900}, {3400}}
+            << "|0 500 |1900 |2900 3400";
         QTest::newRow("gap of 31 s")
             << QVector<Read>{{0}, {500}, {31500}, {32000}} << "|0 500 |31500 32000";
         QTest::newRow("bad frame between two good ones")
@@ -152,8 +181,24 @@ private slots:
     {
         SampleClock clock;
         QCOMPARE(stampAll({{0}, {500}}, &clock), QStringLiteral("|0 500"));
-        clock.breakStretch();
+        QVERIFY(clock.breakStretch().isEmpty());
         QCOMPARE(stampAll({{1000}, {1500}}, &clock), QStringLiteral("|1000 1500"));
+    }
+
+    // A late frame after which nothing comes is handed on once its wait is
+    // over, as the start of a stretch at its arrival.
+    void heldFrameReleased()
+    {
+        SampleClock clock;
+        QCOMPARE(text(clock.stampRead(0, {{0, false}}, 1)), QStringLiteral("|0"));
+        QCOMPARE(text(clock.stampRead(500, {{0, false}}, 1)), QStringLiteral("500"));
+        QVERIFY(clock.stampRead(1900, {{0, false}}, 1).isEmpty());
+        QCOMPARE(clock.heldFrames(), 1);
+        QCOMPARE(clock.dueAtMs(), 1900 + SampleClock::CatchUpMs);
+        QVERIFY(clock.releaseDue(clock.dueAtMs() - 1).isEmpty());
+        QCOMPARE(text(clock.releaseDue(clock.dueAtMs())), QStringLiteral("|1900"));
+        QCOMPARE(clock.heldFrames(), 0);
+        QCOMPARE(text(clock.stampRead(2400, {{0, false}}, 1)), QStringLiteral("2400"));
     }
 
     void labels_data()

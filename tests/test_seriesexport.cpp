@@ -15,6 +15,7 @@
 #include "mainwindow.h"
 #include "livefeed.h"
 #include "modal.h"
+#include "recordfileopen.h"
 #include "sampleseries.h"
 #include "senserdata.h"
 #include "seriesexport.h"
@@ -78,6 +79,8 @@ private slots:
     void timeText();
     void recordFile_data();
     void recordFile();
+    void recordFileAcrossMidnight_data();
+    void recordFileAcrossMidnight();
     void liveSeries();
     void netcdf_data();
     void netcdf();
@@ -160,7 +163,7 @@ void SeriesExportTest::recordFile()
     for (int i = 0; i < 600; ++i) {
         const double x = i * 0.5;
         view->File_Series->Time_Series.append(x);
-        view->File_Series->Cycle_Series.append(7.25);             // period
+        view->File_Series->Cycle_Series.append(7.25);              // period
         view->File_Series->Height_Series.append(-1.5 + i * 0.001); // height
         view->File_Series->RtDir_Series.append(100 + i);           // real-time direction
         view->File_Series->MainDir_Series.append(225.5);           // last wave's direction
@@ -206,6 +209,43 @@ void SeriesExportTest::recordFile()
     QCOMPARE(last.size(), 5);
     QCOMPARE(last.at(2).toString(), QStringLiteral("7.25"));
     QCOMPARE(last.at(1).toString().toDouble(), -1.5 + (rows - 1 + offset) * 0.001);
+}
+
+void SeriesExportTest::recordFileAcrossMidnight_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("in the folder of its first sample")
+        << QStringLiteral("2026-12-18/2026-12-19_00-03-29.txt");
+    QTest::newRow("in the folder of the day it was written")
+        << QStringLiteral("2026-12-19/2026-12-19_00-03-29.txt");
+}
+
+// A record file written after midnight whose header is before it: opened and
+// exported, its rows carry the day before.
+void SeriesExportTest::recordFileAcrossMidnight()
+{
+    QFETCH(QString, file);
+    QTemporaryDir root;
+    QDir().mkpath(QFileInfo(root.filePath(file)).absolutePath());
+    {
+        QFile out(root.filePath(file));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write("23:58:29.332;\n-1.25,7.5,271.35,268.5;\n-1.5,7.5,271.35,268.5;");
+    }
+    ModalAnswerer boxes;
+    MainWindow window;
+    openRecordFiles(&window, {root.filePath(file)});
+    QVERIFY(boxes.seen().isEmpty());
+
+    QTemporaryDir folder;
+    answer = folder.filePath(QStringLiteral("series.csv"));
+    window.findChild<AnalysisMenu *>()->exportWholeAction->trigger();
+    QFile csv(answer);
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = csv.readAll().trimmed().split('\n');
+    QCOMPARE(lines.size(), 3);
+    QVERIFY2(lines.at(1).startsWith("2026-12-18T23:58:29.332"), lines.at(1));
+    QVERIFY2(lines.at(2).startsWith("2026-12-18T23:58:29.832"), lines.at(2));
 }
 
 // Live data from the shared state, sampled by the page's tick: the export
