@@ -69,7 +69,7 @@ stop() {
     if [ "$status" -eq 0 ] && [ "$failed" -eq 0 ]; then
         rm -rf "$run_dir"
     else
-        echo "Something went wrong: the logs are kept in $run_dir/ ($(cd "$run_dir" && ls -- *.log 2>/dev/null | tr '\n' ' '))." >&2
+        echo "Something went wrong: the logs are kept in $run_dir/ ($(cd "$run_dir" && echo *.log))." >&2
         [ "$status" -ne 0 ] || status=1
     fi
     exit "$status"
