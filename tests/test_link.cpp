@@ -691,7 +691,8 @@ private slots:
         page.ui->comboBox_Baud->setCurrentIndex(page.ui->comboBox_Baud->findData(link));
         QTest::mouseClick(page.ui->pushButton_Switch, Qt::LeftButton);
         QCOMPARE(page.Port_Open, quint8(1));
-        QCOMPARE(peer.readUntil("\r\n", 10000), SyncRequest);
+        // The request has gone at once, not when the event loop runs next.
+        QCOMPARE(peer.readNow(), SyncRequest);
         peer.write(framed("$UDGSC,1,600,1,1,1,30133001,ODV-7"));
         // Busy: no event is handled until the answer is overdue.
         while (page.Sync_Sent.elapsed() < Setting::SyncAnswerMs)
