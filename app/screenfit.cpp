@@ -1,9 +1,10 @@
 #include "screenfit.h"
 
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
-#include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -19,6 +20,25 @@ QSize fittedWindowSize(const QSize &wanted, const QSize &minimum, const QSize &f
     return QSize(std::max(width, minimum.width()), std::max(height, minimum.height()));
 }
 
+namespace
+{
+
+// The room the window manager's decorations take, as the window system knows
+// it now. The widget's own frameGeometry() learns of a new frame only with
+// the next move or resize of the window, which may never come.
+QMargins frameMargins(const QWidget *window)
+{
+    const QWindow *handle = window->windowHandle();
+    return handle != nullptr ? handle->frameMargins() : QMargins();
+}
+
+QSize frameSize(const QMargins &margins)
+{
+    return QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+}
+
+} // namespace
+
 void fitWindowToScreen(QWidget *window)
 {
     QScreen *screen = window->windowHandle() ? window->windowHandle()->screen() : nullptr;
@@ -27,13 +47,17 @@ void fitWindowToScreen(QWidget *window)
     if (screen == nullptr || window->isMaximized() || window->isFullScreen())
         return;
     const QRect available = screen->availableGeometry();
-    const QSize frame = window->frameGeometry().size() - window->geometry().size();
+    const QMargins margins = frameMargins(window);
+    const QSize frame = frameSize(margins);
     const QSize size = fittedWindowSize(window->size(),
                                         window->minimumSizeHint().expandedTo(window->minimumSize()),
                                         frame, available);
     if (size != window->size())
         window->resize(size);
-    QRect frameRect(window->frameGeometry().topLeft(), size + frame);
+    const QPoint corner = window->windowHandle() != nullptr
+                              ? window->windowHandle()->frameGeometry().topLeft()
+                              : window->frameGeometry().topLeft();
+    QRect frameRect(corner, size + frame);
     if (!available.contains(frameRect)) {
         frameRect.moveLeft(
             std::max(available.left(),
@@ -48,41 +72,62 @@ void fitWindowToScreen(QWidget *window)
 namespace
 {
 
+// How long after showing the frame is looked at besides the window's events:
+// a window manager under load may set the frame after the window's last move
+// or resize, and nothing tells the window of it then.
+const int SettleMs = 60000;
+const int LookEveryMs = 250;
+
 // Watches a window's frame; a new frame size (the window manager's
 // decorations arriving or changing) fits the window once more. Moves and
 // resizes by the operator leave the frame as it is and are not undone.
 class FrameWatch : public QObject
 {
 public:
-    explicit FrameWatch(QWidget *window) : QObject(window), window(window) {}
+    explicit FrameWatch(QWidget *window) : QObject(window), window(window)
+    {
+        look.setInterval(LookEveryMs);
+        connect(&look, &QTimer::timeout, this, [this] {
+            if (sinceShown.elapsed() > SettleMs || !this->window->isVisible())
+                look.stop();
+            else
+                check();
+        });
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (watched == window && (event->type() == QEvent::Show || event->type() == QEvent::Move ||
                                   event->type() == QEvent::Resize)) {
-            const QSize frame = window->frameGeometry().size() - window->geometry().size();
-            if (!fitted || frame != lastFrame) {
-                fitted = true;
-                lastFrame = frame;
-                // After the event: the window's geometry is settled then.
-                QPointer<QWidget> target(window);
-                QMetaObject::invokeMethod(
-                    this,
-                    [target] {
-                        if (target != nullptr && target->isVisible())
-                            fitWindowToScreen(target);
-                    },
-                    Qt::QueuedConnection);
+            if (event->type() == QEvent::Show) {
+                sinceShown.start();
+                look.start();
             }
+            // After the event: the window's geometry is settled then.
+            QMetaObject::invokeMethod(this, &FrameWatch::check, Qt::QueuedConnection);
         }
         return false;
     }
 
 private:
+    void check()
+    {
+        if (!window->isVisible())
+            return;
+        const QSize frame = frameSize(frameMargins(window));
+        if (fitted && frame == lastFrame)
+            return;
+        fitted = true;
+        lastFrame = frame;
+        fitWindowToScreen(window);
+    }
+
     QWidget *window;
     QSize lastFrame;
     bool fitted = false;
+    QTimer look;
+    QElapsedTimer sinceShown;
 };
 
 } // namespace

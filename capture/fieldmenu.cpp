@@ -3,6 +3,7 @@
 #include "datafolder.h"
 #include "fieldlink.h"
 #include "fieldsettings.h"
+#include "messagebox.h"
 #include "texts.h"
 
 #include <QAction>
@@ -91,6 +92,10 @@ void FieldMenu::onCaptureToggled(bool on)
 
 void FieldMenu::onReconnectToggled(bool on)
 {
-    FieldSettings::setReconnect(on);
     link->setReconnectEnabled(on);
+    if (!FieldSettings::setReconnect(on)) {
+        const QString text = FieldSettings::takeRefusalWarning();
+        if (!text.isEmpty())
+            MessageBox::warning(window, QStringLiteral("Warning"), text);
+    }
 }

@@ -35,9 +35,11 @@ RecordKeeper *View::recordKeeper()
 
 void View::on_pushButton_Save_clicked()
 {
-    const QString chosen =
-        QFileDialog::getExistingDirectory(this, Texts::pick("选择记录路径", "Select Record Path"),
-                                          QStringLiteral("./"), QFileDialog::ShowDirsOnly);
+    // Starts in the folder the records go to now (the data folder by default).
+    const QString current = record_folder.isEmpty() ? dataFolder() : record_folder;
+    const QString chosen = QFileDialog::getExistingDirectory(
+        this, Texts::pick("选择记录路径", "Select Record Path"),
+        QFileInfo(current).isDir() ? current : QDir::homePath(), QFileDialog::ShowDirsOnly);
     // A cancelled dialog keeps the folder the records go to.
     if (!chosen.isEmpty())
         record_folder = chosen;
@@ -48,7 +50,7 @@ void View::on_pushButton_Save_clicked()
                                 Texts::pick("选择成功", "Selected Successfully"));
     else
         MessageBox::warning(
-            this, Texts::translated("View", "警告", "warring"),
+            this, Texts::translated("View", "警告", "Warning"),
             Texts::translated("View", "请选择路径", "You did not select any dir path."));
 }
 
@@ -57,8 +59,8 @@ void View::on_pushButton_Start_clicked()
     qCDebug(odvDebug) << "Record_Start_Flag" << Record_Start_Flag;
 
     if (realtime_display_flag != 1) {
-        MessageBox::information(
-            this, Texts::translated("View", "警告", "warring"),
+        MessageBox::warning(
+            this, Texts::translated("View", "警告", "Warning"),
             Texts::translated("View", "打开“动态波形显示”功能", "push'Dynamic Wave Display'button"),
             QMessageBox::Yes);
         return;
@@ -89,20 +91,27 @@ void View::finishRecording(Unsaved unsaved)
 {
     if (Record_Start_Flag != 1)
         return;
+    // The samples received so far go in first.
     takeQueuedSamples();
-    Record_Save();
-    recordKeeper()->writeLog(record_folder);
-    // Lines not in a record file are not dropped without the operator's word.
-    if (unsaved == Unsaved::Ask)
-        settleUnsavedRecords(this, recordKeeper(), record_folder);
-    // With everything in record files the journal is not needed any more;
-    // otherwise it keeps what is still to be written for the next start.
-    if (recordKeeper()->unsaved.isEmpty())
-        recordKeeper()->journal.remove();
+    // Nothing is recorded after the stop, also not while the question about
+    // unsaved lines below is open.
     Record_Start_Flag = 0;
     senser_data.Record_Count = 0;
     senser_data.Record_Enable = 0;
     ui->pushButton_Start->setStyleSheet(Looks::closeFace());
+    if (result_log_pending == 1) {
+        result_log_pending = 0;
+        Log_Save();
+    }
+    Record_Save();
+    recordKeeper()->writeLog(record_folder, Record_Buffer);
+    // Lines not in a record file are not dropped without the operator's word.
+    if (unsaved == Unsaved::Ask)
+        settleUnsavedRecords(this, recordKeeper(), record_folder);
+    // With everything written the journal is not needed any more; otherwise
+    // it keeps what is still to be written for the next start.
+    if (recordKeeper()->allWritten())
+        recordKeeper()->journal.remove();
 }
 
 void View::appendRecordLines(const LiveSample &sample)
@@ -118,8 +127,9 @@ void View::appendRecordLines(const LiveSample &sample)
         rollRecordFile();
     Record_Last_Ms = sample.timeMs;
 
+    // Every record file starts with its header.
     QStringList added;
-    if (Record_Head_Flag == 1) {
+    if (Record_Head_Flag == 1 || Record_Buffer.isEmpty()) {
         const QDateTime taken = QDateTime::fromMSecsSinceEpoch(sample.timeMs);
         qCDebug(odvDebug) << "time" << taken.time();
         added << RecordFormat::headerLine(taken.time());
@@ -144,63 +154,50 @@ void View::appendRecordLines(const LiveSample &sample)
 void View::rollRecordFile()
 {
     Record_Save();
-    recordKeeper()->writeLog(record_folder);
-    Record_Buffer.clear();
-    Record_Head_Flag = 1;
+    recordKeeper()->writeLog(record_folder, Record_Buffer);
 }
 
 void View::checkRecordRollover()
 {
     if (Record_Start_Flag != 1)
         return;
+    // A result's log entry goes to the journal before anything else is
+    // written, and to the day log after the roll-over it may bring.
+    const bool result = result_log_pending == 1;
+    if (result) {
+        result_log_pending = 0;
+        Log_Save();
+    }
     if (senser_data.Record_Count >= senser_data.DataRecord_Times) {
         qCDebug(odvDebug) << "record times" << senser_data.Record_Count
                           << senser_data.DataRecord_Times;
         rollRecordFile();
         senser_data.Record_Count = 0;
-    }
-    if (result_log_pending == 1) {
-        result_log_pending = 0;
-        Log_Save();
+    } else if (result) {
+        recordKeeper()->writeLog(record_folder, Record_Buffer);
     }
     tellRecordTrouble();
 }
 
 void View::Record_Save()
 {
-    RecordKeeper *keeper = recordKeeper();
-    const QDateTime now = QDateTime::currentDateTime();
-
     // Files that could not be written before go first, then the buffer. A
     // stop before any data step still gives its (empty) file.
-    QList<RecordSegment> files = keeper->unsaved;
-    keeper->unsaved.clear();
-    files.append({keeper->segmentStart, Record_Buffer});
-
-    WriteOutcome outcome;
-    for (const RecordSegment &file : files) {
-        if (outcome.ok) {
-            outcome = keeper->publish(record_folder, now, file);
-            if (outcome.ok)
-                continue;
-        }
-        if (!file.lines.isEmpty())
-            keeper->unsaved.append(file);
+    const WriteOutcome outcome = recordKeeper()->saveFiles(
+        record_folder, QDateTime::currentDateTime(), Record_Buffer);
+    if (outcome.ok) {
+        Record_Last_File = outcome.path;
+        Record_Last_File_Lines = dataLines(Record_Buffer);
     }
     Record_Buffer.clear();
-    keeper->segmentStart = QDateTime();
-    keeper->noteWrite(WriteTrouble::Target::Record, outcome);
-
-    // The journal now holds only what is still to be written.
-    keeper->noteJournal(
-        keeper->journal.rewrite(record_folder, keeper->journalContent(Record_Buffer)));
+    Record_Head_Flag = 1;
 }
 
 void View::Log_Save()
 {
     const QDateTime now = QDateTime::currentDateTime();
-    recordKeeper()->unsavedLog.append({now, RecordFormat::logEntry(now, last_result_text)});
-    recordKeeper()->writeLog(record_folder);
+    recordKeeper()->addLogEntry(record_folder, {now, RecordFormat::logEntry(now, last_result_text)},
+                                Record_Buffer);
 }
 
 void View::tellRecordTrouble()

@@ -23,15 +23,50 @@ QString markerLine(const QDateTime &start)
     return QLatin1Char('@') + start.toString(MarkerForm);
 }
 
-QByteArray content(const QList<RecordSegment> &segments)
+QByteArray content(const QList<RecordSegment> &segments, const QList<LogEntry> &log)
 {
     QByteArray bytes;
+    for (const LogEntry &entry : log)
+        bytes += logLine(entry).toUtf8() + '\n';
     for (const RecordSegment &segment : segments) {
         bytes += markerLine(segment.start).toUtf8() + '\n';
         for (const QString &line : segment.lines)
             bytes += line.toUtf8() + '\n';
     }
     return bytes;
+}
+
+QString logLine(const LogEntry &entry)
+{
+    return QLatin1Char('#') + entry.when.toString(MarkerForm) + QLatin1Char(' ') +
+           QString::fromLatin1(entry.text.toUtf8().toPercentEncoding());
+}
+
+bool readLogLine(const QByteArray &line, LogEntry *entry)
+{
+    const int space = line.lastIndexOf(' '); // the date holds one too
+    if (!line.startsWith('#') || space < 0)
+        return false;
+    const QDateTime when =
+        QDateTime::fromString(QString::fromLatin1(line.mid(1, space - 1)), MarkerForm);
+    if (!when.isValid())
+        return false;
+    entry->when = when;
+    entry->text = QString::fromUtf8(QByteArray::fromPercentEncoding(line.mid(space + 1)));
+    return true;
+}
+
+QList<LogEntry> logEntries(const QByteArray &journal)
+{
+    QList<LogEntry> entries;
+    for (QByteArray line : journal.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        LogEntry entry;
+        if (readLogLine(line, &entry))
+            entries << entry;
+    }
+    return entries;
 }
 
 QList<Recovered> parse(const QByteArray &journal, const QDateTime &fallback)
@@ -52,6 +87,9 @@ QList<Recovered> parse(const QByteArray &journal, const QDateTime &fallback)
             line.chop(1);
         if (line.startsWith('!'))
             continue; // a note, not a record line
+        LogEntry entry;
+        if (readLogLine(line, &entry))
+            continue; // a day-log entry
         if (line.startsWith('@')) {
             close();
             const QDateTime marked =

@@ -16,6 +16,14 @@
 // emptied or rewritten, the note lets a recovery tell which segments already
 // reached their record file, so a kill between the two never gives a record
 // file twice.
+//
+// A day-log entry not in its day log yet is one line "#yyyy-MM-dd
+// hh:mm:ss.zzz <entry>", the entry's UTF-8 percent-encoded (so its line breaks
+// stay inside the line). It may stand anywhere, also between a segment's
+// lines, and belongs to no segment. An entry already in its day log is not
+// added again by a recovery.
+
+#include "recordwriter.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -38,7 +46,15 @@ struct RecordSegment {
 namespace JournalFormat
 {
 QString markerLine(const QDateTime &start);
-QByteArray content(const QList<RecordSegment> &segments);
+// The journal of day-log entries not written yet and record files to come.
+QByteArray content(const QList<RecordSegment> &segments, const QList<LogEntry> &log = {});
+
+// A day-log entry's line, and the entry back from one (false when `line` is
+// not one).
+QString logLine(const LogEntry &entry);
+bool readLogLine(const QByteArray &line, LogEntry *entry);
+// The day-log entries in a journal, in order.
+QList<LogEntry> logEntries(const QByteArray &journal);
 
 struct Recovered {
     QDateTime start;    // from the marker, else `fallback`

@@ -30,7 +30,7 @@ QByteArray RecordKeeper::journalContent(const QStringList &buffer) const
     QList<RecordSegment> segments = unsaved;
     if (!buffer.isEmpty())
         segments.append({segmentStart, buffer});
-    return JournalFormat::content(segments);
+    return JournalFormat::content(segments, unsavedLog);
 }
 
 WriteOutcome RecordKeeper::publish(const QString &folder, const QDateTime &when,
@@ -90,14 +90,31 @@ bool RecordKeeper::retryUnsaved(const QString &folder, const QDateTime &when)
 void RecordKeeper::discardUnsaved()
 {
     unsaved.clear();
-    journal.remove();
+    if (unsavedLog.isEmpty())
+        journal.remove();
+    else
+        noteJournal(journal.rewrite(QFileInfo(journal.path()).absolutePath(), journalContent({})));
 }
 
-void RecordKeeper::writeLog(const QString &folder)
+void RecordKeeper::addLogEntry(const QString &folder, const LogEntry &entry,
+                               const QStringList &buffer)
+{
+    unsavedLog.append(entry);
+    rememberFolder(folder);
+    noteJournal(journal.append(folder, {JournalFormat::logLine(entry)},
+                               [&]() { return journalContent(buffer); }));
+}
+
+void RecordKeeper::writeLog(const QString &folder, const QStringList &buffer)
 {
     if (unsavedLog.isEmpty())
         return;
+    const int due = unsavedLog.size();
     noteWrite(WriteTrouble::Target::Log, appendLogEntries(folder, unsavedLog));
+    // A recovery would find the entries written in their day log and leave
+    // them; dropped here, they are not looked for at all.
+    if (unsavedLog.size() < due)
+        noteJournal(journal.rewrite(folder, journalContent(buffer)));
 }
 
 void RecordKeeper::noteWrite(WriteTrouble::Target target, const WriteOutcome &outcome)

@@ -19,7 +19,8 @@ class RecordKeeper : public QObject
 public:
     explicit RecordKeeper(QObject *parent = nullptr);
 
-    // Journal content for the files not written yet and the record buffer.
+    // Journal content for the log entries and files not written yet and the
+    // record buffer.
     QByteArray journalContent(const QStringList &buffer) const;
 
     // Writes one record file <folder>/<day>/<stamp>.txt, in the folder of the
@@ -37,13 +38,20 @@ public:
     int unsavedLines() const;
     // Writes the unsaved files to `folder`; true when none is left.
     bool retryUnsaved(const QString &folder, const QDateTime &when);
-    // Drops the unsaved files and the journal: the operator said so.
+    // Drops the unsaved files, and the journal unless log entries are still
+    // due: the operator said so.
     void discardUnsaved();
     // Why the last record file could not be written, in the current language.
     QString lastProblem() const { return problem; }
 
-    // Writes the log entries still due; notes the outcome.
-    void writeLog(const QString &folder);
+    // A result's day-log entry: into the journal at once (beside the record
+    // buffer's lines), into the day log with the next writeLog().
+    void addLogEntry(const QString &folder, const LogEntry &entry, const QStringList &buffer);
+    // Writes the log entries still due and notes the outcome; the journal then
+    // drops those written.
+    void writeLog(const QString &folder, const QStringList &buffer);
+    // Whether the journal holds nothing that is not written yet.
+    bool allWritten() const { return unsaved.isEmpty() && unsavedLog.isEmpty(); }
 
     // Notes the outcome of one write; a message is due when writing starts to
     // fail or works again.

@@ -1,5 +1,6 @@
 #include "recordrecovery.h"
 
+#include "recordformat.h"
 #include "recordjournal.h"
 #include "safewrite.h"
 
@@ -36,10 +37,43 @@ void noteInJournal(const QString &journalPath, const QString &path)
     journal.close();
 }
 
-void recoverOne(const QString &folder, const QString &journalPath, RecoveryReport &report)
+// Length of the stamp that starts a day-log entry ("yyyy-MM-dd_hh-mm-ss").
+const int StampLength = 19;
+
+// Puts a journalled day-log entry into its day log unless it is there already
+// (written before the journal let go of it); a beginning of it that a kill
+// left at the log's end is replaced by the whole entry. `appended` tells
+// whether it was added.
+WriteOutcome restoreLogEntry(const QString &folder, const LogEntry &entry, bool *appended)
 {
-    const QString lockPath = journalPath + QStringLiteral(".lock");
-    QLockFile lock(lockPath);
+    *appended = false;
+    const QByteArray bytes = entry.text.toUtf8();
+    QFile log(RecordFormat::logPath(folder, entry.when));
+    QByteArray have;
+    if (log.open(QIODevice::ReadOnly))
+        have = log.readAll();
+    log.close();
+    if (have.contains(bytes)) {
+        WriteOutcome there;
+        there.path = log.fileName();
+        return there;
+    }
+    for (int k = qMin(int(have.size()), int(bytes.size()) - 1); k >= StampLength; --k) {
+        if (have.endsWith(bytes.left(k))) {
+            log.resize(have.size() - k);
+            break;
+        }
+    }
+    QList<LogEntry> one{entry};
+    const WriteOutcome outcome = appendLogEntries(folder, one);
+    *appended = outcome.ok;
+    return outcome;
+}
+
+// Takes a journal's lock unless a running program holds it: a lock whose
+// program has gone is taken over.
+bool takeLock(QLockFile &lock, const QString &lockPath)
+{
     lock.setStaleLockTime(0);
     if (!lock.tryLock(0) && lock.error() == QLockFile::LockFailedError) {
         // A lock that says nothing of its program: the program was killed
@@ -52,7 +86,31 @@ void recoverOne(const QString &folder, const QString &journalPath, RecoveryRepor
             lock.removeStaleLockFile())
             lock.tryLock(0);
     }
-    if (!lock.isLocked()) {
+    return lock.isLocked();
+}
+
+// Locks left without their journal (a kill between removing the one and the
+// other) go once nobody holds them.
+void removeLoneLocks(const QString &folder)
+{
+    const QDir dir(folder);
+    const QStringList names = dir.entryList({QStringLiteral("recording-*.journal.lock")},
+                                            QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString &name : names) {
+        const QString lockPath = dir.filePath(name);
+        if (QFileInfo::exists(lockPath.chopped(5)))
+            continue;
+        QLockFile lock(lockPath);
+        if (takeLock(lock, lockPath))
+            lock.unlock();
+    }
+}
+
+void recoverOne(const QString &folder, const QString &journalPath, RecoveryReport &report)
+{
+    const QString lockPath = journalPath + QStringLiteral(".lock");
+    QLockFile lock(lockPath);
+    if (!takeLock(lock, lockPath)) {
         if (lock.error() == QLockFile::PermissionError) {
             report.failures.append({false, journalPath + QStringLiteral(".lock"),
                                     QStringLiteral("Permission denied"), false});
@@ -99,6 +157,18 @@ void recoverOne(const QString &folder, const QString &journalPath, RecoveryRepor
         }
         rest += JournalFormat::markerLine(segment.start).toUtf8() + '\n' + segment.content + '\n';
     }
+    QByteArray logRest;
+    for (const LogEntry &entry : JournalFormat::logEntries(content)) {
+        bool appended = false;
+        const WriteOutcome outcome = restoreLogEntry(folder, entry, &appended);
+        if (appended && !report.written.contains(outcome.path))
+            report.written << outcome.path;
+        if (outcome.ok)
+            continue;
+        report.failures.append(outcome);
+        logRest += JournalFormat::logLine(entry).toUtf8() + '\n';
+    }
+    rest.prepend(logRest);
     if (rest.isEmpty()) {
         QFile::remove(journalPath);
         return;
@@ -123,6 +193,7 @@ RecoveryReport recoverJournals(const QStringList &folders)
         seen << clean;
         for (const QString &journal : JournalFormat::journalsIn(clean))
             recoverOne(clean, journal, report);
+        removeLoneLocks(clean);
     }
     return report;
 }

@@ -4,10 +4,12 @@
 // What the decoders return becomes the shared sensor state here.
 
 #include "debuglog.h"
+#include "windowplace.h"
 #include "setting.h"
 
 #include "linkwatch.h"
 #include "magcali.h"
+#include "receivedbox.h"
 #include "senserdata.h"
 #include "sentence.h"
 #include "ui_setting.h"
@@ -162,8 +164,7 @@ void Setting::dispatch()
     sentence = Sentence::trimAfterChecksum(sentence, &star);
     qCDebug(odvDebug) << "location_srting" << star;
 
-    ui->textEdit_datarecieve->textCursor().insertText(sentence.toUpper());
-    ui->textEdit_datarecieve->moveCursor(QTextCursor::End);
+    ReceivedBox::append(ui->textEdit_datarecieve, sentence.toUpper());
 
     const bool isResult =
         sentence.contains(QLatin1String("$UDWCR")) || sentence.contains(QLatin1String("$UDWRS"));
@@ -192,6 +193,7 @@ void Setting::dispatch()
             magcali_running = 1;
             magcali_step = 1;
             magcali_count = 0;
+            placeOver(magcali, this);
             magcali->show();
             CMD_Answered = 1;
             Host_CMD_Package = NoAnswer;

@@ -311,6 +311,62 @@ private slots:
                  settings);
     }
 
+    void settingsFileNearTheLimit_data()
+    {
+        QTest::addColumn<int>("room"); // bytes below the limit
+        QTest::addColumn<bool>("written");
+        QTest::newRow("exactly at the limit") << 0 << false;
+        QTest::newRow("with room to spare") << 40000 << true;
+    }
+
+    // A settings file that was read is never written larger than the limit
+    // (QSettings writes its keys longer than these lines are), so a later
+    // start still reads it; the change then holds for the run and the
+    // operator is told.
+    void settingsFileNearTheLimit()
+    {
+        QFETCH(int, room);
+        QFETCH(bool, written);
+        const QString settings = FieldSettings::filePath();
+        QDir().mkpath(QFileInfo(settings).absolutePath());
+        QByteArray content = "[link]\nreconnect=false\n\n[other]\n";
+        for (int i = 0; content.size() < FieldSettings::MaxFileBytes - room; ++i)
+            content += "key with spaces " + QByteArray::number(i) + "=1\n";
+        // Whole lines, the last a comment that fills up to the size.
+        content.truncate(content.lastIndexOf('\n', int(FieldSettings::MaxFileBytes) - room - 4) +
+                         1);
+        content += ';' +
+                   QByteArray(int(FieldSettings::MaxFileBytes) - room - content.size() - 2, '-') +
+                   '\n';
+        QCOMPARE(content.size(), int(FieldSettings::MaxFileBytes) - room);
+        {
+            QFile file(settings);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(file.write(content), qint64(content.size()));
+        }
+        QVERIFY(!FieldSettings::refused());
+        QVERIFY(!FieldSettings::reconnect());
+
+        language_flag = 1;
+        QCOMPARE(FieldSettings::setReconnect(true), written);
+        QVERIFY(FieldSettings::reconnect());
+        QVERIFY2(QFileInfo(settings).size() <= FieldSettings::MaxFileBytes,
+                 qPrintable(QString::number(QFileInfo(settings).size())));
+        QVERIFY(!FieldSettings::refused());
+        const QString warning = FieldSettings::takeRefusalWarning();
+        if (written) {
+            QVERIFY(warning.isEmpty());
+            QVERIFY(QSettings(settings, QSettings::IniFormat).value("link/reconnect").toBool());
+        } else {
+            QFile file(settings);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), content);
+            QVERIFY2(warning.contains("would grow larger than 64 KiB"), qPrintable(warning));
+        }
+        QVERIFY(!QFileInfo::exists(settings + ".new"));
+        QFile::remove(settings);
+    }
+
     void reconnectsWhenThePortComesBack()
     {
         LogCapture log;
@@ -349,6 +405,45 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(frame_valid_flag == 1, 5000);
         QCOMPARE(boxes.seen().size(), 0);
         QCOMPARE(LogCapture::lines().filter("reconnect open").size(), 1);
+    }
+
+    // The "link was lost" warning left open while the link comes back: the
+    // reconnection closes it, it does not go on saying the link is lost.
+    void lostBoxClosesWhenTheLinkIsBack()
+    {
+        auto sim = std::make_unique<Sim>();
+        QVERIFY(sim->start("unplug", Sensor));
+        ModalAnswerer boxes;
+        QMainWindow window;
+        WatchedPage &page = *new WatchedPage(&window);
+        window.setCentralWidget(&page);
+        page.openPort(sim->link);
+        QTRY_VERIFY(boxes.texts().contains(SyncDone));
+
+        // Nobody answers the box; the sensor comes back while it is open (a
+        // box runs the event loop of its own: the watch runs inside it).
+        boxes.holdFor(60000);
+        bool lostShown = false;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, [&]() {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (lostShown || box == nullptr || box->text() != Setting::linkLostText())
+                return;
+            lostShown = true;
+            icon = box->icon();
+            sim = std::make_unique<Sim>();
+            sim->start("unplug", Sensor);
+        });
+        watch.start(20);
+        sim.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(lostShown && MessageBox::openBoxCount() == 0, 30000);
+        watch.stop();
+        QCOMPARE(icon, QMessageBox::Warning);
+        QVERIFY(window.statusBar()->currentMessage().contains(SyncDone));
+        // Closed by the reconnection, not answered by the test.
+        QVERIFY(!boxes.texts().contains(Setting::linkLostText()));
+        QCOMPARE(page.Port_Open, quint8(1));
     }
 
     // A sensor that comes and goes every second while nobody closes the

@@ -53,10 +53,14 @@ QStringList journalsOf(const QString &folder)
     return JournalFormat::journalsIn(folder);
 }
 
+// The sensor's result that the roll-over of recordSteps brings.
+const QString StepsResult = QStringLiteral("$UDWCR,1.1,2.2,3.3,4.4,5.5,6.6,7.7,8.8,90,100*3A\r\n");
+
 // The recording as the observation page does it, in a process of its own:
-// ten lines, a roll-over, ten more lines, the stop. Each line's number is its
-// height; "line N" on stderr once the journal holds it, and the phases of
-// the roll-over and the stop between markers.
+// ten lines, a result and the roll-over it brings, ten more lines, the stop.
+// Each line's number is its height; "line N" on stderr once the journal holds
+// it, "result" once the journal holds the result's log entry, and the phases
+// of the roll-over and the stop between markers.
 int recordSteps(const QString &folder)
 {
     RecordKeeper keeper;
@@ -84,15 +88,20 @@ int recordSteps(const QString &folder)
     for (int n = 0; n < 10; ++n)
         add(n);
     say("<rollover>\n");
+    const QDateTime arrived = QDateTime::currentDateTime();
+    keeper.addLogEntry(folder, {arrived, RecordFormat::logEntry(arrived, StepsResult)}, buffer);
+    say("result\n");
     keeper.saveFiles(folder, QDateTime::currentDateTime(), buffer);
     buffer.clear();
+    keeper.writeLog(folder, buffer);
     say("</rollover>\n");
     for (int n = 10; n < 20; ++n)
         add(n);
     say("<stop>\n");
     keeper.saveFiles(folder, QDateTime::currentDateTime(), buffer);
     buffer.clear();
-    if (keeper.unsaved.isEmpty())
+    keeper.writeLog(folder, buffer);
+    if (keeper.allWritten())
         keeper.journal.remove();
     say("</stop>\n");
     return 0;
@@ -109,13 +118,31 @@ int recoverSteps(const QString &folder)
     return 0;
 }
 
+// How often `result` is in the day logs under `folder`.
+int loggedTimes(const QString &folder, const QString &result)
+{
+    int times = 0;
+    QDirIterator logs(folder, {"*log.txt"}, QDir::Files, QDirIterator::Subdirectories);
+    while (logs.hasNext())
+        times += readAll(logs.next()).count(result.trimmed().toUtf8());
+    return times;
+}
+
+// Files and locks of journals under `folder`.
+QStringList journalLeftovers(const QString &folder)
+{
+    return QDir(folder).entryList({"*.journal", "*.journal.lock"}, QDir::Files | QDir::Hidden);
+}
+
 // The heights of every data line in the record files under `folder`.
 QList<int> recordedLines(const QString &folder)
 {
     QList<int> lines;
     QDirIterator files(folder, {"*.txt"}, QDir::Files, QDirIterator::Subdirectories);
     while (files.hasNext()) {
-        const QList<QByteArray> content = readAll(files.next()).split('\n');
+        if (files.next().endsWith("log.txt"))
+            continue;
+        const QList<QByteArray> content = readAll(files.filePath()).split('\n');
         for (const QByteArray &line : content)
             if (line.contains(','))
                 lines << line.left(line.indexOf(',')).toInt();
@@ -192,6 +219,11 @@ private slots:
         QTest::newRow("garbage bytes kept as they are")
             << QByteArray("\x00\xff\x01zz\n\x80", 7) << QStringList{"2026-01-02 03:04:05.000"}
             << QList<QByteArray>{QByteArray("\x00\xff\x01zz\n\x80", 7)};
+        QTest::newRow("day-log entry between lines, belonging to none")
+            << QByteArray("@2026-03-09 14:03:27.125\n14:3:27.125;\n#2026-03-09 14:03:28.000 "
+                          "2026-03-09_14-03-28%24UDWRS%2C1%2A00%0A\n1,2,3,4;\n")
+            << QStringList{"2026-03-09 14:03:27.125"}
+            << QList<QByteArray>{"14:3:27.125;\n1,2,3,4;"};
         QTest::newRow("CR LF line ends")
             << QByteArray("@2026-03-09 14:03:27.125\r\n14:3:27.125;\r\n1,2,3,4;\r\n")
             << QStringList{"2026-03-09 14:03:27.125"}
@@ -385,6 +417,61 @@ private slots:
         QVERIFY(!QFileInfo::exists(journalPath + ".lock"));
     }
 
+    void logRecovery_data()
+    {
+        QTest::addColumn<QByteArray>("before"); // the day log, "-" for none
+        QTest::addColumn<QByteArray>("after");
+        const QByteArray earlier = "2026-03-09_10-00-00$UDWRS,0*00\n";
+        const QByteArray entry = "2026-03-09_14-03-27$UDWCR,1,2*3A\n";
+        QTest::newRow("no day log yet") << QByteArray("-") << entry;
+        QTest::newRow("added after the earlier entries") << earlier << earlier + entry;
+        QTest::newRow("there already: not twice") << earlier + entry << earlier + entry;
+        QTest::newRow("its beginning at the end: made whole")
+            << earlier + entry.left(25) << earlier + entry;
+        QTest::newRow("a later entry after it: left as it is")
+            << earlier + entry + earlier << earlier + entry + earlier;
+    }
+
+    // A day-log entry in a journal goes to its day log at the next start,
+    // once, however far its writing had come.
+    void logRecovery()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        QTemporaryDir dir;
+        const QString folder = dir.path() + QStringLiteral("/记录");
+        const QString log = folder + "/2026-03-09/2026-03-09log.txt";
+        if (before != "-")
+            writeFile(log, before);
+        const LogEntry entry{First, RecordFormat::logEntry(First, "$UDWCR,1,2*3A\r\n")};
+        const QString journalPath = folder + "/recording-20260309-140000-99.journal";
+        writeFile(journalPath,
+                  JournalFormat::content({{First, {"14:3:27.125;", "1,2,3,4;"}}}, {entry}));
+        const RecoveryReport report = recoverJournals({folder});
+        QCOMPARE(readAll(log), after);
+        QCOMPARE(report.written.size(), before == after ? 1 : 2);
+        QCOMPARE(recordedLines(folder), QList<int>{1});
+        QCOMPARE(journalLeftovers(folder), QStringList());
+    }
+
+    // A lock left without its journal goes when nobody holds it, and stays
+    // while its program runs.
+    void loneLock()
+    {
+        QTemporaryDir dir;
+        const QString gone = dir.filePath("recording-20260309-140000-99.journal.lock");
+        writeFile(gone, QByteArray::number(0x7ffffff0) + "\nwave-viewer\n" +
+                            QSysInfo::machineHostName().toUtf8() + "\n");
+        RecordJournal running;
+        QList<RecordSegment> sofar{{First, {"14:3:27.125;"}}};
+        QVERIFY(running.append(dir.path(), {JournalFormat::markerLine(First), "14:3:27.125;"},
+                               [&]() { return JournalFormat::content(sofar); }));
+        QVERIFY(QFile::remove(running.path()));
+        recoverJournals({dir.path()});
+        QVERIFY(!QFileInfo::exists(gone));
+        QVERIFY(QFileInfo::exists(running.path() + ".lock"));
+    }
+
     // A journal whose program still runs is not touched.
     void journalInUseIsLeftAlone()
     {
@@ -432,6 +519,7 @@ private slots:
         QList<int> got = recordedLines(plain);
         std::sort(got.begin(), got.end());
         QCOMPARE(got, expected);
+        QCOMPARE(loggedTimes(plain, StepsResult), 1);
 
         const QList<QPair<QString, int>> points = markedCalls(readAll(log));
         QVERIFY(points.size() > 5);
@@ -454,6 +542,10 @@ private slots:
                 if (line.startsWith("line "))
                     journalled << line.mid(5).toInt();
 
+            // A lock the kill left empty counts as left behind once it is a
+            // second old.
+            if (!QDir(folder).entryList({"*.journal.lock"}, QDir::Files | QDir::Hidden).isEmpty())
+                QTest::qWait(1100);
             recoverJournals({folder});
             const QList<int> lines = recordedLines(folder);
             for (int n = 0; n < 20; ++n) {
@@ -467,7 +559,18 @@ private slots:
                                         .arg(n)
                                         .arg(times)));
             }
-            QVERIFY(JournalFormat::journalsIn(folder).isEmpty());
+            // The result's log entry likewise, once it was in the journal.
+            const int logged = loggedTimes(folder, StepsResult);
+            QVERIFY2(logged == 1 || (!said.contains("result\n") && logged == 0),
+                     qPrintable(QStringLiteral("kill at %1 #%2: result logged %3 times")
+                                    .arg(point.first)
+                                    .arg(point.second)
+                                    .arg(logged)));
+            QVERIFY2(journalLeftovers(folder).isEmpty(),
+                     qPrintable(QStringLiteral("kill at %1 #%2: %3 left")
+                                    .arg(point.first)
+                                    .arg(point.second)
+                                    .arg(journalLeftovers(folder).join(' '))));
             table << QStringLiteral("%1#%2%3")
                          .arg(point.first)
                          .arg(point.second)
@@ -497,7 +600,8 @@ private slots:
                                       {Second, {RecordFormat::headerLine(Second.time())}}};
         for (int n = 0; n < 12; ++n)
             segments[n / 6].lines << RecordFormat::dataLine(float(n), 7.5f, 200, 100);
-        const QByteArray journal = JournalFormat::content(segments);
+        const LogEntry entry{First, RecordFormat::logEntry(First, StepsResult)};
+        const QByteArray journal = JournalFormat::content(segments, {entry});
         auto prepare = [&](const QString &folder) {
             writeFile(folder + "/recording-20260309-140000-99.journal", journal);
         };
@@ -512,6 +616,7 @@ private slots:
         QVERIFY(run.waitForFinished(120000));
         QCOMPARE(run.exitCode(), 0);
         QCOMPARE(recordedLines(plain).size(), 12);
+        QCOMPARE(loggedTimes(plain, StepsResult), 1);
         const QList<QPair<QString, int>> points = markedCalls(readAll(log));
         QVERIFY(points.size() > 5);
 
@@ -540,7 +645,16 @@ private slots:
                                     .arg(point.first)
                                     .arg(point.second)
                                     .arg(lines.size())));
-            QVERIFY(JournalFormat::journalsIn(folder).isEmpty());
+            QVERIFY2(loggedTimes(folder, StepsResult) == 1,
+                     qPrintable(QStringLiteral("kill at %1 #%2: result logged %3 times")
+                                    .arg(point.first)
+                                    .arg(point.second)
+                                    .arg(loggedTimes(folder, StepsResult))));
+            QVERIFY2(journalLeftovers(folder).isEmpty(),
+                     qPrintable(QStringLiteral("kill at %1 #%2: %3 left")
+                                    .arg(point.first)
+                                    .arg(point.second)
+                                    .arg(journalLeftovers(folder).join(' '))));
             table << QStringLiteral("%1#%2").arg(point.first).arg(point.second);
         }
         qInfo("killed at: %s", qPrintable(table.join(' ')));

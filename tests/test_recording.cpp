@@ -250,7 +250,7 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("chinese") << 0 << "警告"
                                  << "打开“动态波形显示”功能";
-        QTest::newRow("english") << 1 << "warring"
+        QTest::newRow("english") << 1 << "Warning"
                                  << "push'Dynamic Wave Display'button";
     }
 
@@ -337,7 +337,7 @@ private slots:
                                  << "Selected Successfully";
         QTest::newRow("chinese, cancelled") << 0 << true << "警告"
                                             << "请选择路径";
-        QTest::newRow("english, cancelled") << 1 << true << "warring"
+        QTest::newRow("english, cancelled") << 1 << true << "Warning"
                                             << "You did not select any dir path.";
     }
 
@@ -573,6 +573,74 @@ private slots:
         QCOMPARE(readAll(journals().value(0)), QByteArray());
         stop();
         QCOMPARE(modal->seen().size(), boxes + 3);
+        QVERIFY(journals().isEmpty());
+    }
+
+    // The stop on a full disk, with the question about the unsaved lines left
+    // open while samples and a result come and the disk gets room again: what
+    // came after the stop is not recorded, and every file starts with its
+    // header.
+    void stopWhileDiskFull()
+    {
+        language_flag = 1;
+        start();
+        step();
+        step();
+        auto full = std::make_unique<FileSizeLimit>(1);
+        const int boxes = modal->seen().size();
+        step();
+        QVERIFY(modal->waitFor(boxes + 1)); // the journal cannot be written
+        const int steps = stepNumber;
+
+        // The question stays open until three samples and a result came.
+        modal->holdFor(3600000);
+        int fed = 0, target = -1;
+        bool asked = false;
+        QTimer question;
+        connect(&question, &QTimer::timeout, [&]() {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (box == nullptr || !box->text().contains("not saved"))
+                return;
+            asked = true;
+            if (frame_data_flowing != 0)
+                return;
+            if (fed < 3) {
+                liveValuesFor(++stepNumber);
+                queueLiveFrame();
+                if (++fed == 3) {
+                    senser_data.Record_Count = senser_data.DataRecord_Times;
+                    last_result_text = QStringLiteral("$UDWRS,1*00\r\n");
+                    result_log_pending = 1;
+                    target = page->Tick_Toggle + 4;
+                }
+                return;
+            }
+            if (int(page->Tick_Toggle) < target && int(page->Tick_Toggle) + 256 - target >= 64)
+                return; // two more status steps first
+            question.stop();
+            full.reset();
+            modal->holdFor(0);
+            box->button(QMessageBox::Retry)->click();
+        });
+        question.start(10);
+        page->ui->pushButton_Start->click();
+        question.stop();
+        full.reset();
+        QVERIFY(asked);
+        QCOMPARE(fed, 3);
+        QCOMPARE(page->Record_Start_Flag, quint8(0));
+        QCOMPARE(page->ui->pushButton_Start->styleSheet(), CloseFace);
+
+        const QStringList files = recordFiles(folder);
+        QVERIFY(!files.isEmpty());
+        for (const QString &file : files)
+            QVERIFY2(readAll(file).isEmpty() || stepsIn({file}).first() == -1, qPrintable(file));
+        QList<int> recorded = stepsIn(files);
+        recorded.removeAll(-1);
+        QList<int> expected;
+        for (int i = 1; i <= steps; ++i)
+            expected << i;
+        QCOMPARE(recorded, expected);
         QVERIFY(journals().isEmpty());
     }
 

@@ -10,6 +10,7 @@
 #include "debuglog.h"
 #include "linkfixture.h"
 #include "modal.h"
+#include "receivedbox.h"
 #include "ptypeer.h"
 #include "senserdata.h"
 #include "sentence.h"
@@ -147,6 +148,7 @@ private slots:
     void everySentenceOnceInOrder();
     void whatAnswersWhat_data();
     void whatAnswersWhat();
+    void garbageFloodStaysBounded();
 };
 
 void TestRxStream::everySentenceOnceInOrder_data()
@@ -357,6 +359,59 @@ void TestRxStream::whatAnswersWhat()
     QCOMPARE(int(page.Host_CMD_Package), codeAfter);
     if (code != Setting::SyncAnswer)
         QCOMPARE(page.CMD_Answered, quint8(codeAfter == 0 ? 1 : 0));
+}
+
+// A long flood of garbage over the line: sentence-like junk, with and without
+// line ends, and raw bytes. The "Data Received" box keeps the newest text
+// only, within its bounds, and still shows the last sentence whole.
+void TestRxStream::garbageFloodStaysBounded()
+{
+    QRandomGenerator random(7);
+    const QByteArray letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789,.-";
+    QByteArray stream;
+    while (stream.size() < 6 * ReceivedBox::MaxChars) {
+        QByteArray junk = "$";
+        const int length = random.bounded(5, 60);
+        for (int i = 0; i < length; ++i)
+            junk += letters.at(random.bounded(letters.size()));
+        if (random.bounded(2))
+            junk += '*' + junk.right(2) + (random.bounded(3) ? "\r\n" : "XYZ");
+        else if (random.bounded(2))
+            junk += "\r\n";
+        stream += junk + noise(random);
+    }
+    const QByteArray last = sentence("UDGSC,2,600,1,1,0,30133001,ODV-0001");
+    stream += last;
+
+    PtyPeer peer;
+    const QString link = peer.publish();
+    Setting page;
+    const QString opened = openLinkToPeer(page, peer, link);
+    QVERIFY2(opened.isEmpty(), qPrintable(opened));
+    page.Host_CMD_Package = Setting::NoAnswer;
+    ModalAnswerer boxes;
+
+    int at = 0;
+    QTimer writer;
+    QObject::connect(&writer, &QTimer::timeout, [&] {
+        peer.write(stream.mid(at, 512));
+        at += 512;
+        if (at >= stream.size())
+            writer.stop();
+    });
+    writer.start(1);
+    QTRY_VERIFY_WITH_TIMEOUT(!writer.isActive(), 120000);
+    QTRY_VERIFY_WITH_TIMEOUT(page.Rx_Bytes.size() > 0 && stream.endsWith(page.Rx_Bytes), 60000);
+
+    const QTextDocument *document = page.ui->textEdit_datarecieve->document();
+    const QString text = page.ui->textEdit_datarecieve->toPlainText();
+    QVERIFY2(document->characterCount() <= ReceivedBox::MaxChars &&
+                 document->blockCount() <= ReceivedBox::MaxBlocks,
+             qPrintable(QStringLiteral("%1 characters, %2 lines")
+                            .arg(document->characterCount())
+                            .arg(document->blockCount())));
+    QVERIFY(text.size() > ReceivedBox::MaxChars / 4);
+    QVERIFY2(text.endsWith(shown(last)), qPrintable(text.right(80)));
 }
 
 ODV_TEST_MAIN(TestRxStream)

@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QWindow>
 #include <QtTest>
 
 class TestScreenFit : public QObject
@@ -123,24 +124,27 @@ void TestScreenFit::windowOnThisScreen()
     keepWindowOnScreen(&window);
     window.show();
     const QRect available = window.screen()->availableGeometry();
-    // The window manager's title bar arrives, then the window is fitted.
-    QTRY_VERIFY_WITH_TIMEOUT(window.frameGeometry().height() > window.geometry().height(), 30000);
-    QTRY_VERIFY2_WITH_TIMEOUT(available.contains(window.frameGeometry()),
-                              qPrintable(QStringLiteral("frame %1,%2 %3x%4 on %5x%6")
-                                             .arg(window.frameGeometry().x())
-                                             .arg(window.frameGeometry().y())
-                                             .arg(window.frameGeometry().width())
-                                             .arg(window.frameGeometry().height())
-                                             .arg(available.width())
-                                             .arg(available.height())),
-                              30000);
     const QStatusBar *bar = window.statusBar();
     QVERIFY(bar->isVisible());
-    const QRect shown(bar->mapToGlobal(QPoint(0, 0)), bar->size());
-    QVERIFY2(
-        available.contains(shown),
-        qPrintable(
-            QStringLiteral("status bar at %1, height %2").arg(shown.top()).arg(shown.height())));
+    // What the window system shows: the frame as it knows it now (the
+    // widget's frameGeometry() learns of a frame only with a later move or
+    // resize), and the status bar where it really is on the screen.
+    const auto frame = [&] { return window.windowHandle()->frameGeometry(); };
+    const auto shown = [&] { return QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size()); };
+    // The window manager's title bar arrives, then the window is fitted.
+    QTRY_VERIFY_WITH_TIMEOUT(frame().height() > window.geometry().height(), 30000);
+    QTRY_VERIFY2_WITH_TIMEOUT(available.contains(frame()) && available.contains(shown()),
+                              qPrintable(QStringLiteral("frame %1,%2 %3x%4 on %5x%6, status bar "
+                                                        "at %7, height %8")
+                                             .arg(frame().x())
+                                             .arg(frame().y())
+                                             .arg(frame().width())
+                                             .arg(frame().height())
+                                             .arg(available.width())
+                                             .arg(available.height())
+                                             .arg(shown().top())
+                                             .arg(shown().height())),
+                              30000);
 }
 
 ODV_TEST_MAIN(TestScreenFit)
