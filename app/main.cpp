@@ -2,15 +2,12 @@
 #include "debuglog.h"
 #include "fontsubstitutes.h"
 #include "languageoverride.h"
-#include "mainwindow.h"
 #include "rasteronly.h"
 #include "resourceinit.h"
-#include "screenfit.h"
-#include "setting.h"
+#include "viewerrun.h"
 
 #include <QApplication>
 #include <QIcon>
-#include <QTimer>
 
 #include <cstdio>
 #include <cstring>
@@ -59,17 +56,6 @@ int main(int argc, char *argv[])
 
     initResources();
     installFontSubstitutes();
-    MainWindow window(MainWindow::SideWindows::AfterFirstFrame);
-    // On a screen smaller than the designed size, the window with its frame
-    // takes the free area instead of reaching past its bottom edge, also
-    // once a window manager has added its title bar.
-    keepWindowOnScreen(&window);
-    window.show();
-    if (!options.port.isEmpty()) {
-        // Once the window is up, as if the operator had picked the port and
-        // pressed Open.
-        QTimer::singleShot(0, &window,
-                           [&window, &options] { window.formsetting->openPort(options.port); });
-    }
+    ViewerRun run(options);
     return app.exec();
 }

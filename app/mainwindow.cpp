@@ -185,8 +185,20 @@ MainWindow::~MainWindow()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    // Samples of late frames the settings page still holds go to the
+    // recording first.
+    formsetting->breakLiveStretch();
     formview->finishRecording();
     QMainWindow::closeEvent(event);
+}
+
+void MainWindow::closeUnattended()
+{
+    formsetting->breakLiveStretch();
+    formview->finishRecording(View::Unsaved::KeepInJournal);
+    close();
+    // Every event loop ends, those of open boxes too.
+    QCoreApplication::exit(0);
 }
 
 void MainWindow::applyWindowTexts()

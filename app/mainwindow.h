@@ -38,6 +38,12 @@ public:
     // in the language the window shows.
     void buildSideWindows();
 
+    // Ends the program as closing the window does, with nobody to ask (a
+    // signal from outside): a recording ends, what no record file took stays
+    // in its journal for the next start, boxes open now return and the event
+    // loop ends with status 0. The port closes as the window goes.
+    void closeUnattended();
+
     Ui::MainWindow *ui = nullptr;
     Setting *formsetting = nullptr;
     View *formview = nullptr;

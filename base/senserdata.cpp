@@ -51,11 +51,22 @@ QVector<LiveSample> takeLiveSamples()
     return std::exchange(live_sample_queue, {});
 }
 
+// GCC 12 sees QVector::append's placement of the new element past the
+// array header it knows the size of, and warns of a write out of bounds that
+// cannot happen (the element goes into the room the array just made). The
+// false alarm is silenced here alone, for that compiler.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ == 12
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#endif
 void queueLiveSample(const LiveSample &sample)
 {
     live_sample_queue.append(sample);
     LiveBell::ring();
 }
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ == 12
+#pragma GCC diagnostic pop
+#endif
 
 LiveBell &LiveBell::instance()
 {

@@ -83,8 +83,13 @@ public:
     void takeQueuedSamples();
 
     // view_record.cpp: ends a running recording as the stop switch does, but
-    // without a box (the program is closing).
-    void finishRecording();
+    // without a box (the program is closing). The samples received so far go
+    // in first. Lines no record file took are the operator's to settle
+    // (Ask), or stay in the journal, which the next start turns into record
+    // files (KeepInJournal: the program is ended from outside, with nobody
+    // to ask).
+    enum class Unsaved { Ask, KeepInJournal };
+    void finishRecording(Unsaved unsaved = Unsaved::Ask);
 
     // view_record.cpp: at start-up, turns record journals left by a run that
     // ended abnormally into record files and says where they went.

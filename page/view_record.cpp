@@ -87,10 +87,12 @@ void View::on_pushButton_Start_clicked()
                             QMessageBox::Yes);
 }
 
-void View::finishRecording()
+void View::finishRecording(Unsaved unsaved)
 {
     if (Record_Start_Flag != 1)
         return;
+    // The samples received so far go in first.
+    takeQueuedSamples();
     // Nothing is recorded after the stop, also not while the question about
     // unsaved lines below is open.
     Record_Start_Flag = 0;
@@ -104,7 +106,8 @@ void View::finishRecording()
     Record_Save();
     recordKeeper()->writeLog(record_folder, Record_Buffer);
     // Lines not in a record file are not dropped without the operator's word.
-    settleUnsavedRecords(this, recordKeeper(), record_folder);
+    if (unsaved == Unsaved::Ask)
+        settleUnsavedRecords(this, recordKeeper(), record_folder);
     // With everything written the journal is not needed any more; otherwise
     // it keeps what is still to be written for the next start.
     if (recordKeeper()->allWritten())

@@ -33,6 +33,10 @@ bool settleUnsavedRecords(QWidget *parent, RecordKeeper *keeper, const QString &
         box.setDefaultButton(QMessageBox::Retry);
         box.setEscapeButton(QMessageBox::Retry); // closing the box drops nothing
         box.exec();
+        // Ended without an answer: the program is ending from outside (a
+        // signal ended every event loop). The lines stay in the journal.
+        if (box.clickedButton() == nullptr)
+            return true;
         const auto answer = box.standardButton(box.clickedButton());
         if (answer == QMessageBox::Discard) {
             keeper->discardUnsaved();

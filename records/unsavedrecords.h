@@ -15,7 +15,8 @@ class RecordKeeper;
 // Asks until no line is left unsaved or the operator discards them. `folder`
 // is where the recording went; `chooseFolder` asks for another one (empty when
 // cancelled) and defaults to the folder dialog. Returns false when the lines
-// were discarded.
+// were discarded. A box that ends without an answer (the program is being
+// ended) stops the asking with the lines still unsaved.
 bool settleUnsavedRecords(QWidget *parent, RecordKeeper *keeper, const QString &folder,
                           const std::function<QString()> &chooseFolder = {});
 

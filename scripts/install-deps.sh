@@ -12,6 +12,8 @@
 set -euo pipefail
 
 packages=(
+    # What apt needs to install quietly (debconf's reading of questions).
+    apt-utils
     # Build: compiler, CMake and Ninja, Qt 5 with Serial Port and Linguist,
     # Qwt, KissFFT, Google Benchmark.
     cmake ninja-build g++ pkg-config
@@ -85,14 +87,29 @@ if [ ${#missing[@]} -gt 0 ]; then
     root_command="apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends ${missing[*]}"
     sudo=()
     if [ "$(id -u)" -ne 0 ]; then
+        # yes; password: sudo would do it but asks for a password, and there
+        # is no terminal to type it in; no: not allowed (or no sudo at all).
         usable=no
         if command -v sudo >/dev/null 2>&1; then
-            if sudo -n true 2>/dev/null; then
+            if said=$(LC_ALL=C sudo -n true 2>&1); then
                 usable=yes
             elif [ -t 0 ]; then
                 echo "Installing packages needs root: sudo asks for your password."
                 if sudo -v; then usable=yes; fi
+            elif [[ "$said" == *"password is required"* ]]; then
+                usable=password
             fi
+        fi
+        if [ "$usable" = password ]; then
+            cat >&2 <<TEXT
+
+These Debian packages are missing: ${missing[*]}. Installing them needs root: sudo would do it but asks for your password, and this script's standard input is not a terminal to type it in. Run this script again in a terminal (sudo then asks), or run, as root:
+
+    $root_command
+
+then run this script again.
+TEXT
+            exit 3
         fi
         if [ "$usable" = no ]; then
             cat >&2 <<TEXT
@@ -115,6 +132,15 @@ TEXT
     # the lock for a while: wait for it instead of giving up at once.
     lock_wait=(-o DPkg::Lock::Timeout=300)
     "${sudo[@]}" apt-get "${lock_wait[@]}" update -qq
+    # debconf reads the packages' questions before they are unpacked with
+    # apt-utils; without it (a minimal system) every install says "delaying
+    # package configuration". apt-utils goes first, that one warning of
+    # debconf's left out (apt-utils asks nothing), and the rest follows with
+    # debconf as usual.
+    if [[ " ${missing[*]} " == *" apt-utils "* ]]; then
+        "${sudo[@]}" env DEBCONF_NOWARNINGS=yes apt-get "${lock_wait[@]}" install -y -qq \
+            --no-install-recommends apt-utils >/dev/null
+    fi
     "${sudo[@]}" apt-get "${lock_wait[@]}" install -y -qq --no-install-recommends \
         "${missing[@]}" >/dev/null
     echo "Packages installed in $((SECONDS - started)) s."

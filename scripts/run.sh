@@ -8,8 +8,9 @@
 # openbox window manager): the script says so, saves a screenshot after a
 # few seconds, tells where it is and keeps running until Ctrl-C.
 #
-# Ctrl-C or SIGTERM ends the viewer, the simulator and the virtual screen in
-# that order and the script with status 0; nothing is left in /tmp.
+# Ctrl-C, SIGTERM or SIGHUP ends the viewer, the simulator and the virtual
+# screen in that order and the script with status 0; nothing is left in
+# /tmp. The logs stay in build/run/ when something failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -28,7 +29,9 @@ echo "Built in $((SECONDS - started)) s."
 step "3/5 User manual (build/user-manual.pdf)"
 ninja -C build manual
 
-# Everything the run leaves behind lives in build/run/ and goes at the end.
+# Everything the run leaves behind lives in build/run/: the logs of the
+# simulator, the viewer and the virtual screen. It goes at the end of a run
+# that ended cleanly and stays after a failure, for reading.
 run_dir="$PWD/build/run"
 rm -rf "$run_dir"
 mkdir -p "$run_dir"
@@ -42,21 +45,57 @@ viewer=""
 window_manager=""
 xserver=""
 sim_pid=""
-stop() {
-    trap - INT TERM EXIT
-    local pid
-    for pid in "$viewer" "$window_manager" "$xserver" "$sim_pid"; do
-        [ -n "$pid" ] || continue
-        kill -TERM "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
-    rm -rf "$run_dir"
+failed=0
+# Ends one process and waits for it; a viewer or simulator that ended with a
+# status other than 0 counts as a failure.
+end() {
+    local pid=$1 judged=$2 status=0
+    [ -n "$pid" ] || return 0
+    kill -TERM "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || status=$?
+    if [ "$judged" = yes ] && [ "$status" -ne 0 ]; then
+        failed=1
+    fi
 }
-trap 'echo; echo "Stopping."; stop; exit 0' INT TERM
-trap stop EXIT
+# The viewer first (it closes its port and finishes a recording), then the
+# simulator, then the virtual screen.
+stop() {
+    local status=$1
+    trap - INT TERM HUP EXIT
+    end "$viewer" yes
+    end "$sim_pid" yes
+    end "$window_manager" no
+    end "$xserver" no
+    if [ "$status" -eq 0 ] && [ "$failed" -eq 0 ]; then
+        rm -rf "$run_dir"
+    else
+        echo "Something went wrong: the logs are kept in $run_dir/ ($(cd "$run_dir" && echo *.log))." >&2
+        [ "$status" -ne 0 ] || status=1
+    fi
+    exit "$status"
+}
+# Ctrl-C reaches the script alone: the programs below run in sessions of
+# their own (setsid), so that the terminal's signal does not end them all at
+# once; the script ends them in order.
+trap 'echo; echo "Stopping."; stop 0' INT TERM HUP
+trap 'stop $?' EXIT
+# Waits until the viewer ends by itself (its window closed).
+viewer_exit() {
+    local status=0
+    wait "$viewer" || status=$?
+    viewer=""
+    [ "$status" -eq 0 ] || failed=1
+    exit 0
+}
+# A copy of a program's standard error in a log; the copy is not ended by
+# the terminal's Ctrl-C or hang-up before the program is.
+logged() {
+    trap '' INT HUP
+    exec tee -a "$run_dir/$1" >&2
+}
 
 step "4/5 Simulated sensor"
-build/odv-sim "$@" >"$run_dir/sim.out" &
+setsid build/odv-sim "$@" >"$run_dir/sim.out" 2> >(logged sim.log) &
 sim_pid=$!
 for _ in $(seq 100); do
     [ -s "$run_dir/sim.out" ] && break
@@ -71,11 +110,9 @@ echo "Simulated sensor on $port"
 
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
     step "5/5 Viewer, connected to $port (close its window or press Ctrl-C to end)"
-    build/wave-viewer --port "$port" &
+    setsid build/wave-viewer --port "$port" 2> >(logged viewer.log) &
     viewer=$!
-    wait "$viewer" || true
-    viewer=""
-    exit 0
+    viewer_exit
 fi
 
 shot="$PWD/build/wave-viewer-screen.png"
@@ -87,8 +124,8 @@ see it. To work with it, run this script in a desktop session, or over
 A screenshot of the virtual screen follows in a few seconds; Ctrl-C ends.
 TEXT
 # The X server picks a free display number and writes it on descriptor 3.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -nolisten unix 3>"$run_dir/display" \
-    >"$run_dir/xvfb.log" 2>&1 &
+setsid Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -nolisten unix \
+    3>"$run_dir/display" >"$run_dir/xvfb.log" 2>&1 &
 xserver=$!
 for _ in $(seq 100); do
     [ -s "$run_dir/display" ] && break
@@ -101,10 +138,10 @@ if [ ! -s "$run_dir/display" ]; then
 fi
 export DISPLAY=":$(head -n1 "$run_dir/display")"
 if command -v openbox >/dev/null 2>&1; then
-    openbox >"$run_dir/openbox.log" 2>&1 &
+    setsid openbox >"$run_dir/openbox.log" 2>&1 &
     window_manager=$!
 fi
-build/wave-viewer --port "$port" &
+setsid build/wave-viewer --port "$port" 2> >(logged viewer.log) &
 viewer=$!
 sleep 6
 if import -window root "$shot" 2>/dev/null; then
@@ -112,6 +149,4 @@ if import -window root "$shot" 2>/dev/null; then
 else
     echo "No screenshot could be taken (ImageMagick import failed)."
 fi
-wait "$viewer" || true
-viewer=""
-exit 0
+viewer_exit

@@ -12,6 +12,7 @@
 #include "rxassembly.h"
 
 #include <QBasicTimer>
+#include <QElapsedTimer>
 #include <QSerialPort>
 #include <QWidget>
 
@@ -49,8 +50,9 @@ public:
     // offers it (else at the rate picked there).
     void reopenPort(const QString &name, qint32 baud);
     // Waits for the answer to the synchronisation request the opening sent:
-    // the request is repeated on the next ticks and, unanswered, ends in the
-    // "Sync Failed" warning and a closed link, as the sync button's does.
+    // the request is repeated once its answer is overdue and, unanswered,
+    // ends in the "Sync Failed" warning and a closed link, as the sync
+    // button's does.
     void awaitSync();
     // Switches the sensor's dynamic wave display on, as its button does, unless
     // it is on already.
@@ -89,7 +91,17 @@ public:
     quint8 Port_Open = 0;
     QString Port_Names[MaxPorts];
     quint8 Sync_Request = 0;
-    quint8 Sync_Retry = 0;
+    quint8 Sync_Retry = 0; // the outstanding request's answers overdue so far
+    // How long the sensor has to answer a synchronisation request before the
+    // supervision sends it again (it answers within a few hundred ms). Less
+    // than the tick, whose coarse timer may come up to 5 % early: each tick
+    // after a repeat finds the answer overdue.
+    static constexpr int SyncAnswerMs = 900;
+    QElapsedTimer Sync_Sent; // the last request written; invalid: none yet
+    // The tick that found the answer overdue found input not yet read (the
+    // program was busy, the answer may be in it) and left the decision to
+    // the next tick; once per request.
+    bool Sync_Input_Waited = false;
     quint8 CMD_Sent = 0;
     quint8 CMD_Answered = 0;
     quint8 CMD_Wait = 0;
@@ -205,7 +217,9 @@ private:
     void onPortError(QSerialPort::SerialPortError error);
     void dropLostPort();
     void setCommandButtonsEnabled(bool enabled);
-    void sendSyncRequest(bool logged);
+    void sendSyncRequest();
+    bool syncAnswerOverdue() const;
+    bool unreadInput(); // bytes have come that Read_Data has not taken yet
 
     // setting_receive.cpp: dispatch of a completed sentence (Rx.Rx_Sentence)
     void dispatch();

@@ -42,7 +42,12 @@ bool Setting::send(const QString &sentence, bool logged)
     const QByteArray bytes = sentence.toLatin1();
     if (Link_Watch != nullptr)
         Link_Watch->bytesWritten(bytes);
-    return Serial_Port->write(bytes) == bytes.size();
+    const bool written = Serial_Port->write(bytes) == bytes.size();
+    // Handed to the system now, not when the event loop next runs (which a
+    // busy program may not do for seconds): the wait for the answer starts
+    // when the sentence has really gone.
+    Serial_Port->flush();
+    return written;
 }
 
 void Setting::armCommand()
@@ -69,7 +74,7 @@ void Setting::on_pushButton_Syn_clicked()
 {
     if (Port_Open != 1)
         return;
-    sendSyncRequest(true);
+    sendSyncRequest();
     Sync_Request = 1;
     Sync_Retry = 0;
     Host_CMD_Package = SyncAnswer;

@@ -236,12 +236,12 @@ void Setting::openLink()
         Link_Watch->linkOpened();
     // The observation page's tick goes on again, if it rested.
     LiveBell::ring();
-    sendSyncRequest(true);
+    sendSyncRequest();
     Host_CMD_Package = SyncAnswer;
     CMD_Answered = 0;
-    // The request is repeated on the next ticks like the sync button's; a
-    // sensor that stays mute ends in the "Sync Failed" warning and a closed
-    // link instead of a link that looks open.
+    // The request is repeated once its answer is overdue, like the sync
+    // button's; a sensor that stays mute ends in the "Sync Failed" warning
+    // and a closed link instead of a link that looks open.
     awaitSync();
 }
 
@@ -358,9 +358,31 @@ void Setting::enumeratePorts(const QString &keep)
     qCDebug(odvDebug) << "num total" << ui->comboBox_Baud->count();
 }
 
-void Setting::sendSyncRequest(bool logged)
+void Setting::sendSyncRequest()
 {
-    send(Sentence::fixed(QString::fromLatin1(SyncSentence)), logged);
+    // Every request is in the debug lines, the repeats too.
+    if (send(Sentence::fixed(QString::fromLatin1(SyncSentence))))
+        Sync_Sent.start();
+    Sync_Input_Waited = false;
+}
+
+bool Setting::unreadInput()
+{
+    if (Serial_Port == nullptr || !Serial_Port->isOpen())
+        return false;
+    if (Serial_Port->bytesAvailable() > 0)
+        return true;
+    // Takes in what the system holds for the port without waiting; the
+    // reading itself stays Read_Data's, from the event loop.
+    const bool came = Serial_Port->waitForReadyRead(0);
+    if (!came)
+        Serial_Port->clearError(); // "timed out": nothing was there
+    return came || Serial_Port->bytesAvailable() > 0;
+}
+
+bool Setting::syncAnswerOverdue() const
+{
+    return !Sync_Sent.isValid() || Sync_Sent.elapsed() >= SyncAnswerMs;
 }
 
 void Setting::supervise()
@@ -394,12 +416,17 @@ void Setting::supervise()
             enumeratePorts(keep);
     }
 
-    // 4. Synchronisation retry. State is settled before a box opens, since
-    // ticks go on inside it.
-    if (Sync_Request == 1) {
+    // 4. Synchronisation retry, once the answer to the last request is
+    // overdue: a tick that comes right after a request leaves the sensor its
+    // time, and input that came while the program was busy is read before
+    // the answer counts as missing. State is settled before a box opens,
+    // since ticks go on inside it.
+    if (Sync_Request == 1 && syncAnswerOverdue() && !Sync_Input_Waited && unreadInput()) {
+        Sync_Input_Waited = true;
+    } else if (Sync_Request == 1 && syncAnswerOverdue()) {
         ++Sync_Retry;
         if (Sync_Retry <= 4) {
-            sendSyncRequest(false);
+            sendSyncRequest();
         } else {
             Sync_Retry = 0;
             Sync_Request = 0;

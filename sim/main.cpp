@@ -108,6 +108,9 @@ int main(int argc, char **argv)
     case ParseResult::Help:
         printUsage(stdout);
         return 0;
+    case ParseResult::Version:
+        std::printf("odv-sim %s\n", ODV_VERSION);
+        return 0;
     case ParseResult::Error:
         std::fprintf(stderr, "odv-sim: %s (see --help)\n", error.c_str());
         return 2;

@@ -61,7 +61,8 @@ void printUsage(std::FILE *to)
         "  --frame-log FILE        append a line per live frame written: the time its\n"
         "                          last byte went out (ms since the epoch), the frame\n"
         "                          in hex, and \"bad\" for a wrong sum\n"
-        "  --help                  this text\n",
+        "  --help                  this text\n"
+        "  --version               the version\n",
         to);
 }
 
@@ -131,6 +132,29 @@ bool validName(const std::string &text)
            text.find('/') == std::string::npos;
 }
 
+// The options that take a value.
+bool takesValue(const std::string &arg)
+{
+    static const char *const withValue[] = {"--name",        "--mode",
+                                            "--interval",    "--sd",
+                                            "--factory-id",  "--user-id",
+                                            "--clock-rate",  "--result-seconds",
+                                            "--cal-seconds", "--boot-ms",
+                                            "--hs",          "--tp",
+                                            "--dir",         "--spread",
+                                            "--gamma",       "--components",
+                                            "--seed",        "--split-random",
+                                            "--delay-ms",    "--garbage-every",
+                                            "--frame-log",   "--bad-checksum-every",
+                                            "--split",       "--split-at",
+                                            "--replay",      "--speed",
+                                            "--pause-ms"};
+    for (const char *name : withValue)
+        if (arg == name)
+            return true;
+    return false;
+}
+
 } // namespace
 
 ParseResult parseOptions(int argc, char **argv, Options &o, std::string &error)
@@ -150,6 +174,8 @@ ParseResult parseOptions(int argc, char **argv, Options &o, std::string &error)
         bool *flag = nullptr;
         if (arg == "--help" || arg == "-h")
             return ParseResult::Help;
+        if (arg == "--version")
+            return ParseResult::Version;
         if (arg == "--no-gps")
             flag = &o.noGps;
         else if (arg == "--cal-fail")
@@ -171,11 +197,15 @@ ParseResult parseOptions(int argc, char **argv, Options &o, std::string &error)
             continue;
         }
 
-        // Options with a value.
+        // Options with a value; anything else is unknown wherever it stands.
+        if (!takesValue(arg)) {
+            error =
+                arg.compare(0, 1, "-") == 0 ? "unknown option " + arg : "unknown argument " + arg;
+            return ParseResult::Error;
+        }
         if (!hasValue) {
             if (i + 1 >= argc) {
-                error = arg.compare(0, 2, "--") == 0 ? arg + " needs a value"
-                                                     : "unknown argument " + arg;
+                error = arg + " needs a value";
                 return ParseResult::Error;
             }
             value = argv[++i];
@@ -259,9 +289,6 @@ ParseResult parseOptions(int argc, char **argv, Options &o, std::string &error)
             ok = toDouble(value, 0.01, 1000, o.speed);
         } else if (arg == "--pause-ms") {
             ok = toInt(value, 0, 10000, o.pauseMs);
-        } else {
-            error = "unknown option " + arg;
-            return ParseResult::Error;
         }
         if (!ok) {
             error = "bad value for " + arg + ": " + value;

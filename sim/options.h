@@ -61,7 +61,7 @@ struct Options {
     double speed = 1.0; // replay this many times faster than recorded
 };
 
-enum class ParseResult { Run, Help, Error };
+enum class ParseResult { Run, Help, Version, Error };
 
 ParseResult parseOptions(int argc, char **argv, Options &options, std::string &error);
 void printUsage(std::FILE *to);

@@ -59,6 +59,20 @@ private:
     ModalAnswerer *modal = nullptr;
     LogCapture *log = nullptr;
 
+    // Ends what init() made. A failed init() is not followed by cleanup(): the
+    // next init() ends what it left first.
+    void release()
+    {
+        delete page;
+        page = nullptr;
+        delete peer;
+        peer = nullptr;
+        delete modal;
+        modal = nullptr;
+        delete log;
+        log = nullptr;
+    }
+
     QPushButton *button(const QString &name) { return page->findChild<QPushButton *>(name); }
 
     // Presses a button and returns what reached the sensor. The peer does not
@@ -94,6 +108,7 @@ private:
 private slots:
     void init()
     {
+        release();
         resetSharedState();
         log = new LogCapture;
         modal = new ModalAnswerer(QMessageBox::Ok);
@@ -108,16 +123,11 @@ private slots:
 
     void cleanup()
     {
-        delete page;
-        page = nullptr;
-        delete peer;
-        peer = nullptr;
-        delete modal;
-        modal = nullptr;
-        delete log;
-        log = nullptr;
+        release();
         resetSharedState();
     }
+
+    void cleanupTestCase() { release(); }
 
     void fixedSentences_data()
     {

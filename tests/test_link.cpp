@@ -5,6 +5,7 @@
 #include "testenv.h"
 
 #include "linkfixture.h"
+#include "linkwatch.h"
 #include "portlist.h"
 #include "logcapture.h"
 #include "magcali.h"
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QThread>
 #include <QTranslator>
 #include <QtTest>
 
@@ -82,6 +84,38 @@ bool closedLook(Setting &page)
            (ui->pushButton_Switch->text() == QStringLiteral("打开串口") ||
             ui->pushButton_Switch->text() == QStringLiteral("Open")) &&
            ui->label_5->styleSheet().contains(QStringLiteral("LED_red"));
+}
+
+// Notes when each synchronisation request is written, on its own clock, and
+// takes the reports so that no box comes.
+class SyncWrites : public LinkWatch
+{
+public:
+    SyncWrites() { clock.start(); }
+    QElapsedTimer clock;
+    QVector<qint64> times;
+
+    void bytesWritten(const QByteArray &bytes) override
+    {
+        if (bytes == SyncRequest)
+            times << clock.elapsed();
+    }
+    bool takeSyncReport(const QString &) override { return true; }
+    bool switchPressed() override { return false; }
+    void linkOpened() override {}
+    void bytesRead(const QByteArray &) override {}
+    void portLost(const QString &) override {}
+    void linkClosed() override {}
+    void tick() override {}
+    void applyTexts() override {}
+};
+
+QByteArray framed(const QByteArray &body)
+{
+    quint8 x = 0;
+    for (int i = 1; i < body.size(); ++i)
+        x ^= quint8(body.at(i));
+    return body + '*' + QByteArray::number(x, 16).toUpper().rightJustified(2, '0') + "\r\n";
 }
 } // namespace
 
@@ -561,6 +595,115 @@ private slots:
             sim.terminate();
             QVERIFY(sim.waitForFinished(5000));
         }
+    }
+
+    void syncRequestWaitsForItsAnswer_data()
+    {
+        QTest::addColumn<bool>("button"); // the sync button, else the opening
+        QTest::addColumn<bool>("answered");
+        QTest::newRow("opening, late answer") << false << true;
+        QTest::newRow("opening, mute sensor") << false << false;
+        QTest::newRow("sync button, late answer") << true << true;
+    }
+
+    void syncRequestWaitsForItsAnswer()
+    {
+        // A tick that comes right after a synchronisation request leaves the
+        // sensor its time: the request goes out again only once its answer is
+        // overdue, and every one sent is in the debug lines.
+        QFETCH(bool, button);
+        QFETCH(bool, answered);
+        PtyPeer peer;
+        const QString link = peer.publish();
+        Setting page;
+        ModalAnswerer boxes;
+        SyncWrites writes;
+        if (button) {
+            open(page, peer, link);
+            page.Host_CMD_Package = Setting::NoAnswer;
+        }
+        page.setLinkWatch(&writes);
+        auto unwatch = qScopeGuard([&] { page.setLinkWatch(nullptr); });
+        LogCapture log;
+        if (button) {
+            page.ui->pushButton_Syn->click();
+        } else {
+            page.ui->comboBox_Baud->setCurrentIndex(page.ui->comboBox_Baud->findData(link));
+            QTest::mouseClick(page.ui->pushButton_Switch, Qt::LeftButton);
+            QCOMPARE(page.Port_Open, quint8(1));
+        }
+        QCOMPARE(writes.times.size(), 1);
+        // The supervision's tick, right after the request.
+        QTimerEvent tick(page.Timer_ID);
+        QCoreApplication::sendEvent(&page, &tick);
+        if (writes.clock.elapsed() - writes.times.first() < Setting::SyncAnswerMs)
+            QCOMPARE(writes.times.size(), 1);
+
+        QByteArray received = peer.readUntil("\r\n", 10000);
+        if (answered) {
+            // The sensor answers after that tick, later than it usually does.
+            peer.write(framed("$UDGSC,1,600,1,1,1,30133001,ODV-7"));
+            QTRY_COMPARE_WITH_TIMEOUT(page.Sync_Request, quint8(0), 10000);
+            const qint64 handled = writes.clock.elapsed() - writes.times.first();
+            if (handled < Setting::SyncAnswerMs)
+                QCOMPARE(writes.times.size(), 1);
+            // Nothing more on the next ticks.
+            const int sent = writes.times.size();
+            TickCounter ticks(page);
+            QTRY_VERIFY_WITH_TIMEOUT(ticks.ticks >= 2, 10000);
+            QCOMPARE(writes.times.size(), sent);
+            QCOMPARE(page.Port_Open, quint8(1));
+        } else {
+            // Four repeats, then "Sync Failed".
+            QTRY_VERIFY_WITH_TIMEOUT(!boxes.seen().isEmpty(), 20000);
+            QCOMPARE(writes.times.size(), 5);
+            QCOMPARE(page.Sync_Request, quint8(0));
+        }
+        for (int i = 1; i < writes.times.size(); ++i)
+            QVERIFY2(writes.times.at(i) - writes.times.at(i - 1) >= Setting::SyncAnswerMs,
+                     qPrintable(QStringLiteral("request %1 sent %2 ms after the one before")
+                                    .arg(i + 1)
+                                    .arg(writes.times.at(i) - writes.times.at(i - 1))));
+        const QStringList logged =
+            LogCapture::lines().filter(QRegularExpression(QStringLiteral("^srt \"\\$SDGSC")));
+        QCOMPARE(logged.size(), writes.times.size());
+        QElapsedTimer reading;
+        reading.start();
+        while (received.size() < SyncRequest.size() * writes.times.size() &&
+               reading.elapsed() < 10000)
+            received += peer.readFor(50);
+        QCOMPARE(received, SyncRequest.repeated(writes.times.size()));
+    }
+
+    void answerWaitingWhenTheTickComes()
+    {
+        // The program was busy past the answer's time-out (a slow start, a
+        // loaded machine) while the answer lay unread: the tick that comes
+        // first reads it before it counts as missing, and sends nothing.
+        PtyPeer peer;
+        const QString link = peer.publish();
+        Setting page;
+        ModalAnswerer boxes;
+        SyncWrites writes;
+        page.setLinkWatch(&writes);
+        auto unwatch = qScopeGuard([&] { page.setLinkWatch(nullptr); });
+        LogCapture log;
+        page.ui->comboBox_Baud->setCurrentIndex(page.ui->comboBox_Baud->findData(link));
+        QTest::mouseClick(page.ui->pushButton_Switch, Qt::LeftButton);
+        QCOMPARE(page.Port_Open, quint8(1));
+        // The request has gone at once, not when the event loop runs next.
+        QCOMPARE(peer.readNow(), SyncRequest);
+        peer.write(framed("$UDGSC,1,600,1,1,1,30133001,ODV-7"));
+        // Busy: no event is handled until the answer is overdue.
+        while (page.Sync_Sent.elapsed() < Setting::SyncAnswerMs)
+            QThread::msleep(10);
+        QTimerEvent tick(page.Timer_ID);
+        QCoreApplication::sendEvent(&page, &tick);
+        QCOMPARE(writes.times.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(page.Sync_Request, quint8(0), 10000);
+        QCOMPARE(writes.times.size(), 1);
+        QCOMPARE(page.ui->textEdit_FID->toPlainText(), QStringLiteral("30133001"));
+        QCOMPARE(peer.readFor(100), QByteArray());
     }
 
     void syncRetriesThenWarning_data()

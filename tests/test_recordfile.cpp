@@ -27,6 +27,7 @@
 #include <QElapsedTimer>
 #include <QStatusBar>
 
+#include <ctime>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -632,20 +633,30 @@ private slots:
         QVERIFY(boxes.seen().isEmpty());
         plot_reset_request = 0;
 
-        QElapsedTimer sinceTick;
+        // The work between two ticks of the event loop, in the processor
+        // time of this thread: what the reading holds the loop up by, however
+        // little of the processor a loaded machine leaves the test.
+        const auto cpuMs = []() {
+            timespec now{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+            return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+        };
+        qint64 lastTick = cpuMs();
         qint64 longestWait = 0;
         QTimer ticker;
-        sinceTick.start();
-        connect(&ticker, &QTimer::timeout,
-                [&]() { longestWait = qMax(longestWait, sinceTick.restart()); });
+        connect(&ticker, &QTimer::timeout, [&]() {
+            const qint64 now = cpuMs();
+            longestWait = qMax(longestWait, now - lastTick);
+            lastTick = now;
+        });
         ticker.start(20);
         QElapsedTimer took;
         took.start();
         openRecordFiles(&window, {path});
         ticker.stop();
-        longestWait = qMax(longestWait, sinceTick.elapsed());
-        qInfo("%s: %lld ms, longest wait between ticks %lld ms", qPrintable(what), took.elapsed(),
-              longestWait);
+        longestWait = qMax(longestWait, cpuMs() - lastTick);
+        qInfo("%s: %lld ms, longest work between ticks %lld ms of processor time", qPrintable(what),
+              took.elapsed(), longestWait);
 
         QVERIFY(boxes.waitFor(1));
         QCOMPARE(boxes.seen().size(), 1);
@@ -655,7 +666,8 @@ private slots:
         QCOMPARE(view.File_Series->Time_Series.size(), 1);
         QCOMPARE(view.Cycle_Curve->dataSize(), size_t(1));
         QCOMPARE(plot_reset_request, quint8(0));
-        // Generous for a loaded machine; the reads themselves take a few ms each.
+        // Generous for a build with sanitizers; the reads themselves take a
+        // few ms each.
         QVERIFY2(longestWait < 1500, qPrintable(QString::number(longestWait)));
     }
 

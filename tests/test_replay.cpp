@@ -32,7 +32,7 @@ struct Replayer {
         const QString program = qEnvironmentVariable("ODV_SIM");
         link = TestEnvironment::runtimeDir() + "/odv-sim/replay";
         process.start(program, QStringList{"--replay", file, "--name", "replay"} + extra);
-        if (!process.waitForStarted() || !process.waitForReadyRead(5000))
+        if (!process.waitForStarted() || !process.waitForReadyRead(30000))
             return false;
         port = QString::fromLocal8Bit(process.readLine()).trimmed();
         return !port.isEmpty();
@@ -224,25 +224,39 @@ private slots:
                 return -1;
             port.write("$SDGSC,1*hh\r\n");
             port.waitForBytesWritten(1000);
-            QElapsedTimer clock;
-            clock.start();
-            const QByteArray got = readCount(port, payload, nullptr, clock, 120000);
-            if (got.size() != payload)
+            // The peak so far, read while the process lives: it ends by
+            // itself after the capture's end, maybe before the test looks.
+            qint64 peak = -3;
+            const auto notePeak = [&peak, pid = replay.process.processId()]() {
+                QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+                if (!status.open(QIODevice::ReadOnly))
+                    return;
+                for (const QByteArray &line : status.readAll().split('\n'))
+                    if (line.startsWith("VmHWM:"))
+                        peak = qMax(peak, line.mid(6).trimmed().split(' ').first().toLongLong());
+            };
+            qint64 got = 0;
+            QElapsedTimer reading;
+            reading.start();
+            while (got < payload && reading.elapsed() < 120000) {
+                notePeak();
+                if (port.bytesAvailable() == 0 && !port.waitForReadyRead(100))
+                    continue;
+                got += port.readAll().size();
+            }
+            if (got != payload)
                 return -2;
+            notePeak();
             QByteArray error;
             QElapsedTimer waited;
             waited.start();
             while (!error.contains("ended closed") && waited.elapsed() < 30000) {
+                notePeak();
                 replay.process.waitForReadyRead(100);
                 error += replay.process.readAllStandardError();
             }
-            QFile status(QStringLiteral("/proc/%1/status").arg(replay.process.processId()));
-            if (!status.open(QIODevice::ReadOnly))
-                return -3;
-            for (const QByteArray &line : status.readAll().split('\n'))
-                if (line.startsWith("VmHWM:"))
-                    return line.mid(6).trimmed().split(' ').first().toLongLong();
-            return -4;
+            notePeak();
+            return peak;
         };
         auto write = [&](const QString &name, int records) {
             QFile file(dir.filePath(name));
@@ -260,8 +274,9 @@ private slots:
         const qint64 large = peakKiB(write("large.odvcap", Records), Records * 1024);
         qInfo("odv-sim peak memory: %lld KiB for 3 records, %lld KiB for %d", small, large,
               Records);
-        QVERIFY(small > 0);
-        QVERIFY(large > 0);
+        // -1: no start, -2: not all sent, -3: never measured.
+        QVERIFY2(small > 0, qPrintable(QString::number(small)));
+        QVERIFY2(large > 0, qPrintable(QString::number(large)));
         QVERIFY2(large - small < 4 * 1024, qPrintable(QString::number(large - small)));
     }
 

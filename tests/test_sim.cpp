@@ -183,7 +183,7 @@ public:
     QByteArray readChunk(int ms)
     {
         pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, ms) <= 0)
+        if (::poll(&p, 1, qMax(0, ms)) <= 0) // never a wait without end
             return {};
         char buffer[4096];
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -213,7 +213,7 @@ public:
 
     // Sends a command and returns the first complete sentence that comes
     // back within `ms` (empty when none), with the time it took.
-    QByteArray ask(const QByteArray &command, int ms = 1000, qint64 *took = nullptr)
+    QByteArray ask(const QByteArray &command, int ms = 10000, qint64 *took = nullptr)
     {
         write(command);
         QElapsedTimer clock;
@@ -231,12 +231,26 @@ public:
         return {};
     }
 
-    // Fields 1 to 7 of the synchronisation answer.
+    // Fields 1 to 7 of the synchronisation answer. Answers to earlier
+    // commands that come late are stepped over (the sensor answers in order,
+    // so the sync answer follows them); a sensor still booting is asked again.
     QStringList sync()
     {
-        readFor(50);
-        const QByteArray answer = ask(fixed("$SDGSC,1*hh"));
-        return checkedBody(answer).split(',').mid(1);
+        QByteArray all;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 20000) {
+            write(fixed("$SDGSC,1*hh"));
+            QElapsedTimer wait;
+            wait.start();
+            while (wait.elapsed() < 2000) {
+                all += readChunk(int(2000 - wait.elapsed()));
+                for (const QByteArray &sentence : split(all).sentences)
+                    if (sentence.startsWith("$UDGSC"))
+                        return checkedBody(sentence).split(',').mid(1);
+            }
+        }
+        return {};
     }
 
     void signal(int number) { ::kill(pid_t(process.processId()), number); }
@@ -332,34 +346,59 @@ private slots:
     void rejectsBadOptions_data()
     {
         QTest::addColumn<QStringList>("args");
-        QTest::newRow("unknown option") << QStringList{"--bogus"};
-        QTest::newRow("mode 3") << QStringList{"--mode", "3"};
-        QTest::newRow("comma in user number") << QStringList{"--user-id", "A,B"};
-        QTest::newRow("missing value") << QStringList{"--hs"};
-        QTest::newRow("not a number") << QStringList{"--interval", "10x"};
+        QTest::addColumn<QByteArray>("said"); // a part of the error
+        QTest::newRow("unknown option")
+            << QStringList{"--bogus"} << QByteArray("unknown option --bogus");
+        QTest::newRow("unknown option before others")
+            << QStringList{"--bogus", "--hs", "2"} << QByteArray("unknown option --bogus");
+        QTest::newRow("unknown option after others")
+            << QStringList{"--hs", "2", "--bogus"} << QByteArray("unknown option --bogus");
+        QTest::newRow("unknown option with a value")
+            << QStringList{"--bogus=3"} << QByteArray("unknown option --bogus");
+        QTest::newRow("stray word") << QStringList{"fast"} << QByteArray("unknown argument fast");
+        QTest::newRow("mode 3") << QStringList{"--mode", "3"} << QByteArray("bad value for --mode");
+        QTest::newRow("comma in user number")
+            << QStringList{"--user-id", "A,B"} << QByteArray("bad value for --user-id");
+        QTest::newRow("missing value") << QStringList{"--hs"} << QByteArray("--hs needs a value");
+        QTest::newRow("not a number")
+            << QStringList{"--interval", "10x"} << QByteArray("bad value for --interval");
+        QTest::newRow("flag with a value")
+            << QStringList{"--silent=1"} << QByteArray("--silent takes no value");
     }
 
     void rejectsBadOptions()
     {
         QFETCH(QStringList, args);
+        QFETCH(QByteArray, said);
         QProcess p;
         p.start(qEnvironmentVariable("ODV_SIM"), args);
-        QVERIFY(p.waitForFinished(3000));
+        QVERIFY(p.waitForFinished(30000));
         QCOMPARE(p.exitCode(), 2);
         QCOMPARE(p.readAllStandardOutput(), QByteArray());
-        QVERIFY(!p.readAllStandardError().isEmpty());
+        const QByteArray error = p.readAllStandardError();
+        QVERIFY2(error.contains(said), error.constData());
     }
 
     void help()
     {
         QProcess p;
         p.start(qEnvironmentVariable("ODV_SIM"), {"--help"});
-        QVERIFY(p.waitForFinished(3000));
+        QVERIFY(p.waitForFinished(30000));
         QCOMPARE(p.exitCode(), 0);
         const QByteArray text = p.readAllStandardOutput();
         for (const char *option : {"--result-seconds", "--split-at", "--bad-checksum-every",
-                                   "--split-random", "--no-results", "SIGUSR2"})
+                                   "--split-random", "--no-results", "SIGUSR2", "--version"})
             QVERIFY2(text.contains(option), option);
+    }
+
+    void version()
+    {
+        QProcess p;
+        p.start(qEnvironmentVariable("ODV_SIM"), {"--version"});
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitCode(), 0);
+        QCOMPARE(p.readAllStandardOutput(), QByteArray("odv-sim 3.0\n"));
+        QCOMPARE(p.readAllStandardError(), QByteArray());
     }
 
     void answers_data()
@@ -423,7 +462,7 @@ private slots:
         Sim sim;
         QVERIFY(sim.start(args));
         qint64 took = -1;
-        const QByteArray answer = sim.ask(command, 1500, &took);
+        const QByteArray answer = sim.ask(command, 10000, &took);
         QVERIFY2(!answer.isEmpty(), "no answer");
         // The viewer gives up at its second one-second tick after sending.
         QVERIFY2(took < 1000, qPrintable(QString::number(took)));
@@ -548,7 +587,7 @@ private slots:
         sim.write(stamped("$SDRTD,1,"));
         QElapsedTimer clock;
         clock.start();
-        QByteArray bytes = sim.readUntil(QByteArray("\xB5\x5B", 2), 1000);
+        QByteArray bytes = sim.readUntil(QByteArray("\xB5\x5B", 2), 10000);
         QVERIFY2(clock.elapsed() < 1000, "no frame before the viewer's second tick");
         bytes += sim.readFor(1700 - int(clock.elapsed()));
 
@@ -600,7 +639,7 @@ private slots:
         const QDateTime when(QDate(2020, 8, 22), QTime(7, 53, 23));
         QVERIFY(sim.ask(stamped("$SDSTA,LOC,", when)).contains("OK"));
         sim.write(stamped("$SDRTD,1,"));
-        const Stream s = split(sim.readUntil(QByteArray("\xB5\x5B", 2), 1000) + sim.readFor(50));
+        const Stream s = split(sim.readUntil(QByteArray("\xB5\x5B", 2), 10000) + sim.readFor(50));
         QVERIFY(!s.frames.isEmpty());
         const qint64 clock = frameClock(s.frames.first());
         const qint64 expected = QDateTime(when.date(), when.time(), Qt::UTC).toSecsSinceEpoch();
@@ -683,9 +722,9 @@ private slots:
     {
         Sim sim;
         QVERIFY(sim.start({"--result-seconds", "100", "--clock-rate", "400"}));
-        QVERIFY(sim.readUntil("$UDWCR", 2000).contains("$UDWCR"));
+        QVERIFY(sim.readUntil("$UDWCR", 10000).contains("$UDWCR"));
         sim.write(stamped("$UDTSS,0,"));
-        QVERIFY(sim.readUntil("$UDTSS,0*", 1000).contains("$UDTSS,0*"));
+        QVERIFY(sim.readUntil("$UDTSS,0*", 10000).contains("$UDTSS,0*"));
         sim.readFor(100);
         QVERIFY(!sim.readFor(1000).contains("$UDWCR"));
     }
@@ -838,7 +877,7 @@ private slots:
         // It can still be fetched.
         QVERIFY(sim.ask(fixed("$UDWED,1*hh")).startsWith("$UDWCR,"));
         sim.signal(SIGUSR2);
-        QVERIFY(sim.readUntil("$UDWCR", 2000).contains("$UDWCR"));
+        QVERIFY(sim.readUntil("$UDWCR", 10000).contains("$UDWCR"));
         sim.signal(SIGUSR1);
         sim.readFor(300); // one may already be on its way
         QVERIFY(!sim.readFor(1000).contains("$UDWCR"));

@@ -105,7 +105,7 @@ void fillObservation(View *page)
         LiveSample sample = LiveFrameDecoder::sampleOf(true);
         sample.timeMs = first + 500 * tick;
         sample.newStretch = tick == 0;
-        live_sample_queue.append(sample);
+        queueLiveSample(sample);
         QTimerEvent tickEvent(page->Timer_ID);
         QCoreApplication::sendEvent(page, &tickEvent);
     }

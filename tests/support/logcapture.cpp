@@ -4,18 +4,30 @@
 
 #include <QRegularExpression>
 
-QtMessageHandler LogCapture::previous = nullptr;
+namespace
+{
+
+int living = 0;                      // captures alive now
+QtMessageHandler previous = nullptr; // what was installed before the first
+
+} // namespace
 
 LogCapture::LogCapture()
 {
     store().clear();
     enableDebugLines();
-    previous = qInstallMessageHandler(&LogCapture::handle);
+    if (living++ == 0) {
+        const QtMessageHandler found = qInstallMessageHandler(&LogCapture::handle);
+        previous = found == &LogCapture::handle ? nullptr : found;
+    }
 }
 
 LogCapture::~LogCapture()
 {
+    if (--living > 0)
+        return;
     qInstallMessageHandler(previous);
+    previous = nullptr;
     QLoggingCategory::setFilterRules(QString());
 }
 
@@ -37,6 +49,6 @@ QStringList &LogCapture::store()
 void LogCapture::handle(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     store() << text;
-    if (previous != nullptr)
+    if (previous != nullptr && previous != &LogCapture::handle)
         previous(type, context, text);
 }

@@ -29,6 +29,12 @@ public:
     QByteArray readUntil(const QByteArray &needle, int timeoutMs = 3000);
     // Everything read so far and not yet taken.
     QByteArray take();
+    // What has arrived by now, without letting the event loop run.
+    QByteArray readNow()
+    {
+        pump();
+        return take();
+    }
     // Ends the peer: the slave side then sees the line hang up.
     void close();
 

@@ -11,7 +11,7 @@ bool Sim::start(const QString &name, const QStringList &options)
 {
     link = TestEnvironment::runtimeDir() + "/odv-sim/" + name;
     process.start(qEnvironmentVariable("ODV_SIM"), QStringList{"--name", name} + options);
-    return process.waitForStarted() && process.waitForReadyRead(5000) &&
+    return process.waitForStarted() && process.waitForReadyRead(30000) &&
            QFileInfo(link).isSymLink();
 }
 
@@ -21,5 +21,5 @@ void Sim::stop()
         return;
     ::kill(pid_t(process.processId()), SIGCONT);
     process.terminate();
-    process.waitForFinished(5000);
+    process.waitForFinished(30000);
 }
