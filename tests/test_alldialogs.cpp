@@ -225,6 +225,14 @@ bool notTheProgramsText(const QString &where)
     return false;
 }
 
+// A file or folder's path (a tool tip naming the record folder) is the
+// system's, in no language.
+bool isPath(const QString &text)
+{
+    static const QRegularExpression path(QStringLiteral("^(/|[A-Za-z]:[/\\\\])\\S*$"));
+    return path.match(text).hasMatch();
+}
+
 // What in `seen` belongs to the other language than `english`.
 QStringList foreign(const QList<Seen> &seen, bool english)
 {
@@ -233,7 +241,7 @@ QStringList foreign(const QList<Seen> &seen, bool english)
     static const QRegularExpression phrase(QStringLiteral("[A-Za-z]{2,}[ ,.'?]+[A-Za-z]{2,}"));
     QStringList found;
     for (const Seen &s : seen) {
-        if (sharedNames().contains(s.text) || languageMenu(s.text))
+        if (sharedNames().contains(s.text) || languageMenu(s.text) || isPath(s.text))
             continue;
         bool wrong = false;
         if (english)
@@ -336,6 +344,9 @@ private slots:
         QTest::newRow("zh: fixed title") << false << "Warning" << false;
         QTest::newRow("zh: chinese text") << false << "捕获线路数据" << false;
         QTest::newRow("zh: number and unit") << false << "115200" << false;
+        QTest::newRow("zh: folder path")
+            << false << "/tmp/odv-test.Ab12/home/wave_senser_data" << false;
+        QTest::newRow("zh: windows folder") << false << "D:/wave_senser_data" << false;
         QTest::newRow("zh: language menu") << false << "Language" << false;
         QTest::newRow("en: language menu") << true << "语言" << false;
     }
