@@ -29,6 +29,9 @@ packages=(
     file dpkg-dev help2man lintian man-db
     # Kill tests of the recording (a kill at each system call).
     strace
+    # Memory measurements by hand: heap profiles, the memory curve's picture
+    # (bench/memory-curve.sh).
+    heaptrack gnuplot-nox
 )
 
 # Programs called by the scripts, tests, build and packaging, and the
@@ -40,6 +43,7 @@ programs=(
     man:man-db pdftotext:poppler-utils pdfinfo:poppler-utils pdfimages:poppler-utils
     python3:python3 xvfb-run:xvfb Xvfb:xvfb xauth:xauth openbox:openbox import:imagemagick xdotool:xdotool
     strace:strace ncdump:netcdf-bin
+    heaptrack:heaptrack gnuplot:gnuplot-nox
 )
 
 missing=()
