@@ -9,6 +9,7 @@
 #include "senserdata.h"
 #include "savedfile.h"
 #include "seriesexport.h"
+#include "stationdialog.h"
 #include "texts.h"
 #include "viewcurves.h"
 
@@ -35,6 +36,9 @@ AnalysisMenu::AnalysisMenu(QMainWindow *window, QMenu *fileMenu, View *view)
     exportWholeAction->setObjectName(QStringLiteral("actionExportWhole"));
     exportShownAction = exportMenu->addAction(QString(), this, &AnalysisMenu::exportShown);
     exportShownAction->setObjectName(QStringLiteral("actionExportShown"));
+    exportMenu->addSeparator();
+    stationAction = exportMenu->addAction(QString(), this, &AnalysisMenu::editStation);
+    stationAction->setObjectName(QStringLiteral("actionExportStation"));
     imageMenu = file->addMenu(QString());
     imageMenu->setObjectName(QStringLiteral("menuPlotImage"));
     upperImageAction = imageMenu->addAction(QString(), this, &AnalysisMenu::saveUpperPlot);
@@ -68,6 +72,7 @@ void AnalysisMenu::retranslate()
     exportMenu->setTitle(tr("导出"));
     exportWholeAction->setText(tr("全部数据…"));
     exportShownAction->setText(tr("图中显示的范围…"));
+    stationAction->setText(tr("测站…"));
     imageMenu->setTitle(tr("保存图像"));
     upperImageAction->setText(tr("上图…"));
     lowerImageAction->setText(tr("下图…"));
@@ -177,12 +182,20 @@ void AnalysisMenu::exportSeries(bool whole)
             info.start = base.origin.addMSecs(qint64(std::llround(samples.time.front() * 1000)));
             info.end = base.origin.addMSecs(qint64(std::llround(samples.time.back() * 1000)));
         }
-        ok = NetcdfExport::writeSeries(path, samples, base, info, &reason);
+        ok = NetcdfExport::writeSeries(path, samples, base, info, StationSettings::load(), &reason);
     } else {
         const QByteArray content = SeriesExport::compose(*view, range, now);
         ok = SavedFile::write(path, content, &reason);
     }
     report(ok, path, reason);
+}
+
+void AnalysisMenu::editStation()
+{
+    StationDialog dialog(window);
+    dialog.setStation(StationSettings::load());
+    if (dialog.exec() == QDialog::Accepted)
+        StationSettings::save(dialog.station());
 }
 
 void AnalysisMenu::savePlot(QwtPlot *plot, const QString &name)

@@ -54,6 +54,7 @@ public:
     QMenu *exportMenu = nullptr;
     QAction *exportWholeAction = nullptr;
     QAction *exportShownAction = nullptr;
+    QAction *stationAction = nullptr; // the station the NetCDF exports write
     QMenu *imageMenu = nullptr;
     QAction *upperImageAction = nullptr;
     QAction *lowerImageAction = nullptr;
@@ -64,6 +65,7 @@ public slots:
     void showStatistics();
     void exportWhole();
     void exportShown();
+    void editStation();
     void saveUpperPlot();
     void saveLowerPlot();
 

@@ -4,11 +4,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QSettings>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -17,6 +19,19 @@
 #include <qwt_plot_grid.h>
 #include <qwt_plot_marker.h>
 #include <qwt_symbol.h>
+
+namespace
+{
+
+const char SplitKey[] = "analysis/splitFrequencyHz";
+
+QSettings store()
+{
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Ondrel"),
+                     QStringLiteral("wave-viewer"));
+}
+
+} // namespace
 
 AnalysisWindow::AnalysisWindow(View *view, QWidget *parent)
     : QWidget(parent, Qt::Window), view(view)
@@ -39,6 +54,24 @@ AnalysisWindow::AnalysisWindow(View *view, QWidget *parent)
     confidenceBox = new QCheckBox(this);
     confidenceBox->setObjectName(QStringLiteral("showConfidence"));
     confidenceBox->setChecked(false);
+    splitLabel = new QLabel(this);
+    splitBox = new QDoubleSpinBox(this);
+    splitBox->setObjectName(QStringLiteral("splitFrequency"));
+    splitBox->setDecimals(3);
+    splitBox->setRange(0.04, 0.5);
+    splitBox->setSingleStep(0.005);
+    splitBox->setSuffix(QStringLiteral(" Hz"));
+    splitBox->setKeyboardTracking(false); // analyse again once the number is typed
+    {
+        bool ok = false;
+        const double stored = store().value(QLatin1String(SplitKey)).toDouble(&ok);
+        analysisOptions.splitFrequency =
+            ok && stored >= splitBox->minimum() && stored <= splitBox->maximum()
+                ? stored
+                : analysisOptions.splitFrequency;
+    }
+    splitBox->setValue(analysisOptions.splitFrequency);
+    splitLabel->setBuddy(splitBox);
 
     auto *top = new QHBoxLayout;
     top->addWidget(rangeLabel);
@@ -46,6 +79,9 @@ AnalysisWindow::AnalysisWindow(View *view, QWidget *parent)
     top->addSpacing(12);
     top->addWidget(sourceLabel);
     top->addStretch(1);
+    top->addWidget(splitLabel);
+    top->addWidget(splitBox);
+    top->addSpacing(12);
     top->addWidget(confidenceBox);
     top->addWidget(tableButton);
     top->addWidget(spectrumButton);
@@ -116,6 +152,13 @@ AnalysisWindow::AnalysisWindow(View *view, QWidget *parent)
     connect(rangeBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             [this](int) { refresh(); });
     connect(confidenceBox, &QCheckBox::toggled, this, [this](bool) { showSpectrum(); });
+    connect(splitBox, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+            [this](double hz) {
+                analysisOptions.splitFrequency = hz;
+                store().setValue(QLatin1String(SplitKey), hz);
+                fingerprint.clear(); // analyse again with the new split
+                refresh();
+            });
     connect(tableButton, &QPushButton::clicked, this, &AnalysisWindow::saveTable);
     connect(spectrumButton, &QPushButton::clicked, this, &AnalysisWindow::saveSpectrum);
     connect(imageButton, &QPushButton::clicked, this, &AnalysisWindow::saveSpectrumImage);
@@ -141,6 +184,7 @@ void AnalysisWindow::retranslate()
     spectrumButton->setText(pick("保存谱数据…", "Save Spectrum…"));
     imageButton->setText(pick("保存谱图…", "Save Spectrum Image…"));
     confidenceBox->setText(pick("90 % 置信区间", "90 % confidence band"));
+    splitLabel->setText(pick("涌浪/风浪分界", "Swell/wind-sea split"));
     ownBox->setTitle(pick("本机分析", "Analysis on the PC"));
 
     texts.table = StatisticsTable::texts(english);

@@ -7,6 +7,7 @@
 // about once a second; it can save its table, its spectrum (CSV or NetCDF)
 // and a picture of the spectrum.
 
+#include "qartod.h"
 #include "statisticstable.h"
 #include "wavestatistics.h"
 
@@ -20,6 +21,7 @@
 class View;
 class QCheckBox;
 class QComboBox;
+class QDoubleSpinBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -71,6 +73,7 @@ private:
     // analysiswindow_refresh.cpp
     void tick();
     void showStatistics();
+    void checkAgainstEarlierRecords(int kind, double start);
     void showSensorResult();
     void showSpectrum();
     void placePeakLabel();
@@ -88,6 +91,8 @@ private:
     QLabel *sourceLabel = nullptr;
     QLabel *statusLabel = nullptr;
     QCheckBox *confidenceBox = nullptr;
+    QLabel *splitLabel = nullptr;
+    QDoubleSpinBox *splitBox = nullptr; // swell / wind-sea split, Hz (kept in the settings)
     QPushButton *tableButton = nullptr;
     QPushButton *spectrumButton = nullptr;
     QPushButton *imageButton = nullptr;
@@ -105,6 +110,10 @@ private:
     qint64 pauseMs = 0;
 
     wave::AnalysisOptions analysisOptions;
+    // Bulk parameters of successive records (ranges that do not overlap),
+    // for the quality control tests that compare with earlier records.
+    qartod::History qcHistory;
+    int qcKind = -1;
     wave::WaveStatistics current;
     QString fingerprint;
     QStringList recordFiles;

@@ -8,6 +8,7 @@
 #include "senserdata.h"
 #include "viewcurves.h"
 
+#include <QBrush>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -32,7 +33,9 @@ namespace
 constexpr qint64 MinimumPauseMs = 1000;
 constexpr qint64 ShareOfTime = 20;
 
-void setRow(QTableWidget *table, int row, const QStringList &cells)
+// A greyed row (an uncertain or unclear result) says why in its tool tip.
+void setRow(QTableWidget *table, int row, const QStringList &cells, bool greyed = false,
+            const QString &why = QString())
 {
     for (int c = 0; c < cells.size() && c < table->columnCount(); ++c) {
         QTableWidgetItem *item = table->item(row, c);
@@ -40,10 +43,49 @@ void setRow(QTableWidget *table, int row, const QStringList &cells)
             item = new QTableWidgetItem;
             table->setItem(row, c, item);
         }
-        if (item->text() != cells[c]) {
+        const QString tip =
+            greyed && !why.isEmpty() ? cells[c] + QLatin1Char('\n') + why : cells[c];
+        if (item->text() != cells[c])
             item->setText(cells[c]);
-            item->setToolTip(cells[c]);
-        }
+        if (item->toolTip() != tip)
+            item->setToolTip(tip);
+        const QBrush brush = greyed ? table->palette().brush(QPalette::Disabled, QPalette::Text)
+                                    : table->palette().brush(QPalette::Active, QPalette::Text);
+        if (item->foreground() != brush)
+            item->setForeground(brush);
+    }
+}
+
+// A quality control row's flag in colour, what the test found in its tool tip.
+void showFlag(QTableWidgetItem *item, const StatisticsTable::Row &row)
+{
+    if (item == nullptr)
+        return;
+    QColor colour;
+    switch (row.qcFlag) {
+    case 1:
+        colour = QColor(200, 240, 200);
+        break;
+    case 3:
+        colour = QColor(255, 225, 160);
+        break;
+    case 4:
+        colour = QColor(255, 190, 190);
+        break;
+    case 2:
+    case 9:
+        colour = QColor(230, 230, 230);
+        break;
+    default:
+        break;
+    }
+    const QBrush brush = colour.isValid() ? QBrush(colour) : QBrush();
+    if (item->background() != brush)
+        item->setBackground(brush);
+    if (row.qcFlag != 0 && !row.why.isEmpty()) {
+        const QString tip = row.value + QLatin1Char('\n') + row.why;
+        if (item->toolTip() != tip)
+            item->setToolTip(tip);
     }
 }
 
@@ -107,9 +149,27 @@ void AnalysisWindow::refresh()
     if (samples.rtDirection.size() == input.count)
         input.rtDirection = samples.rtDirection.data();
     current = wave::analyseHeave(input, analysisOptions);
+    checkAgainstEarlierRecords(int(kind), samples.time.empty() ? 0.0 : samples.time.front());
     pauseMs = std::max(MinimumPauseMs, clock.elapsed() * ShareOfTime) - MinimumPauseMs;
     sinceLast.start();
     showStatistics();
+}
+
+// The bulk parameters' tests that compare with earlier records: against the
+// records of the same source whose ranges ended before this one began.
+void AnalysisWindow::checkAgainstEarlierRecords(int kind, double start)
+{
+    if (kind != qcKind) {
+        qcHistory.clear();
+        qcKind = kind;
+    }
+    std::vector<qartod::Bulk> earlier;
+    for (const qartod::Bulk &b : qcHistory.records())
+        if (b.time <= start)
+            earlier.push_back(b);
+    current.bulkQc = qartod::testBulk(earlier, current.bulk);
+    if (std::isfinite(current.bulk.hm0))
+        qcHistory.add(start, current.bulk); // taken once it no longer overlaps the last
 }
 
 void AnalysisWindow::showStatistics()
@@ -121,7 +181,8 @@ void AnalysisWindow::showStatistics()
     table->clearSpans();
     table->setRowCount(rows.size());
     for (int i = 0; i < rows.size(); ++i) {
-        setRow(table, i, {rows[i].name, rows[i].value, rows[i].unit});
+        setRow(table, i, {rows[i].name, rows[i].value, rows[i].unit}, rows[i].greyed, rows[i].why);
+        showFlag(table->item(i, 1), rows[i]);
         // "not enough data" and its reason take the value and unit columns.
         if (rows[i].heading)
             table->setSpan(i, 1, 1, 2);
@@ -170,10 +231,16 @@ void AnalysisWindow::showSpectrum()
     } else {
         peak->setVisible(false);
     }
-    plot->setTitle(p.valid ? QString()
-                           : texts.table.notEnoughData + QStringLiteral(": ") +
-                                 StatisticsTable::reason(current.spectralShortfall, texts.table,
-                                                         current.record.missingShare()));
+    QString title;
+    if (!p.valid)
+        title = texts.table.notEnoughData + QStringLiteral(": ") +
+                StatisticsTable::reason(current.spectralShortfall, texts.table,
+                                        current.record.missingShare());
+    else if (current.spectrumUncertain)
+        title = texts.table.uncertain + QStringLiteral(": ") +
+                texts.table.fewDegrees.arg(QString::number(s.degreesOfFreedom, 'f', 1),
+                                           QString::number(current.minDegreesOfFreedom, 'f', 0));
+    plot->setTitle(title);
     plot->updateAxes();
     placePeakLabel();
     plot->replot();

@@ -105,16 +105,19 @@ void AnalysisWindow::saveTable()
 void AnalysisWindow::saveSpectrum()
 {
     const StatisticsTable::Source info = source();
-    saveBytes(
-        texts.saveSpectrum, QStringLiteral("wave-spectrum"),
-        QStringLiteral("CSV (*.csv);;NetCDF (*.nc)"), {QStringLiteral("csv"), QStringLiteral("nc")},
-        [this, &info](const QString &path, QString *reason) {
-            if (QFileInfo(path).suffix().toLower() == QLatin1String("nc"))
-                return NetcdfExport::writeSpectrum(path, current, info, analysisOptions, reason);
-            const QByteArray content = StatisticsTable::spectrumCsv(
-                current, StatisticsTable::metadata(info, current, analysisOptions));
-            return SavedFile::write(path, content, reason);
-        });
+    saveBytes(texts.saveSpectrum, QStringLiteral("wave-spectrum"),
+              QStringLiteral("CSV (*.csv);;NetCDF (*.nc)"),
+              {QStringLiteral("csv"), QStringLiteral("nc")},
+              [this, &info](const QString &path, QString *reason) {
+                  if (QFileInfo(path).suffix().toLower() == QLatin1String("nc"))
+                      return NetcdfExport::writeSpectrum(
+                          path, current, info, analysisOptions,
+                          ViewCurves::timeBase(*view, QDateTime::currentDateTime()),
+                          StationSettings::load(), reason);
+                  const QByteArray content = StatisticsTable::spectrumCsv(
+                      current, StatisticsTable::metadata(info, current, analysisOptions));
+                  return SavedFile::write(path, content, reason);
+              });
 }
 
 void AnalysisWindow::saveSpectrumImage()

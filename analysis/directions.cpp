@@ -12,7 +12,7 @@ constexpr double Pi = 3.14159265358979323846;
 constexpr double Radian = Pi / 180;
 
 struct Sum {
-    double c = 0, s = 0, w = 0;
+    double c = 0, s = 0, w = 0, w2 = 0;
     void add(double degrees, double weight)
     {
         if (!std::isfinite(degrees) || !(weight > 0) || !std::isfinite(weight))
@@ -20,6 +20,7 @@ struct Sum {
         c += weight * std::cos(degrees * Radian);
         s += weight * std::sin(degrees * Radian);
         w += weight;
+        w2 += weight * weight;
     }
     CircularStatistics result() const
     {
@@ -27,6 +28,7 @@ struct Sum {
         if (!(w > 0))
             return r;
         r.weight = w;
+        r.effectiveCount = w * w / w2;
         r.resultant = std::min(1.0, std::hypot(c, s) / w);
         if (!(r.resultant > 1e-9))
             return r; // no mean direction: the directions cancel
@@ -35,13 +37,20 @@ struct Sum {
             r.mean += 360;
         if (r.mean >= 360)
             r.mean -= 360;
-        r.spread = std::sqrt(std::max(0.0, -2 * std::log(r.resultant))) / Radian;
-        r.valid = std::isfinite(r.mean) && std::isfinite(r.spread);
+        r.circularDeviation = std::sqrt(std::max(0.0, -2 * std::log(r.resultant))) / Radian;
+        r.spread = r.circularDeviation;
+        r.valid = std::isfinite(r.mean) && std::isfinite(r.circularDeviation);
         return r;
     }
 };
 
 } // namespace
+
+bool CircularStatistics::clearMean() const
+{
+    return valid && resultant >= MinResultant &&
+           effectiveCount * resultant * resultant >= MinRayleighZ;
+}
 
 CircularStatistics circularStatistics(const std::vector<double> &degrees,
                                       const std::vector<double> &weights)
@@ -71,8 +80,10 @@ DirectionStatistics directionStatistics(const HeaveRecord &record,
                 if (j >= count)
                     continue;
                 const double dir = direction[j];
-                const double per = period != nullptr ? period[j] : 0.0;
-                if (!std::isfinite(dir))
+                const double per = period != nullptr ? period[j] : 1.0;
+                // Until its first wave the sensor sends period 0 (and
+                // direction 0): no wave, no direction.
+                if (!std::isfinite(dir) || !(per > 0))
                     continue;
                 if (!have || dir != lastDirection || per != lastPeriod) {
                     sum.add(dir, 1);
@@ -109,7 +120,8 @@ DirectionStatistics directionStatistics(const HeaveRecord &record,
                         const std::uint32_t source = stretch.source[i];
                         const std::size_t j = source;
                         if (source == HeaveStretch::Filled || j >= count ||
-                            !std::isfinite(rtDirection[j]))
+                            !std::isfinite(rtDirection[j]) ||
+                            (period != nullptr && !(period[j] > 0)))
                             continue;
                         if (n == 0)
                             reference = rtDirection[j];

@@ -18,12 +18,26 @@
 namespace wave
 {
 
+// The circular standard deviation of a set of per-wave directions says how
+// much the directions of single waves scatter; it is not the directional
+// spread of the sea (the width of its directional spectrum), which would need
+// the sensor's directional moments.
 struct CircularStatistics {
     bool valid = false;
-    double mean = 0;      // degrees, 0 to 360
-    double spread = 0;    // circular standard deviation sqrt(-2 ln R), degrees
-    double resultant = 0; // R, mean resultant length, 0 to 1
-    double weight = 0;    // sum of the weights (the count when unweighted)
+    double mean = 0;              // degrees, 0 to 360
+    double circularDeviation = 0; // circular standard deviation sqrt(-2 ln R), degrees
+    double spread = 0;            // the same under its former name, for the NetCDF writer
+    double resultant = 0;         // R, mean resultant length, 0 to 1
+    double weight = 0;            // sum of the weights (the count when unweighted)
+    double effectiveCount = 0;    // (sum w)² / sum w², the count when unweighted
+
+    // The mean says where the waves come from only when they agree enough:
+    // R at least MinResultant (a circular deviation under 89°), and Rayleigh's
+    // test of uniform directions, n R² at least MinRayleighZ, rejecting them
+    // at about the 5 % level. Otherwise the mean is shown greyed as unclear.
+    bool clearMean() const;
+    static constexpr double MinResultant = 0.3;
+    static constexpr double MinRayleighZ = 3.0;
 };
 
 // Of directions in degrees with weights (all 1 when `weights` is empty);
@@ -35,7 +49,8 @@ struct DirectionStatistics {
     CircularStatistics waveDirection;    // the sensor's per-wave direction, one per wave
     CircularStatistics realtimeWeighted; // real-time direction per wave, height-weighted
     CircularStatistics highestThird;     // the same over the highest third of the waves
-    int sensorWaves = 0;                 // direction changes seen (the sensor's waves)
+    int sensorWaves = 0; // direction changes seen (the sensor's waves), none counted while
+                         // the sensor still sends period 0 (before its first wave)
 };
 
 // `direction` and `rtDirection` pair with the given samples by index (may

@@ -1,5 +1,6 @@
 #include "filechooser.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -13,7 +14,27 @@ Hook &hook()
     static Hook instance;
     return instance;
 }
+
+// The folder the last file was saved in during this run.
+QString &lastFolder()
+{
+    static QString folder;
+    return folder;
+}
 } // namespace
+
+QString remembered(const QString &suggestedPath)
+{
+    const QString folder = lastFolder();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return suggestedPath;
+    return QDir(folder).filePath(QFileInfo(suggestedPath).fileName());
+}
+
+void forgetFolder()
+{
+    lastFolder().clear();
+}
 
 void setHook(Hook h)
 {
@@ -24,11 +45,15 @@ QString saveFileName(const Request &request, QString *selectedFilter)
 {
     QString filter;
     QString path;
+    Request asked = request;
+    asked.suggestedPath = remembered(request.suggestedPath);
     if (hook())
-        path = hook()(request, &filter);
+        path = hook()(asked, &filter);
     else
-        path = QFileDialog::getSaveFileName(request.parent, request.caption, request.suggestedPath,
-                                            request.filters, &filter);
+        path = QFileDialog::getSaveFileName(asked.parent, asked.caption, asked.suggestedPath,
+                                            asked.filters, &filter);
+    if (!path.isEmpty())
+        lastFolder() = QFileInfo(path).absolutePath();
     if (selectedFilter != nullptr)
         *selectedFilter = filter;
     return path;

@@ -25,7 +25,14 @@ struct Request {
 using Hook = std::function<QString(const Request &request, QString *selectedFilter)>;
 void setHook(Hook hook);
 
+// The dialog proposes the request's file name in the folder the last file
+// was saved in during this run (else the request's folder).
 QString saveFileName(const Request &request, QString *selectedFilter = nullptr);
+
+// The request's path in the folder remembered from the last save, if any.
+QString remembered(const QString &suggestedPath);
+// Forgets that folder (a fresh run).
+void forgetFolder();
 
 // The path with the suffix of the chosen filter ("*.png" gives ".png") when
 // it has none of the allowed ones.

@@ -14,17 +14,18 @@ struct Biquad {
     double b0, b1, b2, a1, a2; // normalised by a0
 };
 
-// The two sections of a fourth-order Butterworth low-pass: bilinear
+constexpr int Sections = 4;
+
+// The four sections of an eighth-order Butterworth low-pass: bilinear
 // transform with the cut-off pre-warped, so that it lies exactly at
-// `cutoff`; the sections' quality factors are 1 / (2 cos(pi/8)) and
-// 1 / (2 cos(3 pi/8)).
-void design(double sampleInterval, double cutoff, Biquad sections[2])
+// `cutoff`; the sections' quality factors are 1 / (2 cos((2k - 1) pi / 16)).
+void design(double sampleInterval, double cutoff, Biquad sections[Sections])
 {
     const double w0 = 2 * Pi * cutoff * sampleInterval;
     const double cw = std::cos(w0), sw = std::sin(w0);
-    const double q[2] = {1 / (2 * std::cos(Pi / 8)), 1 / (2 * std::cos(3 * Pi / 8))};
-    for (int s = 0; s < 2; ++s) {
-        const double alpha = sw / (2 * q[s]);
+    for (int s = 0; s < Sections; ++s) {
+        const double q = 1 / (2 * std::cos((2 * s + 1) * Pi / (4 * Sections)));
+        const double alpha = sw / (2 * q);
         const double a0 = 1 + alpha;
         sections[s].b0 = (1 - cw) / 2 / a0;
         sections[s].b1 = (1 - cw) / a0;
@@ -34,29 +35,31 @@ void design(double sampleInterval, double cutoff, Biquad sections[2])
     }
 }
 
-// Both sections over the values in place, in direct form II transposed,
-// each starting in the state a level at the first value would have left:
-// a low-pass passes a level unchanged, so y = u, z1 = (1 - b0) u and
-// z2 = (b2 - a2) u in both sections.
-void run(std::vector<double> &x, const Biquad sections[2])
+// The sections over the values in place, in direct form II transposed,
+// each starting in the state a level at the first value would have left: a
+// low-pass passes a level unchanged, so y = u, z1 = (1 - b0) u and
+// z2 = (b2 - a2) u. All sections in one sweep: their chains of dependent
+// steps then overlap in the processor.
+void run(std::vector<double> &x, const Biquad sections[Sections])
 {
     if (x.empty())
         return;
     const double u = x.front();
-    const Biquad &a = sections[0], &b = sections[1];
-    double a1 = (1 - a.b0) * u, a2 = (a.b2 - a.a2) * u;
-    double b1 = (1 - b.b0) * u, b2 = (b.b2 - b.a2) * u;
-    // Both sections in one sweep: their two chains of dependent steps then
-    // overlap in the processor.
+    double z1[Sections], z2[Sections];
+    for (int s = 0; s < Sections; ++s) {
+        z1[s] = (1 - sections[s].b0) * u;
+        z2[s] = (sections[s].b2 - sections[s].a2) * u;
+    }
     for (double &v : x) {
-        const double in = v;
-        const double mid = a.b0 * in + a1;
-        a1 = a.b1 * in - a.a1 * mid + a2;
-        a2 = a.b2 * in - a.a2 * mid;
-        const double out = b.b0 * mid + b1;
-        b1 = b.b1 * mid - b.a1 * out + b2;
-        b2 = b.b2 * mid - b.a2 * out;
-        v = out;
+        double in = v;
+        for (int s = 0; s < Sections; ++s) {
+            const Biquad &c = sections[s];
+            const double out = c.b0 * in + z1[s];
+            z1[s] = c.b1 * in - c.a1 * out + z2[s];
+            z2[s] = c.b2 * in - c.a2 * out;
+            in = out;
+        }
+        v = in;
     }
 }
 
@@ -73,13 +76,13 @@ void highPassZeroPhase(std::vector<double> &values, double sampleInterval, doubl
     const std::size_t n = values.size();
     if (n < 2 || !usable(sampleInterval, cutoff))
         return;
-    Biquad sections[2];
+    Biquad sections[Sections];
     design(sampleInterval, cutoff, sections);
 
-    // One and a half periods of the cut-off frequency (seven time constants
-    // of the slower section): the sections' response to the start has died
-    // away by then.
-    const std::size_t wanted = std::size_t(std::ceil(1.5 / (cutoff * sampleInterval)));
+    // Six periods of the cut-off frequency (nine time constants of the
+    // slowest section, Q = 2.56): the sections' response to the start has
+    // died away by then.
+    const std::size_t wanted = std::size_t(std::ceil(6 / (cutoff * sampleInterval)));
     // Mirror image: the low-pass at an end is then a mean of the values
     // beside it (a point reflection would pin it to the end value, wave and
     // all).
@@ -95,9 +98,7 @@ void highPassZeroPhase(std::vector<double> &values, double sampleInterval, doubl
     run(x, sections);
     // x is now the low-pass, back to front. Near the ends it has seen one
     // side only and holds some of the waves there: it is faded in over two
-    // periods of the cut-off frequency from each end (67 s at 0.03 Hz; a
-    // pure sine's waves there then keep their height within 0.3 %, an 18 s
-    // swell's within 1.5 %).
+    // periods of the cut-off frequency from each end (100 s at 0.02 Hz).
     const double ramp = 2 / (cutoff * sampleInterval);
     for (std::size_t i = 0; i < n; ++i) {
         const double edge = double(std::min(i, n - 1 - i));
@@ -111,7 +112,7 @@ double highPassGain(double f, double sampleInterval, double cutoff)
 {
     if (!usable(sampleInterval, cutoff))
         return 1;
-    Biquad sections[2];
+    Biquad sections[Sections];
     design(sampleInterval, cutoff, sections);
     const double w = 2 * Pi * f * sampleInterval;
     double lowPass = 1;

@@ -33,6 +33,17 @@ struct Texts {
         crestMax, troughMin, ratioThirdHm0, ratioMaxThird;
     QString sensorWaves, waveDirection, waveSpread, realtimeDirection, realtimeSpread,
         highestDirection, fromSensor, noDirection;
+    // Uncertain and unclear results, shown greyed with the reason.
+    QString uncertain, fewDegrees, unclear, unclearWhy, qpResolution;
+    // The sea state.
+    QString tpd, steepness, bfi, swellHm0, swellTm01, windHm0, windTm01, energyFlux, skewness,
+        kurtosis;
+    QString hThirdInterval, hMaxExpected, hMaxInterval;
+    QString upWaves, upHMax, upHThird, upTThird, upHMean, upTz;
+    // Quality control (QARTOD): the tests and the flags.
+    QString qcGap, qcSpike, qcRange, qcShift, qcAcceleration, qcHm0, qcTp, qcDirection;
+    QString flagPass, flagNotEvaluated, flagSuspect, flagFail, flagMissingData;
+    QString qcGapWhy, qcSpikeWhy, qcRangeWhy, qcShiftWhy, qcAccelerationWhy, qcBulkWhy;
 };
 
 // Texts in English or Chinese.
@@ -49,7 +60,13 @@ struct Row {
     bool hasNumber = false;
     bool heading = false; // a line that names a part of the analysis
     bool csvOnly = false; // a second number of a shown row (an interval's upper limit)
+    bool greyed = false;  // uncertain or unclear: shown greyed, `why` says why
+    QString why;          // shown (translated)
+    int qcFlag = 0;       // a quality control row: its flag (1, 2, 3, 4 or 9), shown in colour
 };
+
+// The flag's word in the table, "pass (1)".
+QString flagText(qartod::Flag flag, const Texts &texts);
 
 QString reason(wave::Shortfall shortfall, const Texts &texts, double missingShare = 0);
 QVector<Row> rows(const wave::WaveStatistics &statistics, const Texts &texts);

@@ -29,8 +29,8 @@ Texts texts(bool english)
     t.qualityName = pick("数据质量", "Quality");
     t.qualityGood = pick("良好", "good");
     t.flagMissing = pick("缺失 %1 %", "%1 % missing");
-    t.flagFillRefused =
-        pick("缺失数据过多（%1 %），未补点", "too much missing data (%1 %), none filled in");
+    t.flagFillRefused = pick("%1 处短缺口未补点（附近补点过多）",
+                             "%1 short gaps left unfilled (too many close together)");
     t.flagPeakEdge = pick("谱峰在频带边缘", "peak at the band edge");
     t.flagEdgePiling = pick("能量堆积在频带边缘", "energy piling at the band edge");
     t.flagRatio = pick("Hmax/H1/3 大于 2", "Hmax/H1/3 above 2");
@@ -42,7 +42,7 @@ Texts texts(bool english)
     t.hm0 = pick("有效波高 Hm0", "Significant height Hm0");
     t.hm0Interval = pick("Hm0 的 90 % 置信区间", "Hm0, 90 % interval");
     t.tp = pick("谱峰周期 Tp", "Peak period Tp");
-    t.tpInterval = pick("Tp 的 90 % 置信区间", "Tp, 90 % interval");
+    t.tpInterval = pick("Tp 可能所在的谱峰频段", "Tp, range of bins that may hold the peak");
     t.fp = pick("谱峰频率 fp", "Peak frequency fp");
     t.tm01 = pick("谱平均周期 Tm01", "Spectral mean period Tm01");
     t.tm02 = pick("谱跨零周期 Tm02", "Spectral zero-crossing period Tm02");
@@ -73,13 +73,65 @@ Texts texts(bool english)
     t.ratioMaxThird = pick("Hmax / H1/3", "Hmax / H1/3");
     t.sensorWaves = pick("传感器波数（波向值）", "Sensor's waves (direction values)");
     t.waveDirection = pick("平均波向（传感器逐波波向）", "Mean wave direction (sensor, per wave)");
-    t.waveSpread = pick("波向分散度", "Directional spread");
+    t.waveSpread = pick("逐波波向的圆标准差", "Circular deviation of the per-wave directions");
     t.realtimeDirection =
         pick("实时波向均值（按波高加权）", "Mean real-time direction (height-weighted)");
-    t.realtimeSpread = pick("实时波向分散度", "Real-time directional spread");
+    t.realtimeSpread = pick("实时波向的圆标准差", "Circular deviation of the real-time directions");
     t.highestDirection = pick("1/3大波波向", "Direction of the highest third");
     t.fromSensor = pick("传感器数值，自北起算的度数", "sensor's values, degrees from north");
     t.noDirection = pick("—", "—");
+    t.uncertain = pick("不确定", "uncertain");
+    t.fewDegrees =
+        pick("自由度 %1，少于 %2：谱的结果不确定",
+             "%1 degrees of freedom, fewer than %2: the spectrum's figures are uncertain");
+    t.unclear = pick("方向不明确", "no clear direction");
+    t.unclearWhy = pick("平均合成长度 R = %1（需至少 %2，且 nR² 至少 %3）",
+                        "mean resultant length R = %1 (needs at least %2, and n R² at least %3)");
+    t.qpResolution =
+        pick("频率分辨率 %1 Hz，窄谱峰偏低", "at %1 Hz resolution, low for narrow peaks");
+    t.tpd = pick("平滑谱峰周期 Tpd (Delft)", "Smoothed peak period Tpd (Delft)");
+    t.steepness = pick("波陡 2πHm0/(gTp²)", "Steepness 2πHm0/(gTp²)");
+    t.bfi = pick("Benjamin–Feir 指数 BFI", "Benjamin–Feir index BFI");
+    t.swellHm0 = pick("涌浪 Hm0（低于 %1 Hz）", "Swell Hm0 (below %1 Hz)");
+    t.swellTm01 = pick("涌浪 Tm01（低于 %1 Hz）", "Swell Tm01 (below %1 Hz)");
+    t.windHm0 = pick("风浪 Hm0（%1 Hz 以上）", "Wind sea Hm0 (from %1 Hz)");
+    t.windTm01 = pick("风浪 Tm01（%1 Hz 以上）", "Wind sea Tm01 (from %1 Hz)");
+    t.energyFlux = pick("波能流 ρg²Hm0²Tm-10/(64π)", "Energy flux ρg²Hm0²Tm-10/(64π)");
+    t.skewness = pick("海面偏度", "Skewness of the surface");
+    t.kurtosis = pick("海面峰度（高斯为 3）", "Kurtosis of the surface (3 if Gaussian)");
+    t.hThirdInterval =
+        pick("H1/3 的 90 % 区间（独立波）", "H1/3, 90 % interval (independent waves)");
+    t.hMaxExpected = pick("预期最大波高（Rayleigh，N 个波）", "Expected Hmax (Rayleigh, N waves)");
+    t.hMaxInterval = pick("Hmax 的 90 % 区间（Rayleigh）", "Hmax, 90 % interval (Rayleigh)");
+    t.upWaves = pick("上跨零波数", "Up-crossing waves");
+    t.upHMax = pick("上跨零最大波高", "Up-crossing Hmax");
+    t.upHThird = pick("上跨零 1/3大波波高", "Up-crossing H1/3");
+    t.upTThird = pick("上跨零 1/3大波周期", "Up-crossing T1/3");
+    t.upHMean = pick("上跨零平均波高", "Up-crossing Hmean");
+    t.upTz = pick("上跨零平均周期 Tz", "Mean up-crossing period Tz");
+    t.qcGap = pick("质控：缺口", "QC: gap");
+    t.qcSpike = pick("质控：尖峰", "QC: spike");
+    t.qcRange = pick("质控：浪高范围", "QC: heave range");
+    t.qcShift = pick("质控：分段偏移", "QC: segment shift");
+    t.qcAcceleration = pick("质控：加速度", "QC: acceleration");
+    t.qcHm0 = pick("质控：Hm0", "QC: Hm0");
+    t.qcTp = pick("质控：Tp", "QC: Tp");
+    t.qcDirection = pick("质控：波向变化", "QC: direction change");
+    t.flagPass = pick("通过", "pass");
+    t.flagNotEvaluated = pick("未检验", "not evaluated");
+    t.flagSuspect = pick("可疑", "suspect");
+    t.flagFail = pick("不合格", "fail");
+    t.flagMissingData = pick("缺数据", "missing");
+    t.qcGapWhy =
+        pick("最长连续缺失 %1 个数据（上限 %2）", "longest run of missing samples %1 (limit %2)");
+    t.qcSpikeWhy =
+        pick("%1 个尖峰（%2 倍标准差，%3 轮）", "%1 spikes (%2 standard deviations, %3 rounds)");
+    t.qcRangeWhy = pick("%1 个数值超出区域范围", "%1 values beyond the regional limits");
+    t.qcShiftWhy = pick("相邻分段平均值最大相差 %1 m", "largest shift between segment means %1 m");
+    t.qcAccelerationWhy =
+        pick("最大加速度 %1 m/s²（上限 g/2）", "largest acceleration %1 m/s² (limit g/2)");
+    t.qcBulkWhy = pick("范围 %1，均值±3σ %2，平直 %3，变化率 %4",
+                       "range %1, mean ± 3σ %2, flat line %3, rate of change %4");
     return t;
 }
 

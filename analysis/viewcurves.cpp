@@ -73,8 +73,11 @@ PlotPicture::Labels plotLabels(const View &view, bool upper, bool english, const
                          entry(view.Cycle_Curve, pick("周期 (s，右轴)", "Period (s, right axis)"))};
     } else {
         labels.legend = {
-            entry(view.RtDir_Curve, pick("实时波向 (°)", "Real-time direction (°)")),
-            entry(view.MainDir_Curve, pick("逐波波向 (°)", "Direction of the last wave (°)"))};
+            entry(view.RtDir_Curve, pick("实时波向 (°，自北逆时针)",
+                                         "Real-time direction (°, counter-clockwise from N)")),
+            entry(view.MainDir_Curve,
+                  pick("逐波波向 (°，自北逆时针)",
+                       "Direction of the last wave (°, counter-clockwise from N)"))};
     }
     labels.bottomAxis = pick("时间 (时:分:秒)", "Time (hh:mm:ss)");
     const QwtPlot *plot = upper ? view.upperPlot() : view.lowerPlot();

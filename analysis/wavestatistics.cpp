@@ -14,6 +14,16 @@ WaveStatistics analyseHeave(const HeaveInput &input, const AnalysisOptions &opti
     WaveStatistics result;
     if (input.time == nullptr || input.height == nullptr)
         return result;
+    qartod::SeriesThresholds qc;
+    qc.sampleInterval = options.record.sampleInterval;
+    result.seriesQc = qartod::testSeries(input.time, input.height, input.count, qc);
+    result.bulk.hm0 = result.bulk.tp = result.bulk.direction = NAN;
+    for (std::size_t i = input.count; i-- > 0;)
+        if (std::isfinite(input.time[i])) {
+            result.bulk.time = input.time[i];
+            break;
+        }
+    result.bulkQc = qartod::testBulk({}, result.bulk);
     result.record = splitRecord(input.time, input.height, input.count, options.record);
     HeaveRecord &record = result.record;
     const std::size_t window = std::size_t(std::max(options.segmentLength, 1));
@@ -21,9 +31,11 @@ WaveStatistics analyseHeave(const HeaveInput &input, const AnalysisOptions &opti
         result.spectralShortfall = result.wavesShortfall = Shortfall::NoData;
         return result;
     }
-    // Too many single gaps to fill, and what is left is too short: say so.
-    const bool tooMuchMissing =
-        record.fillRefused || record.missingShare() > options.record.maxFilledShare;
+    // Too many short gaps to fill, and what is left is too short: say so.
+    const RecordOptions &ro = options.record;
+    const double fillCap =
+        double(ro.maxFilledInWindow) / double(std::max<std::size_t>(ro.fillWindow, 1));
+    const bool tooMuchMissing = record.fillRefused || record.missingShare() > fillCap;
     const Shortfall tooShort = tooMuchMissing ? Shortfall::TooMuchMissing : Shortfall::TooShort;
     if (record.empty()) {
         result.spectralShortfall = result.wavesShortfall = tooShort;
@@ -72,12 +84,15 @@ WaveStatistics analyseHeave(const HeaveInput &input, const AnalysisOptions &opti
         result.spectralShortfall = Shortfall::None;
     if (result.spectralShortfall != Shortfall::None)
         result.spectral.valid = false;
+    result.minDegreesOfFreedom = options.minDegreesOfFreedom;
+    result.spectrumUncertain =
+        result.spectral.valid && result.spectrum.degreesOfFreedom < options.minDegreesOfFreedom;
 
-    // The waves: on each stretch, high-passed at the band's lower limit.
-    const bool filter = options.highPassWaves && options.fLow > 0;
+    // The waves: on each stretch, high-passed below the band's lower limit.
+    const bool filter = options.highPassWaves && options.highPassCutoff > 0;
     result.wavesHighPassed = filter;
-    result.highPassCutoff = filter ? options.fLow : 0;
-    std::vector<Wave> waves;
+    result.highPassCutoff = filter ? options.highPassCutoff : 0;
+    std::vector<Wave> waves, upWaves;
     std::vector<std::vector<Wave>> perStretch;
     perStretch.reserve(record.stretches.size());
     std::vector<double> series;
@@ -85,7 +100,7 @@ WaveStatistics analyseHeave(const HeaveInput &input, const AnalysisOptions &opti
         const std::vector<double> *heave = &stretch.heave;
         if (filter) {
             series = stretch.heave;
-            highPassZeroPhase(series, dt, options.fLow);
+            highPassZeroPhase(series, dt, options.highPassCutoff);
             heave = &series;
         }
         perStretch.push_back(downCrossingWaves(*heave, dt));
@@ -97,8 +112,12 @@ WaveStatistics analyseHeave(const HeaveInput &input, const AnalysisOptions &opti
             result.wavesSeconds += seconds;
         }
         waves.insert(waves.end(), found.begin(), found.end());
+        const std::vector<Wave> up = upCrossingWaves(*heave, dt);
+        upWaves.insert(upWaves.end(), up.begin(), up.end());
     }
     result.counts = waveCounts(waves, options.minWaves);
+    result.upCounts = waveCounts(upWaves, options.minWaves);
+    result.surface = surfaceMoments(record.stretches);
     if (result.counts.valid)
         result.wavesShortfall = Shortfall::None;
     else if (result.counts.waves < options.minWaves)
@@ -108,6 +127,15 @@ WaveStatistics analyseHeave(const HeaveInput &input, const AnalysisOptions &opti
 
     result.directions = directionStatistics(record, perStretch, input.direction, input.period,
                                             input.rtDirection, input.count);
+    result.seaState =
+        seaState(result.spectrum, result.spectral, result.counts, options.splitFrequency);
+    if (result.spectral.valid) {
+        result.bulk.hm0 = result.spectral.hm0;
+        result.bulk.tp = result.spectral.tp;
+    }
+    if (result.directions.waveDirection.valid)
+        result.bulk.direction = result.directions.waveDirection.mean;
+    result.bulkQc = qartod::testBulk({}, result.bulk);
     return result;
 }
 

@@ -9,7 +9,9 @@
 
 #include "directions.h"
 #include "heaverecord.h"
+#include "qartod.h"
 #include "recordquality.h"
+#include "seastate.h"
 #include "spectralparameters.h"
 #include "welchspectrum.h"
 #include "zerocrossing.h"
@@ -22,11 +24,16 @@ namespace wave
 struct AnalysisOptions {
     RecordOptions record;    // sampling, filling, shortest stretch
     int segmentLength = 256; // Welch window, samples
-    double fLow = 0.03;      // band of the moments, Hz; also the waves' high-pass cut-off
+    double fLow = 0.03;      // band of the moments, Hz
     double fHigh = 1.0;      // (clipped to the Nyquist frequency)
     int minWaves = 10;       // fewer waves give no wave statistics
     double minHm0 = 0.001;   // below 1 mm (the sensor's resolution) the sea is flat
     bool highPassWaves = true;
+    double highPassCutoff = 0.02; // Hz: flat (within 0.2 %) from the band's 0.03 Hz up
+    // A spectrum of fewer degrees of freedom (about five windows, 6 min of
+    // gap-free data) is shown greyed as uncertain, not as a plain result.
+    double minDegreesOfFreedom = 10;
+    double splitFrequency = 0.1; // Hz, between swell (below) and wind sea
 };
 
 // Why a part of the analysis has no numbers.
@@ -67,6 +74,19 @@ struct WaveStatistics {
     double wavesSeconds = 0;
     bool wavesHighPassed = false; // the waves were counted on the high-passed series
     double highPassCutoff = 0;    // Hz
+    // The spectrum has numbers but fewer degrees of freedom than
+    // AnalysisOptions::minDegreesOfFreedom: they are shown as uncertain.
+    bool spectrumUncertain = false;
+    double minDegreesOfFreedom = 0;
+    WaveCounts upCounts;    // the same waves by the zero-up-crossing method
+    SurfaceMoments surface; // skewness and kurtosis of the surface
+    SeaState seaState;      // parameters derived from the spectrum and the waves
+    // Quality control: the heave series' tests, and the bulk parameters'
+    // (their range tests here; those that compare with earlier records are
+    // "not evaluated" until the caller runs them with its history).
+    qartod::SeriesFlags seriesQc;
+    qartod::BulkFlags bulkQc;
+    qartod::Bulk bulk; // this record's bulk parameters for the history (NaN where none)
 };
 
 WaveStatistics analyseHeave(const HeaveInput &input,

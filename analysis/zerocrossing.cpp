@@ -57,6 +57,21 @@ std::vector<Wave> downCrossingWaves(const std::vector<double> &heave, double sam
     return waves;
 }
 
+std::vector<Wave> upCrossingWaves(const std::vector<double> &heave, double sampleInterval)
+{
+    // An upward crossing of the surface is a downward one of its mirror
+    // image; the mirror's crests are the surface's troughs.
+    std::vector<double> mirrored(heave.size());
+    std::transform(heave.begin(), heave.end(), mirrored.begin(), [](double v) { return -v; });
+    std::vector<Wave> waves = downCrossingWaves(mirrored, sampleInterval);
+    for (Wave &w : waves) {
+        const double crest = -w.trough;
+        w.trough = -w.crest;
+        w.crest = crest;
+    }
+    return waves;
+}
+
 WaveCounts waveCounts(const std::vector<Wave> &waves, int minWaves)
 {
     WaveCounts c;

@@ -42,6 +42,10 @@ double parabolaPeak(double before, double middle, double after);
 // The waves of one stretch, which should be free of mean and trend.
 std::vector<Wave> downCrossingWaves(const std::vector<double> &heave, double sampleInterval);
 
+// The same by the zero-up-crossing method (as the sensor counts): a wave
+// runs from one upward crossing to the next, trough first.
+std::vector<Wave> upCrossingWaves(const std::vector<double> &heave, double sampleInterval);
+
 // Statistics of the waves of all stretches together; valid from
 // `minWaves` waves on.
 WaveCounts waveCounts(const std::vector<Wave> &waves, int minWaves = 10);

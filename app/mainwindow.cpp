@@ -1,4 +1,5 @@
 #include "mainwindow.h"
+#include "windowplace.h"
 
 #include "about.h"
 #include "analysismenu.h"
@@ -23,6 +24,7 @@
 #include <QDesktopWidget>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QAction>
 #include <QTimer>
 #include <QTranslator>
 #include <QUrl>
@@ -114,6 +116,18 @@ MainWindow::MainWindow(SideWindows when, QWidget *parent)
     auto *fieldMenu = new FieldMenu(ui->menu_2, ui->menu, fieldLink, this);
     connect(this, &MainWindow::Signal_formsetting, fieldMenu, &FieldMenu::applyTexts);
 
+    // Option > Linked Zoom: both plots show one time range.
+    auto *linkedZoom = ui->menu->addAction(QString());
+    linkedZoom->setObjectName(QStringLiteral("actionLinkedZoom"));
+    linkedZoom->setCheckable(true);
+    linkedZoom->setChecked(formview->linkedZoom());
+    connect(linkedZoom, &QAction::toggled, formview, &View::setLinkedZoom);
+    const auto linkedZoomText = [linkedZoom] {
+        linkedZoom->setText(Texts::pick("两图联动缩放", "Linked Zoom"));
+    };
+    linkedZoomText();
+    connect(this, &MainWindow::Signal_formview, linkedZoom, linkedZoomText);
+
     if (when == SideWindows::WithWindow)
         makeSideWindows(); // under the translator installed above
     else
@@ -180,6 +194,7 @@ void MainWindow::applyWindowTexts()
 void MainWindow::on_actionguanyu_triggered()
 {
     buildSideWindows();
+    placeOver(formabout, this);
     formabout->show();
 }
 
@@ -198,6 +213,7 @@ void MainWindow::on_actionDatarecord_triggered()
 {
     buildSideWindows();
     formrecord->DataRecord_Show(senser_data.DataRecord_Times);
+    placeOver(formrecord, this);
     formrecord->show();
 }
 

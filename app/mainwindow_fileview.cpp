@@ -101,8 +101,9 @@ void openRecordFiles(MainWindow *window, const QStringList &names)
         return;
     }
 
+    // The live display and a running recording go on: the file is drawn in
+    // place of the live plots until "Back to live".
     window->formview->FilePlot_Start(set.origin, set.dated());
-    window->formsetting->RealDis_Stop();
     window->formview->File_Series = set.series;
     window->formview->file_point_count = set.samples();
     qCDebug(odvDebug) << "Record_i" << window->formview->file_point_count;
@@ -111,6 +112,7 @@ void openRecordFiles(MainWindow *window, const QStringList &names)
     for (const RecordFileSet::File &file : set.files)
         if (file.read && file.refused.isEmpty())
             drawn << file.path;
+    window->formview->showFileBar(drawn);
     AnalysisMenu::recordFilesShown(window, drawn);
 
     const quint32 skipped = set.skipped();

@@ -153,6 +153,6 @@ void MainWindow::warnAboutConfig(const char *chinese, const char *english)
     const QString path = QDir::toNativeSeparators(LanguageConfig::filePath());
     QTimer::singleShot(0, this, [this, chinese, english, path] {
         const QString text = Texts::pick(chinese, english).arg(path);
-        MessageBox::information(this, QStringLiteral("Warning"), text);
+        MessageBox::warning(this, QStringLiteral("Warning"), text);
     });
 }

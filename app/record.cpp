@@ -11,12 +11,19 @@
 #include "resourceinit.h"
 
 #include <QIcon>
+#include <QLabel>
 
 record::record(QWidget *parent) : QWidget(parent), ui(new Ui::record)
 {
     setWindowFlags(Qt::Window);
     setWindowIcon(programIcon());
     ui->setupUi(this);
+    // Says that a count was taken (or why not) under the button.
+    Status_Label = new QLabel(this);
+    Status_Label->setObjectName(QStringLiteral("label_Status"));
+    Status_Label->setTextFormat(Qt::PlainText);
+    Status_Label->setWordWrap(true);
+    ui->verticalLayout->addWidget(Status_Label);
 }
 
 record::~record()
@@ -39,15 +46,18 @@ void record::on_pushButton_clicked()
     const RecordCount::Entry entry = RecordCount::parse(ui->textEdit->toPlainText());
     if (!entry.accepted) {
         qCDebug(odvDebug) << "record count refused" << ui->textEdit->toPlainText();
-        MessageBox::information(
-            this, QStringLiteral("Warning"),
-            RecordCount::refusal(Texts::english(), senser_data.DataRecord_Times));
+        Status_Label->clear();
+        MessageBox::warning(this, QStringLiteral("Warning"),
+                            RecordCount::refusal(Texts::english(), senser_data.DataRecord_Times));
         return;
     }
     senser_data.DataRecord_Times = entry.count;
     qCDebug(odvDebug) << "senser_data.DataRecord_Times" << entry.count;
     // The box shows the count that now holds.
     DataRecord_Show(entry.count);
+    Status_Label->setText(
+        Texts::pick("已设置：每个记录文件 %1 次观测", "Set: %1 observations a record file")
+            .arg(entry.count));
     emit Signal_record();
 }
 
@@ -56,6 +66,7 @@ void record::Slot_Formrecord_Function()
     // Title, labels and button anew; the text box keeps what it holds.
     const QString typed = ui->textEdit->toPlainText();
     ui->retranslateUi(this);
+    Status_Label->clear();
     if (ui->textEdit->toPlainText() != typed)
         ui->textEdit->setPlainText(typed);
 }

@@ -9,6 +9,7 @@ namespace Ui
 {
 class record;
 }
+class QLabel;
 
 class record : public QWidget
 {
@@ -22,6 +23,7 @@ public:
 
     Ui::record *ui = nullptr;
     QString count_text;
+    QLabel *Status_Label = nullptr; // says whether the last Confirm took
 
 signals:
     void Signal_record();

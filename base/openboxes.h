@@ -2,7 +2,7 @@
 
 // At most one box of each kind open at a time. A notice (a box with only an
 // OK button) of the same kind as one that is open (same icon and title)
-// renews the open box in place, with the newer text, instead of opening a
+// (from the same window) renews the open box in place, with the newer text, instead of opening a
 // second box inside the first one's event loop: a link that comes and goes
 // every second leaves one box saying how things stand, not a pile of them.
 
@@ -14,6 +14,10 @@ namespace MessageBox
 // Whether a box of the request's kind is open; if so its text is now the
 // request's and nothing else is to be shown.
 bool renewOpenBox(const Request &request);
+
+// Closes the open box of the request's kind if it still says the request's
+// text (a notice that is no longer true); whether it did.
+bool closeOpenBox(const Request &request);
 
 // Keeps `box` as the open box of the request's kind while it lives.
 class OpenBoxEntry

@@ -44,7 +44,7 @@ FieldLink::FieldLink(Setting *page) : QObject(page), page(page)
         QTimer::singleShot(0, this, [this] {
             const QString text = FieldSettings::takeRefusalWarning();
             if (!text.isEmpty())
-                MessageBox::information(this->page, QStringLiteral("Warning"), text);
+                MessageBox::warning(this->page, QStringLiteral("Warning"), text);
         });
     }
 }
@@ -102,10 +102,10 @@ void FieldLink::captureFailed(const QString &reason)
     emit captureChanged(false);
     // Said from the event loop: this can run inside a read or the tick.
     QTimer::singleShot(0, page, [page = page, path, reason] {
-        MessageBox::information(page, QStringLiteral("Warning"),
-                                Texts::pick("线路捕获已停止，无法写入 %1：%2",
-                                            "Line capture stopped, cannot write %1: %2")
-                                    .arg(path, reason));
+        MessageBox::warning(page, QStringLiteral("Warning"),
+                            Texts::pick("线路捕获已停止，无法写入 %1：%2",
+                                        "Line capture stopped, cannot write %1: %2")
+                                .arg(path, reason));
     });
 }
 
@@ -222,6 +222,8 @@ void FieldLink::resume()
 {
     qCDebug(odvDebug) << "reconnected" << machine.port();
     showPlain();
+    // The warning that the link was lost is no longer true.
+    page->closeLinkLostBox();
     if (displayWasOn)
         page->switchDisplayOn();
     // The same sensor back: its samples go on on the same plots after a gap,

@@ -1,5 +1,7 @@
 #include "statusrules.h"
 
+#include "texts.h"
+
 #include "looks.h"
 #include "senserdata.h"
 
@@ -8,13 +10,12 @@ namespace StatusRules
 
 QString clockLine(const SenserData &d)
 {
-    return QStringLiteral("%1:%2:%3   %4/%5/%6")
-        .arg(d.Time_Hour)
-        .arg(d.Time_Minute)
-        .arg(d.Time_Second)
-        .arg(d.Time_Year)
-        .arg(d.Time_Month)
-        .arg(d.Time_Day);
+    const auto two = [](quint8 value) {
+        return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+    };
+    return QStringLiteral("%1:%2:%3   %4/%5/%6 %7")
+        .arg(two(d.Time_Hour), two(d.Time_Minute), two(d.Time_Second), two(d.Time_Year),
+             two(d.Time_Month), two(d.Time_Day), Texts::pick("(年/月/日)", "(yy/mm/dd)"));
 }
 
 BarStep countdownStep(const SenserData &d, float cycleValue, quint8 obsDataFlag,
@@ -115,3 +116,8 @@ QString threeDigits(double value)
 }
 
 } // namespace StatusRules
+
+bool StatusRules::keepsLiveSeries(qint32 seriesFactoryId, qint32 factoryIdNow)
+{
+    return seriesFactoryId != 0 && seriesFactoryId == factoryIdNow;
+}

@@ -16,7 +16,8 @@ namespace StatusRules
 // their observation cycle themselves; older ones need the page to count it.
 constexpr qint32 LastOlderFactoryId = 30133000;
 
-// "h:m:s   y/M/d" from the sensor's clock, no leading zeros.
+// "hh:mm:ss   yy/mm/dd (yy/mm/dd)" from the sensor's clock, with the order
+// of the date's fields said in the language in use.
 QString clockLine(const SenserData &data);
 
 // The page's own count of the cycle of an older sensor.
@@ -52,6 +53,12 @@ Lamp gpsLamp(quint8 statusByte);
 Lamp reserveLamp(quint8 statusByte);
 // The style sheet that shows the lamp; empty for Unchanged.
 QString lampStyle(Lamp lamp);
+
+// Whether a restart of the live plots (after a synchronisation, the display
+// switched on again or the sensor restarted) keeps the live series: the same
+// sensor (its factory number known and unchanged) goes on after a gap; another
+// one, or one not known, starts fresh series.
+bool keepsLiveSeries(qint32 seriesFactoryId, qint32 factoryIdNow);
 
 // A value in general notation with three significant digits ("1.25", "12.3").
 QString threeDigits(double value);

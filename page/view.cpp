@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include <qwt_plot_curve.h>
+#include <qwt_scale_widget.h>
 
 View::View(QWidget *parent) : QWidget(parent), ui(new Ui::View)
 {
@@ -33,6 +34,14 @@ View::View(QWidget *parent) : QWidget(parent), ui(new Ui::View)
     // The upper plot's set-up also starts the page's display tick.
     Plot1_Init(ui->qwtPlot);
     Plot2_Init(ui->qwtPlot_2);
+    Live_Origin = Time_Origin;
+    for (QwtPlot *from : {ui->qwtPlot, ui->qwtPlot_2}) {
+        QwtPlot *to = from == ui->qwtPlot ? ui->qwtPlot_2 : ui->qwtPlot;
+        connect(from->axisWidget(QwtPlot::xBottom), &QwtScaleWidget::scaleDivChanged, this,
+                [this, from, to] { linkTimeRange(from, to); });
+    }
+    makeFileBar();
+    makeIndicators();
 
     Same_Cycle_Count = 0;
     Wave_Count = 0;
@@ -60,6 +69,8 @@ View::~View()
 void View::Slot_Formview_Function()
 {
     ui->retranslateUi(this);
+    fileBarTexts();
+    showIndicators();
 }
 
 void View::timerEvent(QTimerEvent *event)
@@ -83,6 +94,7 @@ void View::timerEvent(QTimerEvent *event)
 
     // Every sample queued since the last tick, however late this tick is.
     takeQueuedSamples();
+    showIndicators();
     restTickIfIdle();
 }
 
@@ -190,15 +202,23 @@ void View::dataStep(const QVector<LiveSample> &samples)
 {
     if (plot_reset_request == 1) {
         plot_reset_request = 0;
-        restartSeries();
+        // The same sensor goes on on the same plots after a gap, as after a
+        // reconnection; another sensor starts fresh series.
+        if (Live_Series->Time_Series.isEmpty() ||
+            !StatusRules::keepsLiveSeries(Live_Factory_Id, senser_data.Factory_ID))
+            restartSeries();
     }
 
     LiveSeries &live = *Live_Series;
     for (const LiveSample &sample : samples) {
         const QDateTime at = QDateTime::fromMSecsSinceEpoch(sample.timeMs);
         if (live.Time_Series.isEmpty()) {
-            setTimeOrigin(QDateTime(at.date(), QTime(0, 0)));
-            Time_Origin_Dated = true;
+            Live_Origin = QDateTime(at.date(), QTime(0, 0));
+            Live_Factory_Id = senser_data.Factory_ID;
+            if (!Showing_File) {
+                setTimeOrigin(Live_Origin);
+                Time_Origin_Dated = true;
+            }
         }
         Height_Value = sample.height;
         Cycle_Value = sample.cycle;
@@ -210,12 +230,15 @@ void View::dataStep(const QVector<LiveSample> &samples)
         live.Height_Series.append(-double(Height_Value));
         live.RtDir_Series.append(double(RtHeading_Value));
         live.MainDir_Series.append(double(Heading_Value));
-        live.Time_Series.append(double(Time_Origin.msecsTo(at)) / 1000.0);
+        live.Time_Series.append(double(Live_Origin.msecsTo(at)) / 1000.0);
 
         appendRecordLines(sample);
+        Last_Frame_Ms = sample.timeMs;
     }
 
-    Plot_Update();
+    // A file shown in place of the live plots stays until "Back to live".
+    if (!Showing_File)
+        Plot_Update();
     Data_Show();
 
     frame_data_flowing = 0;

@@ -22,7 +22,10 @@ class View;
 class QwtPlot;
 class QwtPlotCurve;
 class RecordKeeper;
+class QFrame;
+class QLabel;
 class QMouseEvent;
+class QPushButton;
 class QTimerEvent;
 class TimeZoomer;
 struct LiveSeries;
@@ -39,8 +42,17 @@ public:
     // Shows record files: both time axes count from `origin`, then
     // FilePlot_Show draws File_Series.
     // `dated`: the origin's date is known (else only its time of day means something).
+    // The live samples go on into the live series and the recording while a
+    // file is shown; showLive() draws them again.
     void FilePlot_Start(const QDateTime &origin, bool dated = true);
     void FilePlot_Show();
+
+    // view_filebar.cpp: the bar above the plots that names the files shown
+    // in place of the live data, with its button back to the live plots.
+    void showFileBar(const QStringList &paths);
+    bool showingFile() const { return Showing_File; }
+    // Draws the live series again (kept whole while the file was shown).
+    void showLive();
 
     // The date and time x = 0 stands for on both plots' time axes, and
     // whether its date is known (record files outside a day folder: no).
@@ -54,8 +66,17 @@ public:
         QString title, leftAxis, rightAxis;
     };
     QwtPlot *upperPlot() const;
+    // Linked zoom (on from the start): zooming, panning or magnifying the time
+    // axis of one plot shows the same time range on the other.
+    void setLinkedZoom(bool on);
+    bool linkedZoom() const { return Linked_Zoom; }
     QwtPlot *lowerPlot() const;
     PlotCaptions plotCaptions(bool upper) const;
+
+    // How long ago the last good live frame was taken (-1: none yet), and
+    // from when on it counts as late.
+    qint64 frameAgeMs() const;
+    static constexpr qint64 FrameLateMs = 3000;
 
     // Takes the live samples queued so far at once (before an opened file
     // replaces the live plots, so none of them is lost to the recording).
@@ -100,6 +121,8 @@ public:
 
 signals:
     void Signal_attidute();
+    // The plots show the live series again after a file.
+    void liveShown();
 
 public slots:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
@@ -128,6 +151,10 @@ private:
     void TimeStr_Update();
     void setTimeOrigin(QwtPlot *plot);
     void setTimeOrigin(const QDateTime &origin);
+    void linkTimeRange(QwtPlot *from, QwtPlot *to);
+    bool Linked_Zoom = true;
+    bool Linking = false;        // a linked range change is being passed on
+    bool Updating_Plots = false; // Plot_Update redraws both plots
 
 private:
     // view_record.cpp: local data recording. The data step calls
@@ -149,12 +176,33 @@ private:
     bool Record_Trouble_Due = false;       // a showRecordTrouble() is scheduled
     qint64 Record_Last_Ms = 0;             // time of the last recorded sample, 0: none
 
-    QDateTime Time_Origin; // what x = 0 stands for on both plots
+    QDateTime Time_Origin;      // what x = 0 stands for on both plots
+    QDateTime Live_Origin;      // what x = 0 stands for in the live series
+    qint32 Live_Factory_Id = 0; // the sensor whose samples the live series holds
+    bool Showing_File = false;
+    QFrame *File_Bar = nullptr;
+    QLabel *File_Bar_Text = nullptr;
+    QPushButton *File_Bar_Back = nullptr;
+    QStringList File_Bar_Paths;
+    void makeFileBar();
+    void fileBarTexts();
     bool Time_Origin_Dated = true;
     TimeZoomer *Zoomer = nullptr;
     bool Rt_Heading_Known = false; // the live series holds real-time directions
     QString Lamp_Unlit[3];         // the form's look of the three lamps
     bool Lamps_Lit = false;
+
+    // view_indicators.cpp: the age of the last good frame and the recording's
+    // state, shown at every tick.
+    void makeIndicators();
+    void showIndicators();
+    QString recordStateText();
+    static int dataLines(const QStringList &lines);
+    QLabel *Frame_Age_Label = nullptr;
+    QLabel *Record_State_Label = nullptr;
+    qint64 Last_Frame_Ms = 0; // when the last live sample was taken, 0: none
+    QString Record_Last_File; // the last record file written, and its data lines
+    int Record_Last_File_Lines = 0;
 
     // The display tick rests while the port is closed and nothing is left to
     // show; a queued sample or an opened link (LiveBell) starts it again.

@@ -158,7 +158,9 @@ void View::Plot_Update()
     ui->qwtPlot->setAxisAutoScale(QwtPlot::yLeft, true);
     ui->qwtPlot->setAxisAutoScale(QwtPlot::yRight, true);
 
+    Updating_Plots = true;
     ui->qwtPlot->replot();
+    Updating_Plots = false;
     ui->qwtPlot->show();
     ui->qwtPlot_2->replot();
     ui->qwtPlot_2->show();
@@ -176,6 +178,8 @@ void View::restartSeries()
     // The curves keep the series they were given until the next update.
     Live_Series = std::make_shared<LiveSeries>();
     Rt_Heading_Known = false;
+    if (Showing_File)
+        return;
     // A restart shows the whole of the new series.
     ui->qwtPlot->setAxisAutoScale(QwtPlot::xBottom, true);
     ui->qwtPlot_2->setAxisAutoScale(QwtPlot::xBottom, true);
@@ -207,7 +211,24 @@ void View::FilePlot_Start(const QDateTime &origin, bool dated)
     setTimeOrigin(origin);
     Time_Origin_Dated = dated;
     Tick_Count = 0;
-    plot_reset_request = 1;
+    Showing_File = true;
+}
+
+void View::showLive()
+{
+    if (!Showing_File)
+        return;
+    Showing_File = false;
+    File_Bar->hide();
+    File_Bar_Paths.clear();
+    setTimeOrigin(Live_Origin);
+    Time_Origin_Dated = true;
+    Plot_Update();
+    // The whole live series, as after a restart.
+    ui->qwtPlot->setAxisAutoScale(QwtPlot::xBottom, true);
+    ui->qwtPlot_2->setAxisAutoScale(QwtPlot::xBottom, true);
+    Zoomer->wholeRange();
+    emit liveShown();
 }
 
 void View::FilePlot_Show()
@@ -239,6 +260,32 @@ void View::FilePlot_Show()
     ui->qwtPlot_2->show();
     // Zooming back ends at the whole file.
     Zoomer->wholeRange();
+}
+
+void View::linkTimeRange(QwtPlot *from, QwtPlot *to)
+{
+    if (!Linked_Zoom || Linking)
+        return;
+    const QwtInterval range = from->axisScaleDiv(QwtPlot::xBottom).interval();
+    if (to->axisScaleDiv(QwtPlot::xBottom).interval() == range)
+        return;
+    Linking = true;
+    to->setAxisScale(QwtPlot::xBottom, range.minValue(), range.maxValue());
+    // The data step redraws both plots anyway.
+    if (!Updating_Plots)
+        to->replot();
+    Linking = false;
+}
+
+void View::setLinkedZoom(bool on)
+{
+    Linked_Zoom = on;
+    if (on) {
+        linkTimeRange(ui->qwtPlot, ui->qwtPlot_2);
+    } else {
+        ui->qwtPlot_2->setAxisAutoScale(QwtPlot::xBottom, true);
+        ui->qwtPlot_2->replot();
+    }
 }
 
 QwtPlot *View::upperPlot() const

@@ -35,9 +35,11 @@ RecordKeeper *View::recordKeeper()
 
 void View::on_pushButton_Save_clicked()
 {
-    const QString chosen =
-        QFileDialog::getExistingDirectory(this, Texts::pick("选择记录路径", "Select Record Path"),
-                                          QStringLiteral("./"), QFileDialog::ShowDirsOnly);
+    // Starts in the folder the records go to now (the data folder by default).
+    const QString current = record_folder.isEmpty() ? dataFolder() : record_folder;
+    const QString chosen = QFileDialog::getExistingDirectory(
+        this, Texts::pick("选择记录路径", "Select Record Path"),
+        QFileInfo(current).isDir() ? current : QDir::homePath(), QFileDialog::ShowDirsOnly);
     // A cancelled dialog keeps the folder the records go to.
     if (!chosen.isEmpty())
         record_folder = chosen;
@@ -48,7 +50,7 @@ void View::on_pushButton_Save_clicked()
                                 Texts::pick("选择成功", "Selected Successfully"));
     else
         MessageBox::warning(
-            this, Texts::translated("View", "警告", "warring"),
+            this, Texts::translated("View", "警告", "Warning"),
             Texts::translated("View", "请选择路径", "You did not select any dir path."));
 }
 
@@ -57,8 +59,8 @@ void View::on_pushButton_Start_clicked()
     qCDebug(odvDebug) << "Record_Start_Flag" << Record_Start_Flag;
 
     if (realtime_display_flag != 1) {
-        MessageBox::information(
-            this, Texts::translated("View", "警告", "warring"),
+        MessageBox::warning(
+            this, Texts::translated("View", "警告", "Warning"),
             Texts::translated("View", "打开“动态波形显示”功能", "push'Dynamic Wave Display'button"),
             QMessageBox::Yes);
         return;
@@ -179,8 +181,11 @@ void View::Record_Save()
     for (const RecordSegment &file : files) {
         if (outcome.ok) {
             outcome = keeper->publish(record_folder, now, file);
-            if (outcome.ok)
+            if (outcome.ok) {
+                Record_Last_File = outcome.path;
+                Record_Last_File_Lines = dataLines(file.lines);
                 continue;
+            }
         }
         if (!file.lines.isEmpty())
             keeper->unsaved.append(file);

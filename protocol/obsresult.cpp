@@ -40,8 +40,10 @@ Report parse(const QString &sentence)
 
 QString sectorName(unsigned index)
 {
-    static const char *const names[16] = {"N", "NNW", "NW", "WWN", "W", "WWS", "WS", "SSW",
-                                          "S", "SSE", "SE", "EES", "E", "EEN", "NE", "NNE"};
+    // Counter-clockwise from north, as the sensor counts, with the usual
+    // 16-point names; the names are only shown, never stored or sent.
+    static const char *const names[16] = {"N", "NNW", "NW", "WNW", "W", "WSW", "SW", "SSW",
+                                          "S", "SSE", "SE", "ESE", "E", "ENE", "NE", "NNE"};
     return QString::fromLatin1(index < 16 ? names[index] : names[0]);
 }
 

@@ -80,7 +80,7 @@
     </message>
     <message>
         <source>波特率</source>
-        <translation>Buad Rate</translation>
+        <translation>Baud Rate</translation>
     </message>
     <message>
         <source>打开串口</source>
@@ -156,7 +156,7 @@
     </message>
     <message>
         <source>   常规观测数据</source>
-        <translation>   Features Of Lastest Obser. Analyze</translation>
+        <translation>   Features Of Latest Obser. Analyze</translation>
     </message>
     <message>
         <source>最大值</source>
@@ -247,7 +247,7 @@
     </message>
     <message>
         <source>周期/s</source>
-        <translation>Cycle/s</translation>
+        <translation>Period/s</translation>
     </message>
     <message>
         <source>实时/°</source>
@@ -416,6 +416,10 @@
     <message>
         <source>图中显示的范围…</source>
         <translation>Range the Plots Show…</translation>
+    </message>
+    <message>
+        <source>测站…</source>
+        <translation>Station…</translation>
     </message>
     <message>
         <source>保存图像</source>

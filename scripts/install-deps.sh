@@ -14,6 +14,9 @@ packages=(
     cmake ninja-build g++ pkg-config
     qtbase5-dev libqt5serialport5-dev libqwt-qt5-dev qttools5-dev qttools5-dev-tools
     libkissfft-dev libbenchmark-dev libnetcdf-dev netcdf-bin python3-netcdf4
+    # The NetCDF exports read back by xarray as an oceanographer would
+    # (test_cfcompliance: times and directions decoded).
+    python3-xarray
     # Fuzz targets: clang with libFuzzer and the sanitizer runtimes.
     clang libclang-rt-14-dev
     # Qt's own catalogues (standard buttons and dialogs in Chinese).

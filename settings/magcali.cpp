@@ -32,17 +32,19 @@ void Magcali::Slot_FormCali_Function()
         // beyond the bar's range and leave it full.
         ui->progressBar->setValue(int(magcali_count * 1.67));
         ui->label_5->setText(
-            Texts::pick("开始校准，转动传感器", "Cailbrate Start,Rotate ODV Device"));
+            Texts::pick("开始校准，转动传感器", "Calibrate Start,Rotate ODV Device"));
         ui->pushButton->setEnabled(false);
         break;
     case 2:
         qCDebug(odvDebug) << "magcali_step 2";
-        ui->label_5->setText(Texts::pick("校准成功", "Cailbrate Successfully"));
+        ui->label_5->setText(Texts::pick("校准成功", "Calibrate Successfully"));
+        // Done: the bar full, whenever the sensor said so.
+        ui->progressBar->setValue(ui->progressBar->maximum());
         ui->pushButton->setEnabled(true);
         break;
     case 3:
         qCDebug(odvDebug) << "magcali_step 3";
-        ui->label_5->setText(Texts::pick("校准失败", "Cailbrate Failed"));
+        ui->label_5->setText(Texts::pick("校准失败", "Calibrate Failed"));
         ui->pushButton->setEnabled(true);
         break;
     default:
@@ -53,8 +55,8 @@ void Magcali::Slot_FormCali_Function()
 void Magcali::on_pushButton_clicked()
 {
     const QMessageBox::StandardButton answer =
-        MessageBox::question(this, QStringLiteral("Warring"),
-                             Texts::pick("是否关闭当前页面?", "close Mag-Calibtatation Window?"),
+        MessageBox::question(this, QStringLiteral("Warning"),
+                             Texts::pick("是否关闭当前页面?", "Close the Mag-Calibration window?"),
                              QMessageBox::Yes | QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;

@@ -55,6 +55,9 @@ public:
     // Switches the sensor's dynamic wave display on, as its button does, unless
     // it is on already.
     void switchDisplayOn();
+    // Closes the "link was lost" warning if it is still open (the link is
+    // back).
+    void closeLinkLostBox();
 
     // What the open/close switch and the lamp show. The switch says what
     // pressing it does ("Open", "Close") or that the link is being
@@ -161,6 +164,7 @@ public:
 
     // Texts shown to the operator, chosen by language_flag.
     static QString pick(const char *chinese, const char *english);
+    static QString linkLostText();
 
 signals:
     void Signal_formcali();

@@ -57,7 +57,7 @@ void Setting::armCommand()
 void Setting::on_pushButton_Clear_clicked()
 {
     const QMessageBox::StandardButton answer =
-        MessageBox::question(this, QStringLiteral("Warring"),
+        MessageBox::question(this, QStringLiteral("Warning"),
                              Texts::translated("Setting", "是否清除数据接收部分数据?",
                                                "Clear all data in DataReceive section?"),
                              QMessageBox::Yes | QMessageBox::No);
@@ -91,9 +91,9 @@ void Setting::on_pushButton_OriData_clicked()
     if (Port_Open != 1)
         return;
     if (SD_State == Answers::SdMissing || SD_State == Answers::SdError) {
-        MessageBox::question(this, QStringLiteral("Warring"),
-                             Texts::translated("Setting", "未检测到SD卡", "No SD Card In Device"),
-                             QMessageBox::Yes);
+        MessageBox::warning(this, QStringLiteral("Warning"),
+                            Texts::translated("Setting", "未检测到SD卡", "No SD Card In Device"),
+                            QMessageBox::Yes);
         return;
     }
     // An even counter means the logger is believed off.
@@ -154,8 +154,8 @@ void Setting::on_pushButton_Inte_clicked()
     // comma or a "*" typed into the box would change the sentence itself.
     int interval = 0;
     if (!IntervalInput::parse(ui->textEdit_Inte->toPlainText(), &interval)) {
-        MessageBox::information(
-            this, QStringLiteral("Warring"),
+        MessageBox::warning(
+            this, QStringLiteral("Warning"),
             Texts::translated("Setting", "观测间隔应为0到86400之间的整数秒",
                               "The interval must be a whole number of seconds from 0 to "
                               "86400"));

@@ -7,6 +7,7 @@
 #include "livesample.h"
 #include "looks.h"
 #include "messagebox.h"
+#include "openboxes.h"
 #include "portlist.h"
 #include "senserdata.h"
 #include "sentence.h"
@@ -181,9 +182,9 @@ void Setting::openLink()
         // failure as success: say why and stay closed.
         const QString reason = port->errorString();
         delete port;
-        MessageBox::information(this, QStringLiteral("Warning"),
-                                pick("无法打开串口 %1：%2", "Cannot open port %1: %2")
-                                    .arg(QDir::toNativeSeparators(selectedPort()), reason));
+        MessageBox::warning(this, QStringLiteral("Warning"),
+                            pick("无法打开串口 %1：%2", "Cannot open port %1: %2")
+                                .arg(QDir::toNativeSeparators(selectedPort()), reason));
         return;
     }
     Serial_Port = port;
@@ -305,9 +306,19 @@ void Setting::dropLostPort()
     qCDebug(odvDebug) << "port lost";
     if (Link_Watch != nullptr)
         Link_Watch->portLost(selectedPort());
-    MessageBox::information(this, QStringLiteral("Warning"),
-                            pick("与串口的连接已断开，请检查传感器连接",
-                                 "The link to the serial port was lost, check the connection"));
+    MessageBox::warning(this, QStringLiteral("Warning"), linkLostText());
+}
+
+QString Setting::linkLostText()
+{
+    return pick("与串口的连接已断开，请检查传感器连接",
+                "The link to the serial port was lost, check the connection");
+}
+
+void Setting::closeLinkLostBox()
+{
+    MessageBox::closeOpenBox({this, QMessageBox::Warning, QStringLiteral("Warning"), linkLostText(),
+                              QMessageBox::Ok, 0});
 }
 
 void Setting::enumeratePorts(const QString &keep)
@@ -423,5 +434,5 @@ void Setting::warnLater(const QString &text)
     // closes it (a timer handler is not entered again while it runs); shown
     // from the event loop, the supervision goes on meanwhile.
     QTimer::singleShot(
-        0, this, [this, text] { MessageBox::information(this, QStringLiteral("Warning"), text); });
+        0, this, [this, text] { MessageBox::warning(this, QStringLiteral("Warning"), text); });
 }

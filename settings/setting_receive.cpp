@@ -4,6 +4,7 @@
 // What the decoders return becomes the shared sensor state here.
 
 #include "debuglog.h"
+#include "windowplace.h"
 #include "setting.h"
 
 #include "linkwatch.h"
@@ -192,6 +193,7 @@ void Setting::dispatch()
             magcali_running = 1;
             magcali_step = 1;
             magcali_count = 0;
+            placeOver(magcali, this);
             magcali->show();
             CMD_Answered = 1;
             Host_CMD_Package = NoAnswer;

@@ -8,7 +8,7 @@
 // the language menu. Chinese: none of the English catalogue's texts and no
 // English sentence, except the names the forms fix in both languages (the
 // program's name, the language menu's "English", the box titles "Warning",
-// "Warring", "Message", the rates, "GPS").
+// "Message", the rates, "GPS").
 
 #include "testenv.h"
 
@@ -193,8 +193,6 @@ const QSet<QString> &sharedNames()
     static const QSet<QString> names = {
         QStringLiteral("Ondrel Wave Viewer"),
         QStringLiteral("Warning"),
-        QStringLiteral("Warring"),
-        QStringLiteral("warring"),
         QStringLiteral("Message"),
         QStringLiteral("message"),
         QStringLiteral("GPS"),
@@ -457,7 +455,7 @@ private slots:
                                             << "关闭数据记录";
         QTest::newRow("recording, english") << "message"
                                             << "Stop record data";
-        QTest::newRow("long text") << "Warring"
+        QTest::newRow("long text") << "Warning"
                                    << "Clear all data in DataReceive section? Clear all data "
                                       "in DataReceive section?";
     }

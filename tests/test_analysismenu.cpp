@@ -408,6 +408,9 @@ void AnalysisMenuTest::saves()
         QVERIFY(content.contains(",m^2,"));
         QVERIFY(content.contains("\r\nTz,"));
         QVERIFY(content.contains("zero down-crossing"));
+        // How the directions count, the sensor's way.
+        QVERIFY(content.contains("# direction: the sensor's angles in degrees from north counted "
+                                 "counter-clockwise"));
     } else {
         const QList<QByteArray> lines = content.split('\n');
         int header = -1;
@@ -682,17 +685,26 @@ void AnalysisMenuTest::plotPicturesCarryTheirLabels_data()
     QTest::addColumn<QString>("suffix");
     QTest::addColumn<QStringList>("texts");
     const QStringList upperEn{"Height/m",
-                              "Cycle/s",
+                              "Period/s",
                               "Height (m, left axis)",
                               "Period (s, right axis)",
                               "Time (hh:mm:ss)",
                               "Time range: 12:00:00.000 – 12:16:39.500"};
-    const QStringList lowerZh{"波浪方向",     "实时/°",          "统计/方位", "实时波向 (°)",
-                              "逐波波向 (°)", "时间 (时:分:秒)", "时间范围："};
+    // The direction legends say how the sensor's angles count.
+    const QStringList lowerZh{"波浪方向",
+                              "实时/°",
+                              "统计/方位",
+                              "实时波向 (°，自北逆时针)",
+                              "逐波波向 (°，自北逆时针)",
+                              "时间 (时:分:秒)",
+                              "时间范围："};
+    const QStringList lowerEn{"Real-time direction (°, counter-clockwise from N)",
+                              "Direction of the last wave (°, counter-clockwise from N)"};
     QTest::newRow("upper, English, SVG") << QByteArray("English\n2") << true << "svg" << upperEn;
     QTest::newRow("upper, English, PNG") << QByteArray("English\n2") << true << "png" << upperEn;
     QTest::newRow("lower, Chinese, SVG") << QByteArray("Chinese\n2") << false << "svg" << lowerZh;
     QTest::newRow("lower, Chinese, PNG") << QByteArray("Chinese\n2") << false << "png" << lowerZh;
+    QTest::newRow("lower, English, SVG") << QByteArray("English\n2") << false << "svg" << lowerEn;
 }
 
 // File > Save Plot Image: the picture carries the plot's title, both axis

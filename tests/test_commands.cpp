@@ -345,7 +345,7 @@ private slots:
             QVERIFY(modal->seen().isEmpty());
         } else {
             QVERIFY(modal->waitFor(1));
-            QCOMPARE(modal->seen().first().title, QStringLiteral("Warring"));
+            QCOMPARE(modal->seen().first().title, QStringLiteral("Warning"));
             QCOMPARE(modal->seen().first().text, warning);
             QVERIFY(peer->readFor(300).isEmpty());
             QCOMPARE(int(page->OriData_Count), 1);
@@ -395,7 +395,7 @@ private slots:
         button("pushButton_Inte")->click();
         if (head.isEmpty()) {
             QVERIFY(modal->waitFor(1));
-            QCOMPARE(modal->seen().first().title, QStringLiteral("Warring"));
+            QCOMPARE(modal->seen().first().title, QStringLiteral("Warning"));
             QCOMPARE(modal->seen().first().text,
                      QString::fromUtf8("观测间隔应为0到86400之间的整数秒"));
             QVERIFY(peer->readFor(300).isEmpty());
@@ -508,7 +508,7 @@ private slots:
         modal->setAnswer(QMessageBox::StandardButton(answer));
         page->ui->pushButton_Clear->click();
         QVERIFY(modal->waitFor(1));
-        QCOMPARE(modal->seen().first().title, QStringLiteral("Warring"));
+        QCOMPARE(modal->seen().first().title, QStringLiteral("Warning"));
         QCOMPARE(modal->seen().first().text, question);
         QCOMPARE(page->ui->textEdit_datarecieve->toPlainText().isEmpty(), emptied);
         QVERIFY(peer->readFor(100).isEmpty());

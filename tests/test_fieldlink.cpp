@@ -351,6 +351,45 @@ private slots:
         QCOMPARE(LogCapture::lines().filter("reconnect open").size(), 1);
     }
 
+    // The "link was lost" warning left open while the link comes back: the
+    // reconnection closes it, it does not go on saying the link is lost.
+    void lostBoxClosesWhenTheLinkIsBack()
+    {
+        auto sim = std::make_unique<Sim>();
+        QVERIFY(sim->start("unplug", Sensor));
+        ModalAnswerer boxes;
+        QMainWindow window;
+        WatchedPage &page = *new WatchedPage(&window);
+        window.setCentralWidget(&page);
+        page.openPort(sim->link);
+        QTRY_VERIFY(boxes.texts().contains(SyncDone));
+
+        // Nobody answers the box; the sensor comes back while it is open (a
+        // box runs the event loop of its own: the watch runs inside it).
+        boxes.holdFor(60000);
+        bool lostShown = false;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, [&]() {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (lostShown || box == nullptr || box->text() != Setting::linkLostText())
+                return;
+            lostShown = true;
+            icon = box->icon();
+            sim = std::make_unique<Sim>();
+            sim->start("unplug", Sensor);
+        });
+        watch.start(20);
+        sim.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(lostShown && MessageBox::openBoxCount() == 0, 30000);
+        watch.stop();
+        QCOMPARE(icon, QMessageBox::Warning);
+        QVERIFY(window.statusBar()->currentMessage().contains(SyncDone));
+        // Closed by the reconnection, not answered by the test.
+        QVERIFY(!boxes.texts().contains(Setting::linkLostText()));
+        QCOMPARE(page.Port_Open, quint8(1));
+    }
+
     // A sensor that comes and goes every second while nobody closes the
     // boxes: at no time is more than one box of a kind open, and the open
     // ones say how things stand last.

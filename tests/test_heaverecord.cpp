@@ -87,15 +87,17 @@ void TestHeaveRecord::split_data()
     // One missing sample in 201 (0.5 %) is filled in.
     row("one sample missing is filled", Builder().run(100).skip(0.5).run(100), 1, {201}, 0, 1, 0,
         0);
-    // One in 81 (1.2 %) is above the limit: nothing is filled, the step splits.
-    row("one missing above 1 % splits", Builder().run(40).skip(0.5).run(40), 1, {40, 40}, 1, 0, 0,
+    // Each gap is judged alone: one missing in 81 (1.2 %) is filled too, and
+    // so are two in a row; three split.
+    row("one missing in 81 is filled", Builder().run(40).skip(0.5).run(40), 1, {81}, 0, 1, 0, 0);
+    row("two missing in a row are filled", Builder().run(100).skip(1.0).run(100), 1, {202}, 0, 2, 0,
         0);
-    row("two samples missing split", Builder().run(100).skip(1.0).run(100), 1, {100, 100}, 1, 0, 0,
-        0);
+    row("three missing split", Builder().run(100).skip(1.5).run(100), 1, {100, 100}, 1, 0, 0, 0);
     row("a pause of a minute", Builder().run(100).skip(60).run(50), 1, {100, 50}, 1, 0, 0, 0);
-    // A value that is not a number ends a stretch; it is not filled.
-    row("one NaN splits", Builder().run(10).bad(1).run(10), 1, {10, 10}, 1, 0, 1, 0);
-    row("two NaN split", Builder().run(10).bad(2).run(10), 1, {10, 10}, 1, 0, 2, 0);
+    // A height that is not a number is a missing sample like an absent one.
+    row("one NaN is filled", Builder().run(10).bad(1).run(10), 1, {21}, 0, 1, 1, 0);
+    row("two NaN are filled", Builder().run(10).bad(2).run(10), 1, {22}, 0, 2, 2, 0);
+    row("three NaN split", Builder().run(10).bad(3).run(10), 1, {10, 10}, 1, 0, 3, 0);
     row("NaN at both ends", Builder().bad(3).run(10).bad(3), 1, {10}, 0, 0, 6, 0);
     row("stamp repeats", Builder().run(10).stamp(1000 + 4.5).run(5), 1, {10, 6}, 1, 0, 0, 0);
     row("stamp goes back", Builder().run(10).stamp(990).run(5), 1, {10, 6}, 1, 0, 0, 0);
@@ -139,7 +141,9 @@ void TestHeaveRecord::split()
         got.append(int(s.heave.size()));
         used += s.heave.size();
     }
-    QVERIFY2(got == lengths, qPrintable(QStringLiteral("%1 stretches, first %2").arg(got.size()).arg(got.value(0))));
+    QVERIFY2(
+        got == lengths,
+        qPrintable(QStringLiteral("%1 stretches, first %2").arg(got.size()).arg(got.value(0))));
     QCOMPARE(int(r.gaps), gaps);
     QCOMPARE(int(r.filled), filled);
     QCOMPARE(int(r.badValues), badValues);
@@ -152,37 +156,44 @@ void TestHeaveRecord::split()
         QVERIFY(time.contains(s.start));
 }
 
+// A gap with two samples on either side is filled by the cubic through
+// them (on a straight line here, so the line's values); one without, by the
+// straight line between its neighbours. The caps refuse a fill that would
+// make more than two of any six samples up: that gap splits instead.
 void TestHeaveRecord::filledValuesLieBetweenNeighbours()
 {
     const QVector<double> time{0, 0.5, 1.5, 2.0, 2.5, 3.5};
     const QVector<double> height{1, 2, 4, 5, Nan, 9};
     wave::RecordOptions options;
     options.minStretch = 1;
-    options.maxFilledShare = 1; // no limit here
+    options.maxFilledInWindow = options.maxFilledInShortWindow = 100; // no cap here
     const wave::HeaveRecord r = wave::splitRecord(time.constData(), height.constData(), 6, options);
-    QCOMPARE(r.stretches.size(), std::size_t(2));
-    QCOMPARE(r.stretches[0].heave, (std::vector<double>{1, 2, 3, 4, 5}));
+    QCOMPARE(r.stretches.size(), std::size_t(1));
+    const std::vector<double> &v = r.stretches[0].heave;
+    QCOMPARE(v.size(), std::size_t(8));
+    const std::vector<double> expected{1, 2, 3, 4, 5, 5 + 4.0 / 3, 5 + 8.0 / 3, 9};
+    for (std::size_t i = 0; i < v.size(); ++i)
+        QVERIFY2(std::fabs(v[i] - expected[i]) < 1e-12, qPrintable(QString::number(v[i])));
     QCOMPARE(r.stretches[0].start, 0.0);
-    // Where each sample came from: the filled one from none.
-    QCOMPARE(r.stretches[0].source,
-             (std::vector<std::uint32_t>{0, 1, wave::HeaveStretch::Filled, 2, 3}));
-    // The NaN at 2.5 s splits.
-    QCOMPARE(r.stretches[1].heave, (std::vector<double>{9}));
-    QCOMPARE(r.stretches[1].start, 3.5);
+    // Where each sample came from: the filled ones from none.
+    const std::uint32_t F = wave::HeaveStretch::Filled;
+    QCOMPARE(r.stretches[0].source, (std::vector<std::uint32_t>{0, 1, F, 2, 3, F, F, 5}));
+    QCOMPARE(int(r.filled), 3);
+    QCOMPARE(int(r.missing), 3);
+    QCOMPARE(int(r.badValues), 1);
     QCOMPARE(r.spanSeconds, 4.0);
-    // The same with the 1 % limit: one missing in six is too many.
+
+    // With the caps: the second gap would make three of six samples up.
+    options.maxFilledInWindow = wave::RecordOptions().maxFilledInWindow;
+    options.maxFilledInShortWindow = wave::RecordOptions().maxFilledInShortWindow;
     const wave::HeaveRecord limited =
-        wave::splitRecord(time.constData(), height.constData(), 6, [] {
-            wave::RecordOptions o;
-            o.minStretch = 1;
-            return o;
-        }());
+        wave::splitRecord(time.constData(), height.constData(), 6, options);
     QVERIFY(limited.fillRefused);
-    QCOMPARE(int(limited.filled), 0);
-    QCOMPARE(limited.stretches.size(), std::size_t(3));
-    QCOMPARE(int(limited.missing), 1);
-    QCOMPARE(int(limited.badValues), 1);
-    QVERIFY(std::fabs(limited.missingShare() - 2.0 / 7) < 1e-12);
+    QCOMPARE(int(limited.refusedGaps), 1);
+    QCOMPARE(int(limited.filled), 1);
+    QCOMPARE(limited.stretches.size(), std::size_t(2));
+    QCOMPARE(int(limited.missing), 3);
+    QVERIFY(std::fabs(limited.missingShare() - 3.0 / 8) < 1e-12);
 }
 
 // A record of two 10-minute stretches with a pause in between, and a

@@ -45,20 +45,21 @@ private slots:
 
         // Before each row the calibration has run 30 s: the bar stands at 50.
         const QString rotateZh = QString::fromUtf8("开始校准，转动传感器");
-        const QString rotateEn = QStringLiteral("Cailbrate Start,Rotate ODV Device");
+        const QString rotateEn = QStringLiteral("Calibrate Start,Rotate ODV Device");
         QTest::newRow("running 1 s, Chinese") << 1 << 1 << 0 << 1 << rotateZh << false;
         QTest::newRow("running 3 s, English") << 1 << 3 << 1 << 5 << rotateEn << false;
         QTest::newRow("running 59 s, English") << 1 << 59 << 1 << 98 << rotateEn << false;
         QTest::newRow("running 60 s, Chinese") << 1 << 60 << 0 << 100 << rotateZh << false;
         QTest::newRow("running 0 s after the wrap") << 1 << 0 << 1 << 0 << rotateEn << false;
+        // A success fills the bar: it does not say "done" at a third.
         QTest::newRow("success, Chinese")
-            << 2 << 75 << 0 << 50 << QString::fromUtf8("校准成功") << true;
+            << 2 << 75 << 0 << 100 << QString::fromUtf8("校准成功") << true;
         QTest::newRow("success, English")
-            << 2 << 75 << 1 << 50 << QStringLiteral("Cailbrate Successfully") << true;
+            << 2 << 75 << 1 << 100 << QStringLiteral("Calibrate Successfully") << true;
         QTest::newRow("failure, Chinese")
             << 3 << 40 << 0 << 50 << QString::fromUtf8("校准失败") << true;
         QTest::newRow("failure, English")
-            << 3 << 40 << 1 << 50 << QStringLiteral("Cailbrate Failed") << true;
+            << 3 << 40 << 1 << 50 << QStringLiteral("Calibrate Failed") << true;
     }
 
     void stepShowsState()
@@ -123,7 +124,7 @@ private slots:
         language_flag = 1;
         QCOMPARE(window.ui->label_5->text(), QString::fromUtf8("校准成功"));
         refresh(window, 2, 11);
-        QCOMPARE(window.ui->label_5->text(), QStringLiteral("Cailbrate Successfully"));
+        QCOMPARE(window.ui->label_5->text(), QStringLiteral("Calibrate Successfully"));
     }
 
     void okAsksBeforeClosing_data()
@@ -134,7 +135,7 @@ private slots:
         QTest::addColumn<bool>("closes");
 
         const QString zh = QString::fromUtf8("是否关闭当前页面?");
-        const QString en = QStringLiteral("close Mag-Calibtatation Window?");
+        const QString en = QStringLiteral("Close the Mag-Calibration window?");
         QTest::newRow("Yes, Chinese") << 0 << int(QMessageBox::Yes) << zh << true;
         QTest::newRow("Yes, English") << 1 << int(QMessageBox::Yes) << en << true;
         QTest::newRow("No, Chinese") << 0 << int(QMessageBox::No) << zh << false;
@@ -159,7 +160,7 @@ private slots:
         window.ui->pushButton->click();
         QVERIFY(modal.waitFor(1));
         QCOMPARE(modal.seen().size(), 1);
-        QCOMPARE(modal.seen().first().title, QStringLiteral("Warring"));
+        QCOMPARE(modal.seen().first().title, QStringLiteral("Warning"));
         QCOMPARE(modal.seen().first().text, question);
 
         QCOMPARE(window.isVisible(), !closes);

@@ -143,8 +143,8 @@ void TestObsResult::storeReplacesEverything()
 
 void TestObsResult::sectorNames()
 {
-    const QStringList names = {"N", "NNW", "NW", "WWN", "W", "WWS", "WS", "SSW",
-                               "S", "SSE", "SE", "EES", "E", "EEN", "NE", "NNE"};
+    const QStringList names = {"N", "NNW", "NW", "WNW", "W", "WSW", "SW", "SSW",
+                               "S", "SSE", "SE", "ESE", "E", "ENE", "NE", "NNE"};
     for (unsigned i = 0; i < 16; ++i)
         QCOMPARE(ObsResult::sectorName(i), names.at(int(i)));
     QCOMPARE(ObsResult::sectorName(16), QString("N"));

@@ -514,7 +514,9 @@ private slots:
 
         QCOMPARE(view.file_point_count, 2u);
         QVERIFY(LogCapture::has("^Record_i 2$"));
-        QCOMPARE(plot_reset_request, quint8(1));
+        // The live series are kept for "Back to live", not restarted.
+        QCOMPARE(plot_reset_request, quint8(0));
+        QVERIFY(view.showingFile());
         QCOMPARE(view.Tick_Count, 0u);
         QCOMPARE(view.Cycle_Curve->plot(), view.ui->qwtPlot);
         QCOMPARE(view.RtDir_Curve->plot(), view.ui->qwtPlot_2);

@@ -250,7 +250,7 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("chinese") << 0 << "警告"
                                  << "打开“动态波形显示”功能";
-        QTest::newRow("english") << 1 << "warring"
+        QTest::newRow("english") << 1 << "Warning"
                                  << "push'Dynamic Wave Display'button";
     }
 
@@ -337,7 +337,7 @@ private slots:
                                  << "Selected Successfully";
         QTest::newRow("chinese, cancelled") << 0 << true << "警告"
                                             << "请选择路径";
-        QTest::newRow("english, cancelled") << 1 << true << "warring"
+        QTest::newRow("english, cancelled") << 1 << true << "Warning"
                                             << "You did not select any dir path.";
     }
 

@@ -627,7 +627,7 @@ private slots:
         QCOMPARE(boxesAfterAnswer(1).size(), 1);
         button("pushButton_OriData")->click();
         QCOMPARE(boxesAfterAnswer(2).size(), 2);
-        QCOMPARE(modal->seen().last().title, QStringLiteral("Warring"));
+        QCOMPARE(modal->seen().last().title, QStringLiteral("Warning"));
         QVERIFY(peer->readFor(200).isEmpty());
 
         page->Host_CMD_Package = Setting::SyncAnswer;

@@ -179,7 +179,10 @@ void SeriesExportTest::recordFile()
 
     QFile file(answer);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    const QList<QByteArray> lines = file.readAll().split('\n');
+    QList<QByteArray> lines = file.readAll().split('\n');
+    // Notes on what the columns hold, then the header.
+    while (!lines.isEmpty() && lines.first().startsWith("# "))
+        lines.removeFirst();
     QCOMPARE(lines.first(),
              QByteArray("time,height_m,period_s,direction_deg,realtime_direction_deg\r"));
     QCOMPARE(lines.size(), rows + 2); // header, rows, nothing after the last CR LF
@@ -200,9 +203,11 @@ void SeriesExportTest::recordFile()
     }
     QCOMPARE(QString::fromLatin1(lines.at(1).split(',').first()), firstTime);
 
-    const QJsonArray parsed = pythonRows(answer);
+    QJsonArray parsed = pythonRows(answer);
     if (parsed.isEmpty())
         QSKIP("python3 is not installed");
+    while (!parsed.isEmpty() && parsed.at(0).toArray().at(0).toString().startsWith("# "))
+        parsed.removeFirst();
     QCOMPARE(parsed.size(), rows + 1);
     QCOMPARE(parsed.at(0).toArray().at(4).toString(), QStringLiteral("realtime_direction_deg"));
     const QJsonArray last = parsed.at(rows).toArray();
@@ -242,7 +247,9 @@ void SeriesExportTest::recordFileAcrossMidnight()
     window.findChild<AnalysisMenu *>()->exportWholeAction->trigger();
     QFile csv(answer);
     QVERIFY(csv.open(QIODevice::ReadOnly));
-    const QList<QByteArray> lines = csv.readAll().trimmed().split('\n');
+    QList<QByteArray> lines = csv.readAll().trimmed().split('\n');
+    while (!lines.isEmpty() && lines.first().startsWith("# "))
+        lines.removeFirst(); // the notes on the columns
     QCOMPARE(lines.size(), 3);
     QVERIFY2(lines.at(1).startsWith("2026-12-18T23:58:29.332"), lines.at(1));
     QVERIFY2(lines.at(2).startsWith("2026-12-18T23:58:29.832"), lines.at(2));
@@ -278,7 +285,9 @@ void SeriesExportTest::liveSeries()
     QFile file(answer);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QList<QByteArray> lines = file.readAll().trimmed().split('\n');
-    lines.removeFirst();
+    while (!lines.isEmpty() && lines.first().startsWith("# "))
+        lines.removeFirst();
+    lines.removeFirst(); // the header
     // Every sample is there, in order.
     QCOMPARE(lines.size(), heights.size());
     QDateTime previous;
@@ -357,7 +366,7 @@ void SeriesExportTest::netcdf_data()
     QTest::newRow("spectrum")
         << "spectrum"
         << QStringList{"double frequency(frequency)",
-                       "frequency:standard_name = \"sea_surface_wave_frequency\"",
+                       "frequency:standard_name = \"wave_frequency\"",
                        "variance_spectral_density:standard_name = "
                        "\"sea_surface_wave_variance_spectral_density\"",
                        "variance_spectral_density:units = \"m2 s\"",
@@ -441,7 +450,7 @@ void SeriesExportTest::netcdf()
         QVERIFY(std::fabs(f.value(2).toDouble() - double(float(h[0]))) < 1e-9);
         QVERIFY(std::fabs(f.value(3).toDouble() - 1.0) < 0.01);
         QCOMPARE(f.value(4), QStringLiteral("0:00:00.500000"));
-        QCOMPARE(f.value(5).toDouble(), 226.0);
+        QCOMPARE(f.value(5).toDouble(), 134.0); // the sensor's 226 as a bearing
     } else {
         QVERIFY2(std::fabs(f.value(0).toDouble() - 2 * std::sqrt(2.0)) < 0.03, qPrintable(out));
         QCOMPARE(f.value(1), QStringLiteral("m"));

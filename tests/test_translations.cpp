@@ -273,7 +273,7 @@ void TestTranslations::english_data()
                                         << "Port No. ";
     QTest::newRow("Setting baud label") << "Setting"
                                         << "波特率"
-                                        << "Buad Rate";
+                                        << "Baud Rate";
     QTest::newRow("Setting open button") << "Setting"
                                          << "打开串口"
                                          << "Open";
@@ -294,7 +294,7 @@ void TestTranslations::english_data()
                                             << "Restart";
     QTest::newRow("Setting results header") << "Setting"
                                             << "   常规观测数据"
-                                            << "   Features Of Lastest Obser. Analyze";
+                                            << "   Features Of Latest Obser. Analyze";
     QTest::newRow("Setting highest") << "Setting"
                                      << "最大值"
                                      << "Highest Res.";

@@ -236,6 +236,26 @@ private slots:
         QCOMPARE(values[2525], 0);
     }
 
+    // Only the same, known sensor keeps the series.
+    void keepsLiveSeries_data()
+    {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("now");
+        QTest::addColumn<bool>("keeps");
+        QTest::newRow("same sensor") << 30133001 << 30133001 << true;
+        QTest::newRow("another sensor") << 30133001 << 30133000 << false;
+        QTest::newRow("first one not known") << 0 << 30133001 << false;
+        QTest::newRow("none known") << 0 << 0 << false;
+    }
+
+    void keepsLiveSeries()
+    {
+        QFETCH(int, before);
+        QFETCH(int, now);
+        QFETCH(bool, keeps);
+        QCOMPARE(StatusRules::keepsLiveSeries(before, now), keeps);
+    }
+
     void lamps_data()
     {
         QTest::addColumn<int>("status");
@@ -362,8 +382,11 @@ private slots:
         QVERIFY(send(f));
         tick(*page, 2); // the second gated tick runs the status step
         const Ui::View &ui = *page->ui;
-        QCOMPARE(ui.textEdit_Time->toPlainText(),
-                 QStringLiteral("9:5:%1   20/8/22").arg(senser_data.Time_Second));
+        QCOMPARE(
+            ui.textEdit_Time->toPlainText(),
+            QStringLiteral("09:05:%1   20/08/22 %2")
+                .arg(senser_data.Time_Second, 2, 10, QLatin1Char('0'))
+                .arg(language == 1 ? QStringLiteral("(yy/mm/dd)") : QStringLiteral("(年/月/日)")));
         QCOMPARE(ui.textEdit_heading->toPlainText(), heading);
         QCOMPARE(ui.textEdit_Height->toPlainText(), heightText);
         QCOMPARE(ui.textEdit_Cycle->toPlainText(), cycleText);
@@ -614,6 +637,35 @@ private slots:
         QVERIFY(range().maxValue() >= view.Live_Series->Time_Series.last());
         QCOMPARE(zoomer->zoomRectIndex(), 0u);
         realtime_display_flag = 0;
+    }
+
+    // Linked zoom, on from the start: a time range set on one plot shows on
+    // the other; switched off, each plot keeps its own.
+    void linkedZoom()
+    {
+        View view;
+        view.resize(1500, 900);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QwtPlot &upper = *view.ui->qwtPlot;
+        QwtPlot &lower = *view.ui->qwtPlot_2;
+        const auto range = [](const QwtPlot &plot) {
+            return plot.axisScaleDiv(QwtPlot::xBottom).interval();
+        };
+        QVERIFY(view.linkedZoom());
+        upper.setAxisScale(QwtPlot::xBottom, 100, 200);
+        upper.replot();
+        QCOMPARE(range(lower), QwtInterval(100, 200));
+        lower.setAxisScale(QwtPlot::xBottom, 120, 130);
+        lower.replot();
+        QCOMPARE(range(upper), QwtInterval(120, 130));
+
+        view.setLinkedZoom(false);
+        upper.setAxisScale(QwtPlot::xBottom, 300, 400);
+        upper.replot();
+        QVERIFY(range(lower) != QwtInterval(300, 400));
+        view.setLinkedZoom(true);
+        QCOMPARE(range(lower), QwtInterval(300, 400));
     }
 
     void doubleClick_data()

@@ -384,9 +384,10 @@ void TestWaveAnalysis::notEnoughData()
         QVERIFY(allFinite(r));
 }
 
-// Gap patterns: single missing samples (one-second steps) are filled while
-// they stay within 1 % of the record; more, and nothing is filled. Longer
-// steps split; the waves are counted on every stretch whatever its length.
+// Gap patterns: gaps of one or two missing samples are filled wherever they
+// are, unless more than two of any six samples (or 16 of any 128) would be
+// made up; longer gaps split; the waves are counted on every stretch
+// whatever its length.
 void TestWaveAnalysis::gapPatterns_data()
 {
     QTest::addColumn<int>("every");   // a gap after every this many samples
@@ -398,14 +399,17 @@ void TestWaveAnalysis::gapPatterns_data()
     using S = wave::Shortfall;
     // 1 of 100 missing: 1 %, filled.
     QTest::newRow("one missing every 50 s") << 99 << 1.0 << S::None << S::None << 20 << 1.0;
-    // 1 of 40: 2.5 %, too many to fill; 19.5 s stretches hold whole waves.
-    QTest::newRow("one missing every 20 s")
-        << 39 << 1.0 << S::TooMuchMissing << S::None << 0 << 2.5;
-    // Every other sample missing: nothing to analyse, and said why.
+    // 1 of 40: 2.5 %, filled all the same.
+    QTest::newRow("one missing every 20 s") << 39 << 1.0 << S::None << S::None << 51 << 2.5;
+    // Every other sample missing: two of every five samples made up, then a
+    // split; nothing to analyse, and said why.
     QTest::newRow("every other sample missing")
-        << 1 << 1.0 << S::TooMuchMissing << S::TooMuchMissing << 0 << 50.0;
-    // Two missing every 100 s: stretches too short for a window, waves fine.
-    QTest::newRow("two missing every 100 s") << 198 << 1.5 << S::TooShort << S::None << 0 << 1.0;
+        << 1 << 1.0 << S::TooMuchMissing << S::TooMuchMissing << 1332 << 50.0;
+    // Two missing in a row every 100 s: filled.
+    QTest::newRow("two missing every 100 s") << 198 << 1.5 << S::None << S::None << 20 << 1.0;
+    // Three missing every 100 s split: stretches too short for a window,
+    // waves fine.
+    QTest::newRow("three missing every 100 s") << 198 << 2.0 << S::TooShort << S::None << 0 << 1.5;
     // A step of 1.1 s is still one missing sample, 1.15 s is not.
     QTest::newRow("1.1 s steps, rare") << 399 << 1.1 << S::None << S::None << 5 << 0.25;
     QTest::newRow("1.15 s steps, rare") << 399 << 1.15 << S::None << S::None << 0 << 0.25;
@@ -711,7 +715,7 @@ void TestWaveAnalysis::slowContentDoesNotMoveTheWaves()
     const wave::WaveStatistics b = wave::analyseHeave(t, slow);
     QVERIFY(std::fabs(b.spectral.hm0 / a.spectral.hm0 - 1) < 0.005);
     QVERIFY(b.wavesHighPassed);
-    QCOMPARE(b.highPassCutoff, 0.03);
+    QCOMPARE(b.highPassCutoff, 0.02);
     QVERIFY2(std::abs(b.counts.waves - a.counts.waves) <= a.counts.waves / 200 + 1,
              qPrintable(QStringLiteral("%1 %2").arg(b.counts.waves).arg(a.counts.waves)));
     QVERIFY(std::fabs(b.counts.tz / a.counts.tz - 1) < 0.005);
@@ -723,10 +727,12 @@ void TestWaveAnalysis::slowContentDoesNotMoveTheWaves()
     QVERIFY2(std::fabs(c.counts.tz / a.counts.tz - 1) > 0.01,
              qPrintable(QStringLiteral("%1 %2").arg(c.counts.tz).arg(a.counts.tz)));
 
-    // The filter's gain: half at the cut-off, all but nothing at 0.125 Hz.
-    QVERIFY(std::fabs(wave::highPassGain(0.03, Dt, 0.03) - 0.5) < 1e-9);
-    QVERIFY(wave::highPassGain(0.125, Dt, 0.03) > 0.99999);
-    QVERIFY(wave::highPassGain(0.01, Dt, 0.03) < 1e-3);
+    // The filter's gain: half at the cut-off, flat from the band's 0.03 Hz
+    // (a 33 s swell) up, nothing left at 0.01 Hz.
+    QVERIFY(std::fabs(wave::highPassGain(0.02, Dt, 0.02) - 0.5) < 1e-9);
+    QVERIFY(wave::highPassGain(0.03, Dt, 0.02) > 0.998);
+    QVERIFY(wave::highPassGain(0.04, Dt, 0.02) > 0.99998);
+    QVERIFY(wave::highPassGain(0.01, Dt, 0.02) < 1e-4);
 }
 
 void TestWaveAnalysis::circularStatistics_data()
@@ -759,7 +765,8 @@ void TestWaveAnalysis::circularStatistics()
     QVERIFY(c.valid);
     const double off = std::remainder(c.mean - mean, 360.0);
     QVERIFY2(std::fabs(off) < 1e-9, qPrintable(QString::number(c.mean)));
-    QVERIFY2(std::fabs(c.spread - spread) < 1e-6, qPrintable(QString::number(c.spread)));
+    QVERIFY2(std::fabs(c.circularDeviation - spread) < 1e-6,
+             qPrintable(QString::number(c.circularDeviation)));
 
     // Opposite directions have no mean.
     QVERIFY(!wave::circularStatistics({0, 180}).valid);
@@ -802,8 +809,8 @@ void TestWaveAnalysis::directionsFromTheSensor()
     // 512 waves: the mean within 3 standard errors (20° / sqrt(512) = 0.9°).
     QVERIFY2(std::fabs(std::remainder(d.waveDirection.mean - 350, 360.0)) < 2.7,
              qPrintable(QString::number(d.waveDirection.mean)));
-    QVERIFY2(std::fabs(d.waveDirection.spread - 20) < 2,
-             qPrintable(QString::number(d.waveDirection.spread)));
+    QVERIFY2(std::fabs(d.waveDirection.circularDeviation - 20) < 2,
+             qPrintable(QString::number(d.waveDirection.circularDeviation)));
     QVERIFY(d.realtimeWeighted.valid && d.highestThird.valid);
     QVERIFY(d.realtimeWeighted.mean > 10 && d.realtimeWeighted.mean < 60);
     QVERIFY(d.highestThird.mean > d.realtimeWeighted.mean);

@@ -63,9 +63,21 @@ std::vector<double> synthesise(const Sea &sea, std::size_t samples, double sampl
         // Components far out in the tails carry nothing measurable.
         if (sea.density[k] * sea.binWidth < 1e-12 * total)
             continue;
+        // a cos(w i) + b sin(w i) by turning (cos w i, sin w i) one step at a
+        // time, set right every 256 steps so that the rounding cannot grow.
         const double w = 2 * Pi * sea.frequency[k] * sampleInterval;
-        for (std::size_t i = 0; i < samples; ++i)
-            heave[i] += a[k] * std::cos(w * double(i)) + b[k] * std::sin(w * double(i));
+        const double cw = std::cos(w), sw = std::sin(w);
+        double c = 1, s = 0;
+        for (std::size_t i = 0; i < samples; ++i) {
+            if (i % 256 == 0) {
+                c = std::cos(w * double(i));
+                s = std::sin(w * double(i));
+            }
+            heave[i] += a[k] * c + b[k] * s;
+            const double next = c * cw - s * sw;
+            s = s * cw + c * sw;
+            c = next;
+        }
     }
     return heave;
 }
