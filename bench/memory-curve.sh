@@ -89,7 +89,8 @@ set title "$title"
 set xlabel "streaming time, minutes (two samples a second)"
 set ylabel "RssAnon, MB"
 set grid
-set key left top
+set termoption noenhanced
+set key right bottom
 plot $plots
 EOF
     exit 0
