@@ -37,6 +37,9 @@ packages=(
     file dpkg-dev help2man lintian man-db
     # Kill tests of the recording (a kill at each system call).
     strace
+    # Memory measurements by hand: heap profiles, the memory curve's picture
+    # (bench/memory-curve.sh).
+    heaptrack gnuplot-nox
 )
 
 # Programs called by the scripts, tests, build and packaging, and the
@@ -48,6 +51,7 @@ programs=(
     man:man-db pdftotext:poppler-utils pdfinfo:poppler-utils pdfimages:poppler-utils
     python3:python3 xvfb-run:xvfb Xvfb:xvfb xauth:xauth openbox:openbox import:imagemagick xdotool:xdotool
     strace:strace ncdump:netcdf-bin
+    heaptrack:heaptrack gnuplot:gnuplot-nox
 )
 
 # The Windows build: the MinGW-w64 cross compilers with POSIX threads,
