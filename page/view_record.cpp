@@ -183,8 +183,8 @@ void View::Record_Save()
 {
     // Files that could not be written before go first, then the buffer. A
     // stop before any data step still gives its (empty) file.
-    const WriteOutcome outcome = recordKeeper()->saveFiles(
-        record_folder, QDateTime::currentDateTime(), Record_Buffer);
+    const WriteOutcome outcome =
+        recordKeeper()->saveFiles(record_folder, QDateTime::currentDateTime(), Record_Buffer);
     if (outcome.ok) {
         Record_Last_File = outcome.path;
         Record_Last_File_Lines = dataLines(Record_Buffer);

@@ -142,7 +142,8 @@ private slots:
             QVERIFY2(counter.paints.value(widget) == 0, qPrintable(widget->objectName()));
             QVERIFY2(counter.restyles.value(widget) == 0, qPrintable(widget->objectName()));
         }
-        QCOMPARE(ui->textEdit_Time->toPlainText(), QStringLiteral("09:05:03   20/08/22 (年/月/日)"));
+        QCOMPARE(ui->textEdit_Time->toPlainText(),
+                 QStringLiteral("09:05:03   20/08/22 (年/月/日)"));
         QCOMPARE(ui->textEdit_Height->toPlainText(), QStringLiteral("1"));
         QCOMPARE(ui->textEdit_Cycle->toPlainText(), QStringLiteral("12.3"));
         QCOMPARE(ui->textEdit_heading->toPlainText(), QStringLiteral("W"));
@@ -168,7 +169,8 @@ private slots:
 
         QVERIFY(counter.paints.value(ui->textEdit_Time->viewport()) > 0);
         QVERIFY(counter.paints.value(ui->label_GPS) > 0);
-        QCOMPARE(ui->textEdit_Time->toPlainText(), QStringLiteral("09:05:04   20/08/22 (年/月/日)"));
+        QCOMPARE(ui->textEdit_Time->toPlainText(),
+                 QStringLiteral("09:05:04   20/08/22 (年/月/日)"));
         QCOMPARE(ui->textEdit_Time->document()->blockCount(), 1);
         QCOMPARE(ui->textEdit_Height->toPlainText(), QStringLiteral("2"));
         QCOMPARE(ui->textEdit_heading->toPlainText(), QStringLiteral("NNW"));
@@ -202,7 +204,8 @@ private slots:
 
         statusTick();
         QCOMPARE(ui->label_2->text(), QStringLiteral("采样间隔倒计时"));
-        QCOMPARE(ui->textEdit_Time->toPlainText(), QStringLiteral("09:05:03   20/08/22 (年/月/日)"));
+        QCOMPARE(ui->textEdit_Time->toPlainText(),
+                 QStringLiteral("09:05:03   20/08/22 (年/月/日)"));
         QCOMPARE(ui->textEdit_Cycle->toPlainText(), QStringLiteral("12.3"));
     }
 
