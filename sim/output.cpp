@@ -70,6 +70,8 @@ void Output::queue(const std::string &bytes, double now, bool cut, const std::st
     double due = now;
     std::size_t start = 0;
     cuts.insert(bytes.size());
+    if (cuts.size() > 1)
+        logLine("cut into %zu pieces, %d ms apart, from %.6f", cuts.size(), options.pauseMs, now);
     for (std::size_t end : cuts) {
         pieces.push_back(
             {due, bytes.substr(start, end - start), end == bytes.size() ? note : std::string()});
@@ -110,6 +112,8 @@ bool Output::flush(const Pty &pty, double now)
             logLine("write: %s", std::strerror(errno));
             return false;
         }
+        // `now` was read before this write began.
+        logLine("wrote at %.6f: %s", now, printable(bytes.substr(0, std::size_t(n))).c_str());
         if (std::size_t(n) < bytes.size()) {
             bytes.erase(0, std::size_t(n));
             stalled = true;

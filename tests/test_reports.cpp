@@ -85,12 +85,30 @@ private:
         return page->ui->textEdit_datarecieve->toPlainText().contains(shown);
     }
 
-    // Boxes the answer opened: waits for `expected` of them, then a little
-    // longer so that one too many would be seen as well.
+    // Runs the event loop until all it held when called has run. The page
+    // opens its boxes while it takes a sentence (answer() returns once that
+    // is done) or in work it queues for later; this marker queues behind that
+    // work, and a box the work opens is answered in its own loop before the
+    // marker's turn can end the wait.
+    static bool settle()
+    {
+        bool reached = false;
+        QMetaObject::invokeMethod(
+            qApp, [&reached] { reached = true; }, Qt::QueuedConnection);
+        QElapsedTimer clock;
+        clock.start();
+        while (!reached && clock.elapsed() < 5000)
+            QTest::qWait(5);
+        return reached;
+    }
+
+    // Boxes the answer opened: waits for `expected` of them, then for all the
+    // page left to do, so that one too many would be seen as well.
     QList<ModalAnswerer::Seen> boxesAfterAnswer(int expected)
     {
         modal->waitFor(expected, 3000);
-        QTest::qWait(150);
+        if (!settle())
+            return {};
         return modal->seen();
     }
 
@@ -610,7 +628,7 @@ private slots:
         button("pushButton_Syn")->click();
         QCOMPARE(peer->readUntil("\r\n", 2000), QByteArray("$SDGSC,1*hh\r\n"));
         QVERIFY(answer(framed(body)));
-        QTest::qWait(150);
+        QVERIFY(settle());
         QVERIFY(modal->seen().isEmpty());
         QCOMPARE(int(page->Host_CMD_Package), int(Setting::SyncAnswer));
         QCOMPARE(int(page->Sync_Request), 1);

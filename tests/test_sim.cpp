@@ -18,7 +18,10 @@
 #include <poll.h>
 #include <sys/stat.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
+
+#include <functional>
 
 namespace
 {
@@ -123,6 +126,75 @@ QString checkedBody(const QByteArray &sentence)
     return QString::fromLatin1(sentence.left(sentence.indexOf('*')));
 }
 
+// Seconds of the monotonic clock, the one the simulator's log counts in.
+double monotonicSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return double(ts.tv_sec) + ts.tv_nsec / 1e9;
+}
+
+// The bytes of the simulator's log as they were: "\r", "\n" and "\xNN" undone.
+QByteArray unescaped(const QByteArray &text)
+{
+    QByteArray bytes;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size()) {
+            const char c = text[++i];
+            if (c == 'r') {
+                bytes += '\r';
+            } else if (c == 'n') {
+                bytes += '\n';
+            } else if (c == 'x') {
+                bytes += char(text.mid(i + 1, 2).toInt(nullptr, 16));
+                i += 2;
+            }
+            continue;
+        }
+        bytes += text[i];
+    }
+    return bytes;
+}
+
+// One write to the port as the simulator logs it with --verbose: the time
+// read before the write began, and the bytes.
+struct Write {
+    double at;
+    QByteArray bytes;
+};
+
+QList<Write> writesIn(const QByteArray &log)
+{
+    static const QByteArray mark = "odv-sim: wrote at ";
+    QList<Write> writes;
+    for (const QByteArray &line : log.split('\n')) {
+        if (!line.startsWith(mark))
+            continue;
+        const int colon = line.indexOf(": ", mark.size());
+        writes.append({line.mid(mark.size(), colon - mark.size()).toDouble(),
+                       unescaped(line.mid(colon + 2))});
+    }
+    return writes;
+}
+
+QByteArray joined(const QList<Write> &writes)
+{
+    QByteArray all;
+    for (const Write &w : writes)
+        all += w.bytes;
+    return all;
+}
+
+// When the first item cut into pieces was sent ("cut into N pieces, P ms
+// apart, from T"); 0 when none was.
+double cutFrom(const QByteArray &log)
+{
+    const QRegularExpressionMatch m =
+        QRegularExpression("cut into \\d+ pieces, \\d+ ms apart, from ([0-9.]+)")
+            .match(QString::fromLatin1(log));
+    return m.hasMatch() ? m.captured(1).toDouble() : 0;
+}
+
 double circularDistance(double a, double b)
 {
     const double d = std::fmod(std::fabs(a - b), 360.0);
@@ -211,6 +283,46 @@ public:
         return all;
     }
 
+    // Reads until a complete sentence starting with `head` is in, or the
+    // time is up.
+    QByteArray readUntilSentence(const QByteArray &head, int ms)
+    {
+        QByteArray all;
+        QElapsedTimer clock;
+        clock.start();
+        const auto arrived = [&] {
+            for (const QByteArray &sentence : split(all).sentences)
+                if (sentence.startsWith(head))
+                    return true;
+            return false;
+        };
+        while (!arrived() && clock.elapsed() < ms)
+            all += readChunk(int(ms - clock.elapsed()));
+        return all;
+    }
+
+    // The simulator's standard error (its --verbose log), gathered until
+    // `enough` holds for it or the time is up.
+    QByteArray logUntil(const std::function<bool(const QByteArray &)> &enough, int ms = 10000)
+    {
+        process.setReadChannel(QProcess::StandardError);
+        QElapsedTimer clock;
+        clock.start();
+        log += process.readAllStandardError();
+        while (!enough(log) && clock.elapsed() < ms) {
+            process.waitForReadyRead(int(qMax<qint64>(1, ms - clock.elapsed())));
+            log += process.readAllStandardError();
+        }
+        return log;
+    }
+
+    // The writes logged until one ends a sentence.
+    QList<Write> writesOfOneSentence()
+    {
+        return writesIn(
+            logUntil([](const QByteArray &log) { return joined(writesIn(log)).endsWith("\r\n"); }));
+    }
+
     // Sends a command and returns the first complete sentence that comes
     // back within `ms` (empty when none), with the time it took.
     QByteArray ask(const QByteArray &command, int ms = 10000, qint64 *took = nullptr)
@@ -270,6 +382,7 @@ public:
     QProcess process;
     QString path;
     int fd = -1;
+    QByteArray log;
 };
 
 const QStringList quickBoot = {"--boot-ms", "200"};
@@ -765,7 +878,7 @@ private slots:
         // machine the success report may take a while.
         QVERIFY(sim.start({"--garbage-every", "1", "--cal-seconds", "0.2", "--no-results"}));
         sim.write(fixed("$SDMSC,1*hh"));
-        const QByteArray bytes = sim.readUntil("SUCCE", 10000) + sim.readFor(100);
+        const QByteArray bytes = sim.readUntilSentence("$UDMSC,SUCCE*", 10000);
         const Stream s = split(bytes);
         QCOMPARE(s.sentences.size(), 2);
         QVERIFY2(s.sentences[0].startsWith("$UDMSC,START*"), s.sentences[0].constData());
@@ -778,59 +891,85 @@ private slots:
     void splitWrites_data()
     {
         QTest::addColumn<QStringList>("args");
-        QTest::addColumn<QByteArray>("firstPiece");
-        QTest::addColumn<int>("pieces");
-        QTest::newRow("pieces of 6") << QStringList{"--split", "6"} << QByteArray("$UDMSC") << 3;
+        QTest::addColumn<QByteArrayList>("pieces");
+        QTest::newRow("pieces of 6")
+            << QStringList{"--split", "6"} << QByteArrayList{"$UDMSC", ",START", "*20\r\n"};
         QTest::newRow("cut after 9")
-            << QStringList{"--split-at", "9"} << QByteArray("$UDMSC,ST") << 2;
+            << QStringList{"--split-at", "9"} << QByteArrayList{"$UDMSC,ST", "ART*20\r\n"};
         QTest::newRow("cut after 1 and 15")
-            << QStringList{"--split-at", "15,1"} << QByteArray("$") << 3;
+            << QStringList{"--split-at", "15,1"} << QByteArrayList{"$", "UDMSC,START*20", "\r\n"};
     }
 
     void splitWrites()
     {
         QFETCH(QStringList, args);
-        QFETCH(QByteArray, firstPiece);
-        QFETCH(int, pieces);
+        QFETCH(QByteArrayList, pieces);
+        const int pauseMs = 120;
 
         Sim sim;
-        QVERIFY(sim.start(args << "--pause-ms"
-                               << "120"));
+        QVERIFY(sim.start(args << "--pause-ms" << QString::number(pauseMs) << "--verbose"));
         sim.write(fixed("$SDMSC,1*hh"));
-        QList<QByteArray> chunks;
+        // Each read with the time it was back.
+        QList<Write> reads;
         QByteArray all;
         QElapsedTimer clock;
         clock.start();
-        while (!all.endsWith("\r\n") && clock.elapsed() < 2000) {
+        while (!all.endsWith("\r\n") && clock.elapsed() < 10000) {
             const QByteArray chunk = sim.readChunk(100);
             if (!chunk.isEmpty()) {
-                chunks << chunk;
+                reads.append({monotonicSeconds(), chunk});
                 all += chunk;
             }
         }
+        // Whole and right, however the reads fell.
         QCOMPARE(all, QByteArray("$UDMSC,START*20\r\n"));
-        QCOMPARE(chunks.first(), firstPiece);
-        QCOMPARE(chunks.size(), pieces);
+
+        // The simulator's own account: one write per piece, each no sooner
+        // than its pause after the answer was sent.
+        const QList<Write> writes = sim.writesOfOneSentence();
+        QByteArrayList written;
+        for (const Write &w : writes)
+            written << w.bytes;
+        QCOMPARE(written, pieces);
+        const double from = cutFrom(sim.log);
+        QVERIFY(from > 0);
+        for (int i = 0; i < writes.size(); ++i)
+            QVERIFY2(
+                writes[i].at >= from + i * pauseMs / 1000.0 - 2e-6,
+                qPrintable(
+                    QString("piece %1 %2 s after the answer").arg(i).arg(writes[i].at - from)));
+
+        // No read holds bytes whose write had not begun when it was back:
+        // a reader quick enough to read before the last piece went out got
+        // a part of the answer; a starved one may have got it whole.
+        int read = 0;
+        for (const Write &r : reads) {
+            read += r.bytes.size();
+            int begun = 0;
+            for (const Write &w : writes)
+                begun += w.at <= r.at ? w.bytes.size() : 0;
+            QVERIFY2(read <= begun,
+                     qPrintable(QString("%1 bytes read, %2 written").arg(read).arg(begun)));
+        }
     }
 
     void randomPieces()
     {
-        // Pieces of 1 to 16 bytes, cut the same way for the same seed.
+        // Pieces of 1 to 16 bytes, cut the same way for the same seed: the
+        // writes as the simulator logs them, whatever the reads merge.
         const auto piecesOf = [](const QString &seed) {
             Sim sim;
-            [&] { QVERIFY(sim.start({"--split-random", seed, "--pause-ms", "120"})); }();
+            [&] {
+                QVERIFY(sim.start({"--split-random", seed, "--pause-ms", "10", "--verbose"}));
+            }();
             sim.write(fixed("$SDGSC,1*hh"));
-            QList<int> sizes;
-            QByteArray all;
-            QElapsedTimer clock;
-            clock.start();
-            while (!all.endsWith("\r\n") && clock.elapsed() < 5000) {
-                const QByteArray chunk = sim.readChunk(200);
-                if (!chunk.isEmpty())
-                    sizes << chunk.size();
-                all += chunk;
-            }
+            const QByteArray all = sim.readUntil("\r\n", 10000);
             [&] { QVERIFY2(all.startsWith("$UDGSC,") && all.endsWith("\r\n"), all.constData()); }();
+            const QList<Write> writes = sim.writesOfOneSentence();
+            [&] { QCOMPARE(joined(writes), all); }();
+            QList<int> sizes;
+            for (const Write &w : writes)
+                sizes << w.bytes.size();
             return sizes;
         };
         const QList<int> first = piecesOf("9");
