@@ -81,7 +81,10 @@ std::shared_ptr<LiveSeries> withSpikes(const LiveSeries &from)
 
 // The plain curves of a line: one per stretch, as the plot library draws
 // separate segments. All but the first are attached to the plot; the first is
-// returned, for the plot's set-up.
+// returned, for the plot's set-up. None is on a legend (the plots have none):
+// every curve attached or detached with a legend entry makes the plot ask all
+// its items whether they show legends, and the tens of thousands of
+// single-sample stretches took minutes under load that way.
 QwtPlotCurve *plainStretches(QwtPlot &plot, const QVector<double> &x, const QVector<double> &y)
 {
     QwtPlotCurve *first = nullptr;
@@ -90,6 +93,7 @@ QwtPlotCurve *plainStretches(QwtPlot &plot, const QVector<double> &x, const QVec
         while (b < x.size() && !SampleCadence::startsStretch(x[b - 1], x[b]))
             ++b;
         auto *curve = new QwtPlotCurve;
+        curve->setItemAttribute(QwtPlotItem::Legend, false);
         curve->setPen(Qt::red, 1, Qt::SolidLine);
         curve->setSamples(x.mid(a, b - a), y.mid(a, b - a));
         if (first == nullptr)
