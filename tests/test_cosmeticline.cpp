@@ -109,6 +109,7 @@ private slots:
         QRandomGenerator random(quint32(shape * 1000 + size.width()));
         QImage painted(size, QImage::Format_ARGB32_Premultiplied);
         QImage direct(size, QImage::Format_ARGB32_Premultiplied);
+        QImage cleared(size, QImage::Format_ARGB32_Premultiplied);
         const Qt::PenCapStyle caps[] = {Qt::SquareCap, Qt::FlatCap, Qt::RoundCap};
         QVector<QPointF> earlier;
         int compared = 0;
@@ -139,7 +140,6 @@ private slots:
                                     .arg(describe(points))));
             // Cleared as drawn, over what an earlier picture left, with
             // the polyline before it drawn too.
-            QImage cleared(size, QImage::Format_ARGB32_Premultiplied);
             cleared.fill(QColor(random.bounded(256), 40, 90, 200));
             QVector<QPointF> both = earlier + points;
             const std::vector<int> starts{0, int(earlier.size()), int(both.size())};
