@@ -6,7 +6,7 @@
 // dense, mostly vertical lines of a week of samples, where the raster engine
 // hands each pixel of a vertical stroke to its span blender on its own.
 //
-// How a stroke's pixels come about (the rules tests/test_plots.cpp compares
+// How a stroke's pixels come about (the rules tests/test_cosmeticline.cpp compares
 // against the raster engine over many random and adversarial polylines):
 // - Each segment is first cut to the image widened by one pixel on each side
 //   (two on the right and bottom), in floating point; a segment wholly
